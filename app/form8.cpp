@@ -1,0 +1,252 @@
+#include "form8.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+
+#include "fonts.h"
+#include "reduction/conversion.h"
+#include "tohlu_icon.xpm"
+
+namespace {
+
+enum class Kind { Text, List, Command, Label };
+
+struct Control {
+    const char* name;
+    Kind kind;
+    const char* caption;  // caption of a label or command, or the list items joined by '|'
+    int left, top, width, height;  // twips
+    int maxLength;
+    const char* tooltip;
+};
+
+const char* const kDegree = "\u00b0";
+
+// The controls in tab order. Labels never take the focus.
+const Control kControls[] = {
+    {"txtGHADeg", Kind::Text, "", 600, 120, 495, 285, tohlu::MaxLength::GHADeg, "Range 0 to 719"},
+    {"txtGHAMin", Kind::Text, "", 1200, 120, 495, 285, tohlu::MaxLength::GHAMin, "Range 0 to 59.9"},
+    {"txtDecDeg", Kind::Text, "", 720, 480, 375, 285, tohlu::MaxLength::DecDeg, "Range 0 to 90"},
+    {"txtDecMin", Kind::Text, "", 1200, 480, 495, 285, tohlu::MaxLength::DecMin, "Range 0 to 59.9"},
+    {"cboDec", Kind::List, "N |S ", 1800, 480, 615, 315, 0, ""},
+    {"txtHoDeg", Kind::Text, "", 720, 840, 375, 285, tohlu::MaxLength::HoDeg,
+     "Range 0 to 88 for LoC, 0 to 75 for NASR, 0 to 85 for 229, 0 to 90 for others"},
+    {"txtHoMin", Kind::Text, "", 1200, 840, 495, 285, tohlu::MaxLength::HoMin, "Range -59.9 to 59.9"},
+    {"txtLDeg", Kind::Text, "", 3960, 120, 375, 285, tohlu::MaxLength::LDeg, "Range 0 to 90"},
+    {"txtLMin", Kind::Text, "", 4440, 120, 495, 285, tohlu::MaxLength::LMin, "Range 0 to 59.9"},
+    {"cboL", Kind::List, "N |S ", 5040, 120, 615, 315, 0, ""},
+    {"txtLoDeg", Kind::Text, "", 3840, 480, 495, 285, tohlu::MaxLength::LoDeg, "Range 0 to 180"},
+    {"txtLoMin", Kind::Text, "", 4440, 480, 495, 285, tohlu::MaxLength::LoMin, "Range 0 to 59.9"},
+    {"cboLo", Kind::List, "W |E ", 5040, 480, 615, 315, 0, ""},
+    {"lblLoMin", Kind::Label, "'", 4935, 480, 135, 255, 0, ""},
+    {"lblLoDeg", Kind::Label, kDegree, 4335, 480, 135, 255, 0, ""},
+    {"lblDRLo", Kind::Label, "DR Lo", 3240, 480, 495, 255, 0, ""},
+    {"lblLMin", Kind::Label, "'", 4935, 120, 135, 255, 0, ""},
+    {"lblLDeg", Kind::Label, kDegree, 4335, 120, 135, 255, 0, ""},
+    {"lblDRL", Kind::Label, "DR L", 3240, 120, 375, 255, 0, ""},
+    {"Label1", Kind::Label, "GHA", 100, 120, 495, 255, 0, ""},
+    {"Label2", Kind::Label, "Dec", 100, 480, 495, 255, 0, ""},
+    {"Label3", Kind::Label, "Ho", 100, 840, 375, 255, 0, ""},
+    {"lblGHADeg", Kind::Label, kDegree, 1090, 120, 135, 255, 0, ""},
+    {"lblDecDeg", Kind::Label, kDegree, 1090, 480, 135, 255, 0, ""},
+    {"lblHoDeg", Kind::Label, kDegree, 1090, 840, 135, 255, 0, ""},
+    {"lblGHAMin", Kind::Label, "'", 1690, 120, 135, 255, 0, ""},
+    {"lblDecMin", Kind::Label, "'", 1690, 480, 135, 255, 0, ""},
+    {"lblHoMin", Kind::Label, "'", 1690, 840, 135, 255, 0, ""},
+    {"cmdClear", Kind::Command, "Clear &All", 2760, 1680, 1215, 375, 0, ""},
+    {"Label5", Kind::Label,
+     "To use LHA instead of GHA, enter LHA  in place of GHA and set DR Lo to zero or leave blank.", 120,
+     1155, 2775, 615, 0, ""},
+    {"cmdClearSome", Kind::Command, "&Clear except DR", 1320, 1680, 1335, 375, 0, ""},
+    {"cmd211", Kind::Command, "To&hlu", 6720, 840, 2295, 375, 0, ""},
+};
+
+// Lines 2 pixels thick across the client area: Line1 and Line3 along the top
+// edge, Line2 between the entries and the worksheet.
+const int kLineTops[] = {0, 2160, 0};
+
+constexpr int kClientWidth = 10080, kClientHeight = 5445;
+
+}  // namespace
+
+Form8::Form8(QWidget* parent) : QWidget(parent)
+{
+    Initialize();
+    setObjectName(QStringLiteral("Form8"));
+    setWindowTitle(QStringLiteral("Tohlu Checker"));
+    setWindowIcon(QIcon(QPixmap(tohlu_icon_xpm)));
+    // Fixed single border: a title bar with the control menu, minimise and
+    // close; no maximise, no resizing.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(Px(kClientWidth), Px(kClientHeight));
+    setFont(WindowFont());
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, pal.color(QPalette::Window));
+    setPalette(pal);
+
+    BuildControls();
+    surface_ = std::make_unique<WindowSurface>(this, font());
+    Load();
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    txtGHADeg->setFocus();
+}
+
+Form8::~Form8() = default;
+
+void Form8::SetServices(WindowServices* services) { services_ = services ? services : &desktop_; }
+
+void Form8::Initialize() { tohlu::Initialize(rec_); }
+
+void Form8::Load()
+{
+    cboDec->setCurrentIndex(0);
+    cboL->setCurrentIndex(0);
+    cboLo->setCurrentIndex(0);
+}
+
+void Form8::BuildControls()
+{
+    QWidget* previous = nullptr;
+    for (const Control& c : kControls) {
+        QWidget* w = nullptr;
+        switch (c.kind) {
+        case Kind::Text: {
+            auto* edit = new QLineEdit(this);
+            edit->setMaxLength(c.maxLength);
+            edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            w = edit;
+            break;
+        }
+        case Kind::List: {
+            auto* list = new QComboBox(this);
+            list->setEditable(false);
+            list->addItems(QString::fromUtf8(c.caption).split(QLatin1Char('|')));
+            w = list;
+            break;
+        }
+        case Kind::Command: {
+            auto* button = new QPushButton(QString::fromUtf8(c.caption), this);
+            // Enter and Esc press no command.
+            button->setAutoDefault(false);
+            button->setDefault(false);
+            w = button;
+            break;
+        }
+        case Kind::Label: {
+            auto* label = new QLabel(QString::fromUtf8(c.caption), this);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            label->setWordWrap(true);
+            label->setAutoFillBackground(true);
+            label->setFocusPolicy(Qt::NoFocus);
+            w = label;
+            break;
+        }
+        }
+        w->setObjectName(QString::fromLatin1(c.name));
+        w->setGeometry(Px(c.left), Px(c.top), Px(c.width), Px(c.height));
+        if (*c.tooltip) w->setToolTip(QString::fromUtf8(c.tooltip));
+        if (c.kind != Kind::Label) {
+            w->setFocusPolicy(Qt::StrongFocus);
+            if (previous) setTabOrder(previous, w);
+            previous = w;
+        }
+    }
+
+    auto text = [this](const char* name) { return findChild<QLineEdit*>(QString::fromLatin1(name)); };
+    txtGHADeg = text("txtGHADeg");
+    txtGHAMin = text("txtGHAMin");
+    txtDecDeg = text("txtDecDeg");
+    txtDecMin = text("txtDecMin");
+    txtHoDeg = text("txtHoDeg");
+    txtHoMin = text("txtHoMin");
+    txtLDeg = text("txtLDeg");
+    txtLMin = text("txtLMin");
+    txtLoDeg = text("txtLoDeg");
+    txtLoMin = text("txtLoMin");
+    cboDec = findChild<QComboBox*>(QStringLiteral("cboDec"));
+    cboL = findChild<QComboBox*>(QStringLiteral("cboL"));
+    cboLo = findChild<QComboBox*>(QStringLiteral("cboLo"));
+    cmd211 = findChild<QPushButton*>(QStringLiteral("cmd211"));
+    cmdClear = findChild<QPushButton*>(QStringLiteral("cmdClear"));
+    cmdClearSome = findChild<QPushButton*>(QStringLiteral("cmdClearSome"));
+
+    connect(cmd211, &QPushButton::clicked, this, &Form8::cmd211_Click);
+    connect(cmdClear, &QPushButton::clicked, this, &Form8::cmdClear_Click);
+    connect(cmdClearSome, &QPushButton::clicked, this, &Form8::cmdClearSome_Click);
+}
+
+tohlu::Entries Form8::ReadEntries() const
+{
+    tohlu::Entries e;
+    e.txtGHADeg = txtGHADeg->text().toStdString();
+    e.txtGHAMin = txtGHAMin->text().toStdString();
+    e.txtDecDeg = txtDecDeg->text().toStdString();
+    e.txtDecMin = txtDecMin->text().toStdString();
+    e.txtHoDeg = txtHoDeg->text().toStdString();
+    e.txtHoMin = txtHoMin->text().toStdString();
+    e.txtLDeg = txtLDeg->text().toStdString();
+    e.txtLMin = txtLMin->text().toStdString();
+    e.txtLoDeg = txtLoDeg->text().toStdString();
+    e.txtLoMin = txtLoMin->text().toStdString();
+    e.cboDec = cboDec->currentText().toStdString();
+    e.cboL = cboL->currentText().toStdString();
+    e.cboLo = cboLo->currentText().toStdString();
+    return e;
+}
+
+void Form8::DecimalDegrees() { tohlu::DecimalDegrees(rec_, ReadEntries()); }
+
+void Form8::HO211() {}
+
+void Form8::Display211() {}
+
+void Form8::cmd211_Click()
+{
+    DecimalDegrees();
+    HO211();
+    if (rec_.Abort != -1) Display211();
+}
+
+void Form8::cmdClear_Click()
+{
+    for (QLineEdit* field : {txtGHADeg, txtGHAMin, txtDecDeg, txtDecMin, txtHoDeg, txtHoMin, txtLDeg,
+                             txtLMin, txtLoDeg, txtLoMin})
+        field->setText(QString());
+    surface_->Clear();
+    txtGHADeg->setFocus();
+}
+
+void Form8::cmdClearSome_Click()
+{
+    for (QLineEdit* field : {txtGHADeg, txtGHAMin, txtDecDeg, txtDecMin, txtHoDeg, txtHoMin})
+        field->setText(QString());
+    surface_->Clear();
+    txtGHADeg->setFocus();
+}
+
+void Form8::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.drawPixmap(0, 0, surface_->Buffer());
+    for (const int top : kLineTops) p.fillRect(0, Px(top), width(), 2, palette().color(QPalette::WindowText));
+}
+
+void Form8::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (surface_) surface_->Resize();
+}

@@ -1,0 +1,65 @@
+// The Tohlu window: ten entry fields, three name lists, captions, the hint,
+// three lines and three commands above Line2, and the worksheet below it.
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "reduction/entries.h"
+#include "reduction/record.h"
+#include "window_services.h"
+#include "window_surface.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+class Form8 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Form8(QWidget* parent = nullptr);
+    ~Form8() override;
+
+    // Replaces the message box and the beep, for tests.
+    void SetServices(WindowServices* services);
+    WindowServices& Services() const { return *services_; }
+
+    const tohlu::Record& Record() const { return rec_; }
+    const WindowSurface& Surface() const { return *surface_; }
+    // The texts of the fields and lists as they stand.
+    tohlu::Entries ReadEntries() const;
+
+    // Window geometry is given in twips: 15 to a pixel at 96 dots per inch.
+    static int Px(int twips) { return twips / 15; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Initialize();
+    void Load();
+    void BuildControls();
+
+    void DecimalDegrees();
+    void HO211();
+    void Display211();
+
+    void cmd211_Click();
+    void cmdClear_Click();
+    void cmdClearSome_Click();
+
+    tohlu::Record rec_;
+    std::unique_ptr<WindowSurface> surface_;
+    DesktopServices desktop_;
+    WindowServices* services_ = &desktop_;
+
+    QLineEdit *txtGHADeg = nullptr, *txtGHAMin = nullptr;
+    QLineEdit *txtDecDeg = nullptr, *txtDecMin = nullptr;
+    QLineEdit *txtHoDeg = nullptr, *txtHoMin = nullptr;
+    QLineEdit *txtLDeg = nullptr, *txtLMin = nullptr;
+    QLineEdit *txtLoDeg = nullptr, *txtLoMin = nullptr;
+    QComboBox *cboDec = nullptr, *cboL = nullptr, *cboLo = nullptr;
+    QPushButton *cmd211 = nullptr, *cmdClear = nullptr, *cmdClearSome = nullptr;
+};

@@ -1,0 +1,53 @@
+#include "conversion.h"
+
+#include <cmath>
+
+#include "field_value.h"
+
+namespace tohlu {
+
+namespace {
+
+// Entry texts longer than their fields allow could push the degrees past 16
+// bits; converting such a double would be undefined, so it saturates.
+int16_t SaturatedInt16(double v)
+{
+    if (!(v >= INT16_MIN)) return INT16_MIN;  // NaN too
+    if (v > INT16_MAX) return INT16_MAX;
+    return static_cast<int16_t>(v);
+}
+
+}  // namespace
+
+void DecimalDegrees(Record& r, const Entries& e)
+{
+    r.GHA = FieldValue(e.txtGHADeg) + FieldValue(e.txtGHAMin) / 60;
+
+    r.DecAbs = FieldValue(e.txtDecDeg) + FieldValue(e.txtDecMin) / 60;
+    r.Dec = r.DecAbs;
+    if (e.cboDec == "S ") r.Dec = -r.DecAbs;
+
+    r.Ho = FieldValue(e.txtHoDeg) + FieldValue(e.txtHoMin) / 60;
+    r.HoTotalMin = r.Ho * 60;
+    // The one value truncated toward zero: -0.2 degrees keeps 0 degrees and
+    // negative minutes. Typed or pasted texts of at most five characters
+    // keep the degrees far inside 16 bits.
+    r.HoDeg = SaturatedInt16(std::trunc(r.HoTotalMin / 60));
+    r.HoMin = r.HoTotalMin - 60 * r.HoDeg;
+    // Minutes that show as 60.0 to the tenth carry into the degrees; negative
+    // minutes never carry.
+    const double tenths = std::floor(r.HoMin * 10 + 0.5) / 10;
+    if (tenths == 60) {
+        r.HoMin = 0;
+        r.HoDeg = static_cast<int16_t>(r.HoDeg + 1);
+    }
+
+    r.L = FieldValue(e.txtLDeg) + std::floor(FieldValue(e.txtLMin) + 0.5) / 60;
+    r.L = std::floor(r.L * 100000 + 0.5) / 100000;
+    if (e.cboL == "S ") r.L = -r.L;
+
+    r.Lo = FieldValue(e.txtLoDeg) + FieldValue(e.txtLoMin) / 60;
+    if (e.cboLo == "E ") r.Lo = -r.Lo;
+}
+
+}  // namespace tohlu

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "entries.h"
+#include "record.h"
+
+namespace tohlu {
+
+// Writes the inputs of the record from the entries: GHA, the signed
+// declination, the observed altitude with its degrees-and-minutes pair, the
+// signed latitude to the whole minute and the signed longitude. Makes no
+// range test of its own.
+void DecimalDegrees(Record& r, const Entries& e);
+
+}  // namespace tohlu

@@ -1,0 +1,9 @@
+#include "record.h"
+
+#include <cmath>
+
+namespace tohlu {
+
+void Initialize(Record& r) { r.Pi = 4 * std::atan(1.0); }
+
+}  // namespace tohlu

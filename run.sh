@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Sets up what is missing, builds, and starts the Tohlu window.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")"
+source scripts/setup.sh
+exec "${TOHLU_BUILD_DIR:-build}/app/Tohlu" "$@"

@@ -1,0 +1,273 @@
+// The window as a navigator meets it: layout, start state, commands.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "fonts.h"
+#include "form8.h"
+#include "recording_services.h"
+
+class Form8Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startState();
+    void controlTable_data();
+    void controlTable();
+    void tabOrderFollowsTheTable();
+    void windowIsFixedWithoutMaximise();
+    void clearCommands_data();
+    void clearCommands();
+    void accessKeyRunsTheCommandEnterAndEscDoNot_data();
+    void accessKeyRunsTheCommandEnterAndEscDoNot();
+    void printedTextSurvivesHideAndShow();
+
+private:
+    QLineEdit* Field(const char* name) { return form->findChild<QLineEdit*>(name); }
+    QComboBox* List(const char* name) { return form->findChild<QComboBox*>(name); }
+    void TypeSight();
+
+    Form8* form = nullptr;
+    RecordingServices services;
+};
+
+namespace {
+const char* const kFields[] = {"txtGHADeg", "txtGHAMin", "txtDecDeg", "txtDecMin", "txtHoDeg",
+                               "txtHoMin",  "txtLDeg",   "txtLMin",   "txtLoDeg",  "txtLoMin"};
+}
+
+void Form8Test::init()
+{
+    services = RecordingServices();
+    form = new Form8;
+    form->SetServices(&services);
+    form->show();
+    // With no window manager under Xvfb, nothing activates a new window.
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+}
+
+void Form8Test::cleanup()
+{
+    delete form;
+    form = nullptr;
+}
+
+void Form8Test::TypeSight()
+{
+    const std::pair<const char*, const char*> sight[] = {
+        {"txtGHADeg", "350"}, {"txtGHAMin", "41.7"}, {"txtDecDeg", "3"}, {"txtDecMin", "29.8"},
+        {"txtHoDeg", "18"},   {"txtHoMin", "25.3"},  {"txtLDeg", "8"},   {"txtLMin", "15"},
+        {"txtLoDeg", "62"},   {"txtLoMin", "30"}};
+    for (const auto& [name, text] : sight) Field(name)->setText(QString::fromLatin1(text));
+}
+
+void Form8Test::startState()
+{
+    for (const char* name : kFields) {
+        QVERIFY2(Field(name)->text().isEmpty(), name);
+        QVERIFY2(Field(name)->isEnabled(), name);
+    }
+    QCOMPARE(List("cboDec")->currentText(), QStringLiteral("N "));
+    QCOMPARE(List("cboL")->currentText(), QStringLiteral("N "));
+    QCOMPARE(List("cboLo")->currentText(), QStringLiteral("W "));
+    QCOMPARE(QApplication::focusWidget(), Field("txtGHADeg"));
+    QVERIFY(form->Surface().Empty());
+    QCOMPARE(form->windowTitle(), QStringLiteral("Tohlu Checker"));
+    QCOMPARE(form->Record().Pi, 4 * std::atan(1.0));
+    QCOMPARE(form->Record().Abort, int16_t(0));
+}
+
+void Form8Test::controlTable_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("twips");  // left, top, width, height
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<QString>("text");  // tooltip of a field, caption otherwise
+    const QString deg = QString(QChar(0xB0));
+    const QString range59 = QStringLiteral("Range 0 to 59.9");
+    auto row = [](const char* n, int l, int t, int w, int h, int max, const QString& text) {
+        QTest::newRow(n) << QString::fromLatin1(n) << QRect(l, t, w, h) << max << text;
+    };
+    row("txtGHADeg", 600, 120, 495, 285, 3, "Range 0 to 719");
+    row("txtGHAMin", 1200, 120, 495, 285, 4, range59);
+    row("txtDecDeg", 720, 480, 375, 285, 2, "Range 0 to 90");
+    row("txtDecMin", 1200, 480, 495, 285, 4, range59);
+    row("cboDec", 1800, 480, 615, 315, 0, "N |S ");
+    row("txtHoDeg", 720, 840, 375, 285, 2,
+        "Range 0 to 88 for LoC, 0 to 75 for NASR, 0 to 85 for 229, 0 to 90 for others");
+    row("txtHoMin", 1200, 840, 495, 285, 5, "Range -59.9 to 59.9");
+    row("txtLDeg", 3960, 120, 375, 285, 2, "Range 0 to 90");
+    row("txtLMin", 4440, 120, 495, 285, 4, range59);
+    row("cboL", 5040, 120, 615, 315, 0, "N |S ");
+    row("txtLoDeg", 3840, 480, 495, 285, 3, "Range 0 to 180");
+    row("txtLoMin", 4440, 480, 495, 285, 4, range59);
+    row("cboLo", 5040, 480, 615, 315, 0, "W |E ");
+    row("lblLoMin", 4935, 480, 135, 255, 0, "'");
+    row("lblLoDeg", 4335, 480, 135, 255, 0, deg);
+    row("lblDRLo", 3240, 480, 495, 255, 0, "DR Lo");
+    row("lblLMin", 4935, 120, 135, 255, 0, "'");
+    row("lblLDeg", 4335, 120, 135, 255, 0, deg);
+    row("lblDRL", 3240, 120, 375, 255, 0, "DR L");
+    row("Label1", 100, 120, 495, 255, 0, "GHA");
+    row("Label2", 100, 480, 495, 255, 0, "Dec");
+    row("Label3", 100, 840, 375, 255, 0, "Ho");
+    row("lblGHADeg", 1090, 120, 135, 255, 0, deg);
+    row("lblDecDeg", 1090, 480, 135, 255, 0, deg);
+    row("lblHoDeg", 1090, 840, 135, 255, 0, deg);
+    row("lblGHAMin", 1690, 120, 135, 255, 0, "'");
+    row("lblDecMin", 1690, 480, 135, 255, 0, "'");
+    row("lblHoMin", 1690, 840, 135, 255, 0, "'");
+    row("cmdClear", 2760, 1680, 1215, 375, 0, "Clear &All");
+    row("Label5", 120, 1155, 2775, 615, 0,
+        "To use LHA instead of GHA, enter LHA  in place of GHA and set DR Lo to zero or leave blank.");
+    row("cmdClearSome", 1320, 1680, 1335, 375, 0, "&Clear except DR");
+    row("cmd211", 6720, 840, 2295, 375, 0, "To&hlu");
+}
+
+void Form8Test::controlTable()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, twips);
+    QFETCH(int, maxLength);
+    QFETCH(QString, text);
+    QWidget* w = form->findChild<QWidget*>(name);
+    QVERIFY(w);
+    QCOMPARE(w->geometry(), QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
+    QVERIFY(w->isVisible());
+    QVERIFY(w->isEnabled());
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        QCOMPARE(edit->maxLength(), maxLength);
+        QCOMPARE(edit->toolTip(), text);
+    } else if (auto* list = qobject_cast<QComboBox*>(w)) {
+        QStringList items;
+        for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
+        QCOMPARE(items.join(QLatin1Char('|')), text);
+        QVERIFY(!list->isEditable());
+    } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+        QCOMPARE(button->text(), text);
+        QVERIFY(!button->isDefault());
+        QVERIFY(!button->autoDefault());
+    } else if (auto* label = qobject_cast<QLabel*>(w)) {
+        QCOMPARE(label->text(), text);
+        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    } else {
+        QFAIL("unexpected kind of control");
+    }
+    QCOMPARE(w->font().family(), WindowFont().family());
+    QCOMPARE(w->font().pointSizeF(), 8.25);
+}
+
+void Form8Test::tabOrderFollowsTheTable()
+{
+    const char* const order[] = {"txtGHADeg", "txtGHAMin", "txtDecDeg", "txtDecMin", "cboDec",
+                                 "txtHoDeg",  "txtHoMin",  "txtLDeg",   "txtLMin",   "cboL",
+                                 "txtLoDeg",  "txtLoMin",  "cboLo",     "cmdClear",  "cmdClearSome",
+                                 "cmd211",    "txtGHADeg"};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(order[i]));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtGHADeg"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cmd211"));
+}
+
+void Form8Test::windowIsFixedWithoutMaximise()
+{
+    QCOMPARE(form->size(), QSize(672, 363));
+    QCOMPARE(form->minimumSize(), form->maximumSize());
+    QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(!form->windowIcon().isNull());
+}
+
+void Form8Test::clearCommands_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("keepsDR");
+    QTest::newRow("Clear All") << "cmdClear" << false;
+    QTest::newRow("Clear except DR") << "cmdClearSome" << true;
+}
+
+void Form8Test::clearCommands()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, keepsDR);
+    TypeSight();
+    List("cboDec")->setCurrentIndex(1);
+    List("cboL")->setCurrentIndex(1);
+    List("cboLo")->setCurrentIndex(1);
+    QTest::mouseClick(form->findChild<QPushButton*>("cmd211"), Qt::LeftButton);
+    const double recordedGHA = form->Record().GHA;
+    QVERIFY(recordedGHA != 0);
+    Field("txtLMin")->setFocus();
+
+    QTest::mouseClick(form->findChild<QPushButton*>(command), Qt::LeftButton);
+
+    for (const char* name : kFields) {
+        const bool dr = QByteArray(name).startsWith("txtL");
+        QCOMPARE(Field(name)->text().isEmpty(), !(dr && keepsDR));
+    }
+    QCOMPARE(List("cboDec")->currentText(), QStringLiteral("S "));
+    QCOMPARE(List("cboL")->currentText(), QStringLiteral("S "));
+    QCOMPARE(List("cboLo")->currentText(), QStringLiteral("E "));
+    QVERIFY(form->Surface().Empty());
+    QCOMPARE(form->Record().GHA, recordedGHA);  // the record is left alone
+    QCOMPARE(QApplication::focusWidget(), Field("txtGHADeg"));
+}
+
+void Form8Test::accessKeyRunsTheCommandEnterAndEscDoNot_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("Alt+H") << int(Qt::Key_H) << int(Qt::AltModifier) << true;
+    QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << false;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false;
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false;
+}
+
+void Form8Test::accessKeyRunsTheCommandEnterAndEscDoNot()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, runs);
+    Field("txtGHAMin")->setText(QStringLiteral("30"));
+    Field("txtGHADeg")->setFocus();
+    QTest::keyClick(Field("txtGHADeg"), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    // A button pressed by its access key clicks after a short animation.
+    QTest::qWait(300);
+    // The reduce command converts the entries: GHA 0 degrees 30 minutes.
+    QCOMPARE(form->Record().GHA, runs ? 0.5 : 0.0);
+}
+
+void Form8Test::printedTextSurvivesHideAndShow()
+{
+    auto& surface = const_cast<WindowSurface&>(form->Surface());
+    surface.SetFontName("Courier New");
+    surface.SetCurrentY(2260);
+    surface.Print("INTERCEPT");
+    surface.EndLine();
+    const QRect area(0, 150, 200, 40);
+    const QImage before = form->grab(area).toImage();
+    form->hide();
+    form->showMinimized();
+    form->showNormal();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    form->repaint();
+    QCOMPARE(form->grab(area).toImage(), before);
+    // Something was drawn there: the area is not one plain colour.
+    bool varied = false;
+    for (int y = 0; y < before.height() && !varied; ++y)
+        for (int x = 0; x < before.width() && !varied; ++x) varied = before.pixel(x, y) != before.pixel(0, 0);
+    QVERIFY(varied);
+}
+
+QTEST_MAIN(Form8Test)
+#include "form8_test.moc"

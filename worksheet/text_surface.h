@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "print_surface.h"
+
+namespace tohlu {
+
+// A print surface kept as lines of text, for tests, the sheet tool and for
+// copying what the window shows.
+class TextSurface : public PrintSurface {
+public:
+    // Every line printed or ended, each with its trailing blanks trimmed.
+    std::vector<std::string> Lines() const;
+    // The lines joined with "\n", each ended by one; empty when nothing is printed.
+    std::string Text() const;
+    bool Empty() const { return lines_.empty(); }
+    int CurrentY() const { return currentY_; }
+    const std::string& FontName() const { return fontName_; }
+
+protected:
+    void OnClear() override;
+    void OnSetCurrentY(int twips) override { currentY_ = twips; }
+    void OnSetFontName(std::string_view face) override { fontName_ = face; }
+    void OnPrint(int line, int column, std::string_view text) override;
+    void OnEndLine() override;
+
+private:
+    std::vector<std::string> lines_;
+    int currentY_ = 0;
+    std::string fontName_;
+};
+
+}  // namespace tohlu

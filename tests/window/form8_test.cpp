@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QFontDatabase>
 #include <QtTest>
 
 #include "fonts.h"
@@ -13,6 +14,7 @@ class Form8Test : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { LoadTahoma(); }
     void init();
     void cleanup();
 
@@ -21,6 +23,7 @@ private slots:
     void controlTable();
     void tabOrderFollowsTheTable();
     void windowIsFixedWithoutMaximise();
+    void controlsUseTahomaWhereAnyIsInstalled();
     void clearCommands_data();
     void clearCommands();
     void accessKeyRunsTheCommandEnterAndEscDoNot_data();
@@ -185,6 +188,15 @@ void Form8Test::windowIsFixedWithoutMaximise()
     QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(!form->windowIcon().isNull());
+}
+
+void Form8Test::controlsUseTahomaWhereAnyIsInstalled()
+{
+    if (!QFile::exists(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf")) &&
+        !QFontDatabase::families().contains(QStringLiteral("Tahoma")))
+        QSKIP("no Tahoma on this system: the window falls back to sans-serif");
+    QCOMPARE(QFontInfo(Field("txtGHADeg")->font()).family(), QStringLiteral("Tahoma"));
+    QCOMPARE(QFontInfo(form->findChild<QLabel*>("Label5")->font()).family(), QStringLiteral("Tahoma"));
 }
 
 void Form8Test::clearCommands_data()

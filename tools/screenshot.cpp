@@ -1,0 +1,43 @@
+// tohlu-screenshot OUT.png: starts the window as the program does, types the
+// first worked sight of the README into it, presses Tohlu and saves a
+// picture of the window.
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdio>
+
+#include "fonts.h"
+#include "form8.h"
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fputs("usage: tohlu-screenshot OUT.png\n", stderr);
+        return 2;
+    }
+    QApplication::setApplicationName(QStringLiteral("Tohlu"));
+    QApplication::setApplicationVersion(QStringLiteral("1.00"));
+    LoadTahoma();
+
+    Form8 window;
+    window.show();
+    const std::pair<const char*, const char*> sight[] = {
+        {"txtGHADeg", "350"}, {"txtGHAMin", "41.7"}, {"txtDecDeg", "3"}, {"txtDecMin", "29.8"},
+        {"txtHoDeg", "18"},   {"txtHoMin", "25.3"},  {"txtLDeg", "8"},   {"txtLMin", "15"},
+        {"txtLoDeg", "62"},   {"txtLoMin", "30"}};
+    for (const auto& [name, text] : sight)
+        window.findChild<QLineEdit*>(QString::fromLatin1(name))->setText(QString::fromLatin1(text));
+    window.findChild<QPushButton*>(QStringLiteral("cmd211"))->click();
+
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    int status = 1;
+    QTimer::singleShot(500, [&] {
+        status = window.grab().save(out) ? 0 : 1;
+        QApplication::quit();
+    });
+    QApplication::exec();
+    return status;
+}

@@ -1,0 +1,48 @@
+// A press of the reduce command in the real window, until the worksheet has
+// been painted on the screen.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "fonts.h"
+#include "form8.h"
+
+namespace {
+
+Form8* window = nullptr;
+
+void PressTohluUntilPainted(benchmark::State& state)
+{
+    QPushButton* cmd211 = window->findChild<QPushButton*>(QStringLiteral("cmd211"));
+    for (auto _ : state) {
+        cmd211->click();
+        window->repaint();  // paints at once, not at the next turn of the event loop
+    }
+    state.counters["worksheet_lines"] = static_cast<double>(window->Surface().Lines().size());
+}
+BENCHMARK(PressTohluUntilPainted)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    LoadTahoma();
+    Form8 form;
+    window = &form;
+    form.show();
+    const std::pair<const char*, const char*> sight[] = {
+        {"txtGHADeg", "350"}, {"txtGHAMin", "41.7"}, {"txtDecDeg", "3"}, {"txtDecMin", "29.8"},
+        {"txtHoDeg", "18"},   {"txtHoMin", "25.3"},  {"txtLDeg", "8"},   {"txtLMin", "15"},
+        {"txtLoDeg", "62"},   {"txtLoMin", "30"}};
+    for (const auto& [name, text] : sight)
+        form.findChild<QLineEdit*>(QString::fromLatin1(name))->setText(QString::fromLatin1(text));
+    QApplication::processEvents();
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Runs the benchmarks on a virtual X server: the core, a press of the reduce
+# command, and start-up against a bare Qt window (time and peak memory).
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+source scripts/setup.sh
+build="${TOHLU_BUILD_DIR:-build}"
+export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+
+echo "== machine"
+echo "$(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
+
+echo "== core"
+"$build/bench/core_bench" --benchmark_min_time=1
+
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -s "$build" <<'INNER'
+set -euo pipefail
+build="$1"
+echo "== window"
+"$build/bench/window_bench" --benchmark_min_time=1
+echo "== start-up, whole processes"
+hyperfine --warmup 5 --runs 40 -N "$build/bench/startup_form8" "$build/bench/startup_minimal"
+echo "== peak memory (maximum resident set, KiB, median of 9)"
+for prog in startup_form8 startup_minimal; do
+    for _ in $(seq 9); do
+        /usr/bin/time -f "%M" "$build/bench/$prog" 2>&1 >/dev/null | tail -1
+    done | sort -n | sed -n 5p | sed "s/^/$prog /"
+done
+INNER

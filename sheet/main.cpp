@@ -15,7 +15,10 @@
 
 #include "reduction/conversion.h"
 #include "reduction/entries.h"
+#include "reduction/ho211.h"
 #include "reduction/record.h"
+#include "worksheet/display211.h"
+#include "worksheet/text_surface.h"
 
 namespace {
 
@@ -93,6 +96,15 @@ int main(int argc, char** argv)
     tohlu::Record r;
     tohlu::Initialize(r);
     tohlu::DecimalDegrees(r, e);
+    tohlu::TextSurface surface;
+    // A stopped reduction is an answer, not a failure of the tool: exit 0.
+    if (const auto message = tohlu::HO211(r, e, surface))
+        std::printf("message: %s\n", message->c_str());
+    // The worksheet follows a reduction that ran to its end, as on the window.
+    if (r.Abort != -1) {
+        tohlu::Display211(r, e, surface);
+        std::fputs(surface.Text().c_str(), stdout);
+    }
 
     if (withRecord) PrintRecord(r);
     return 0;

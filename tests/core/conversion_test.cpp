@@ -17,6 +17,8 @@ struct TextCase {
     double value;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
 class FieldValueTest : public testing::TestWithParam<TextCase> {};
 
 TEST_P(FieldValueTest, ReadsTheLeadingNumber)
@@ -75,6 +77,8 @@ struct ConversionCase {
     int HoDeg;
     double HoMin, L, Lo;
 };
+
+void PrintTo(const ConversionCase& c, std::ostream* os) { *os << c.what; }
 
 class ConversionTest : public testing::TestWithParam<ConversionCase> {};
 

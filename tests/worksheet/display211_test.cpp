@@ -1,0 +1,308 @@
+// Placement rules of the worksheet, on hand-filled records: the first worked
+// sight with one or two values changed at a time.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "reduction/entries.h"
+#include "reduction/record.h"
+#include "worksheet/display211.h"
+#include "worksheet/text_surface.h"
+
+namespace tohlu {
+namespace {
+
+// The record a reduction leaves for GHA 350°41.7', Dec N 3°29.8', Ho 18°25.3',
+// DR L 8°15' N, Lo 62°30' W.
+Record Example1()
+{
+    Record r;
+    r.L = 8.25;
+    r.ZN = 89.1;
+    r.LHA = 288.195;
+    r.Dec = 3 + 29.8 / 60;
+    r.GHA = 350.695;
+    r.Ho = 18 + 25.3 / 60;
+    r.Hc = 18.5;
+    r.Intercept = 5;
+    r.tDeg = 71, r.tMin = 48;
+    r.At = 46365;
+    r.DecMin = 30;
+    r.pDeg = 86, r.pMin = 30;
+    r.Bp = 46948;
+    r.CD = 81.1;
+    r.CL = 452;
+    r.AX = 46898.1;
+    r.BX = 33969;
+    r.LDDeg = 4, r.LDMin = 45;
+    r.BLD = 171.7;
+    r.Bz = 34140.7;
+    r.zDeg = 71, r.zMin = 30;
+    r.HcDeg = 18, r.HcMin = 30;
+    r.LHcDeg = 10, r.LHcMin = 15;
+    r.BLHc = 798;
+    r.S = 46150;
+    r.AS = 33583;
+    r.CHc = 2304;
+    r.CSum = 2756;
+    r.AZ = 30827;
+    r.Z = 89.052712;
+    r.ZDeg = 89, r.ZMin = 3;
+    r.HoDeg = 18, r.HoMin = 25;
+    return r;
+}
+
+Entries Example1Entries()
+{
+    Entries e;
+    e.txtGHADeg = "350", e.txtGHAMin = "41.7";
+    e.txtDecDeg = "3", e.txtDecMin = "29.8";
+    e.txtHoDeg = "18", e.txtHoMin = "25.3";
+    e.txtLDeg = "8", e.txtLMin = "15";
+    e.txtLoDeg = "62", e.txtLoMin = "30";
+    return e;
+}
+
+std::string Dashes(int n)
+{
+    return std::string(static_cast<std::size_t>(n), '-');
+}
+std::string Blanks(int n)
+{
+    return std::string(static_cast<std::size_t>(n), ' ');
+}
+
+const std::vector<std::string> kExample1 = {
+    "                          INTERCEPT and AZIMUTH by TOHLU METHOD",
+    "Enter L & D south as (-)            p=90-D         Hc=90-z                *Table entry values",
+    "Only observe L & D signs in calculating (L~D) & (L~H)",
+    "",
+    "t*    71°48'E  A   46365          p    86°30'    B   46948",
+    "D*     3°30'N  C+     81.1        L~Hc 10°15'    B-    798",
+    "L*     8°15'N  C+    452                        =B   46150 -------------> A   33583",
+    "              =A   46898.1 ---> B   33969",
+    "L~D    4°45' -----------------> B+    171.7 L*   8°15' ----> C     452",
+    "z     71°30'<----------------- =B   34140.7",
+    "Hc    18°30'" + Dashes(46) + "> C+    2304",
+    Blanks(61) + "S=   2756 -> S-   2756",
+    "Ho    18°25'",
+    "a         5 miles A (Hc greater)  If t is W Zn=360-Z, else Zn=Z",
+    "                                  Zn 089.1° <------ Z N 89°03' E <------- A=  30827",
+};
+
+std::vector<std::string> Print(Record& r, const Entries& e)
+{
+    TextSurface s;
+    Display211(r, e, s);
+    return s.Lines();
+}
+
+struct SheetCase {
+    const char* name;
+    std::function<void(Record&, Entries&)> change;
+    // Lines (numbered from 1) that differ from the first example's sheet.
+    std::map<int, std::string> lines;
+};
+
+void PrintTo(const SheetCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Placement : public testing::TestWithParam<SheetCase> {};
+
+// Every case checks the whole sheet: the lines it names, and all other lines
+// exactly as in the first example, fifteen in all.
+TEST_P(Placement, LinesStandInTheirColumns)
+{
+    Record r = Example1();
+    Entries e = Example1Entries();
+    GetParam().change(r, e);
+    std::vector<std::string> expected = kExample1;
+    for (const auto& [line, text] : GetParam().lines)
+        expected[static_cast<std::size_t>(line - 1)] = text;
+    const std::vector<std::string> printed = Print(r, e);
+    ASSERT_EQ(printed.size(), 15u);
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(printed[i], expected[i]) << "line " << i + 1;
+}
+
+const std::string kLine5Tail = "          p    86°30'    B   46948";
+
+INSTANTIATE_TEST_SUITE_P(
+    Worksheet, Placement,
+    testing::Values(
+        SheetCase{"FirstExampleAsIs", [](Record&, Entries&) {}, {}},
+        SheetCase{"LhaExactly180IsWest",
+                  [](Record& r, Entries&) { r.LHA = 180; },
+                  {{5, "t*    71°48'W  A   46365" + kLine5Tail},
+                   {15,
+                    "                                  Zn 089.1° <------ Z N 89°03' W <------- "
+                    "A=  30827"}}},
+        SheetCase{"LhaAbove180IsEast", [](Record& r, Entries&) { r.LHA = 180.5; }, {}},
+        // A tenth keeps the units digit in column 24, under the whole values.
+        SheetCase{"TenthValuedAt",
+                  [](Record& r, Entries&) { r.At = 119.1; },
+                  {{5, "t*    71°48'E  A     119.1        p    86°30'    B   46948"}}},
+        SheetCase{"SixDigitValuesAtEdge28",
+                  [](Record& r, Entries&) {
+                      r.At = 104332;
+                      r.AX = 105671.1;
+                  },
+                  {{5, "t*    71°48'E  A  104332" + kLine5Tail},
+                   {8, "              =A  105671.1 ---> B   33969"}}},
+        SheetCase{"WholeZeroAtEdge28",
+                  [](Record& r, Entries&) { r.CD = 0; },
+                  {{6, "D*     3°30'N  C+      0          L~Hc 10°15'    B-    798"}}},
+        // Below 1 the measure loses its leading zero: 0.4 ends a column right.
+        SheetCase{"TenthBelowOneAtEdge28",
+                  [](Record& r, Entries&) { r.CD = 0.4; },
+                  {{6, "D*     3°30'N  C+       0.4       L~Hc 10°15'    B-    798"}}},
+        SheetCase{"OneDigitMeridianAngle",
+                  [](Record& r, Entries&) {
+                      r.LHA = 5.05;
+                      r.tDeg = 5, r.tMin = 3;
+                  },
+                  {{5, "t*     5°03'W  A   46365" + kLine5Tail},
+                   {15,
+                    "                                  Zn 089.1° <------ Z N 89°03' W <------- "
+                    "A=  30827"}}},
+        SheetCase{"ThreeDigitPolarDistance",
+                  [](Record& r, Entries&) { r.pDeg = 108, r.pMin = 13; },
+                  {{5, "t*    71°48'E  A   46365          p   108°13'    B   46948"}}},
+        SheetCase{"SouthernDeclination",
+                  [](Record& r, Entries& e) {
+                      e.txtDecDeg = "23", e.txtDecMin = "29.8", e.cboDec = "S ";
+                      r.Dec = -(23 + 29.8 / 60);
+                  },
+                  {{6, "D*   -23°30'S  C+     81.1        L~Hc 10°15'    B-    798"}}},
+        SheetCase{"SouthernLatitude",
+                  [](Record& r, Entries& e) {
+                      e.txtLDeg = "13", e.txtLMin = "11", e.cboL = "S ";
+                      r.L = -13.18333;
+                  },
+                  {{7,
+                    "L*   -13°11'S  C+    452                        =B   46150 -------------> A "
+                    "  33583"},
+                   {9, "L~D    4°45' -----------------> B+    171.7 L* -13°11' ----> C     452"}}},
+        // Degrees and minutes come from the entries: an empty minutes field
+        // reads 0, and minutes that round to 60 stay 60 beside the degrees.
+        SheetCase{"EmptyLatitudeMinutes",
+                  [](Record&, Entries& e) { e.txtLMin = ""; },
+                  {{7,
+                    "L*     8°00'N  C+    452                        =B   46150 -------------> A "
+                    "  33583"},
+                   {9, "L~D    4°45' -----------------> B+    171.7 L*   8°00' ----> C     452"}}},
+        SheetCase{"MinutesOf60WithoutCarry",
+                  [](Record& r, Entries& e) {
+                      e.txtLMin = "59.5";
+                      r.DecMin = 60;
+                      r.HoMin = 60;
+                  },
+                  {{6, "D*     3°60'N  C+     81.1        L~Hc 10°15'    B-    798"},
+                   {7,
+                    "L*     8°60'N  C+    452                        =B   46150 -------------> A "
+                    "  33583"},
+                   {9, "L~D    4°45' -----------------> B+    171.7 L*   8°60' ----> C     452"},
+                   {13, "Ho    18°60'"}}},
+        // The minus sign takes the blank's place, so the angle and the arrow
+        // after it move one column right; CHc keeps its edge.
+        SheetCase{"NegativeComputedAltitude",
+                  [](Record& r, Entries&) { r.HcDeg = -1, r.HcMin = 30; },
+                  {{11, "Hc     -1°30'" + Dashes(46) + "> C+   2304"}}},
+        SheetCase{"NegativeObservedAltitude",
+                  [](Record& r, Entries&) { r.HoDeg = 0, r.HoMin = -3; },
+                  {{13, "Ho    -0°03'"}}},
+        SheetCase{
+            "HoEqualsHc",
+            [](Record& r, Entries&) {
+                r.Ho = 18 + 30.0 / 60, r.HoMin = 30;
+                r.Intercept = 0;
+            },
+            {{13, "Ho    18°30'"}, {14, "a         0 miles    If t is W Zn=360-Z, else Zn=Z"}}},
+        SheetCase{"InterceptZeroToward",
+                  [](Record& r, Entries&) {
+                      r.Ho = 18 + 30.2 / 60, r.HoMin = 30;
+                      r.Intercept = 0;
+                  },
+                  {{13, "Ho    18°30'"},
+                   {14, "a         0 miles T (Ho greater)  If t is W Zn=360-Z, else Zn=Z"}}},
+        SheetCase{"TwoDigitIntercept",
+                  [](Record& r, Entries&) { r.Intercept = 27; },
+                  {{14, "a        27 miles A (Hc greater)  If t is W Zn=360-Z, else Zn=Z"}}},
+        // Z is not aligned: the line grows or shrinks with its digits, and
+        // only AZ keeps its edge.
+        SheetCase{"OneDigitAzimuthAngle",
+                  [](Record& r, Entries&) { r.ZN = 5, r.ZDeg = 5, r.ZMin = 0; },
+                  {{15,
+                    "                                  Zn 005.0° <------ Z N 5°00' E <------- A=   "
+                    "30827"}}},
+        SheetCase{"ThreeDigitAzimuthAngle",
+                  [](Record& r, Entries&) {
+                      r.ZN = 100.1, r.ZDeg = 100, r.ZMin = 3;
+                      r.AZ = 23.4;
+                  },
+                  {{15,
+                    "                                  Zn 100.1° <------ Z N 100°03' E <------- A="
+                    "    23.4"}}},
+        // Items whose column the value before them has passed follow on the
+        // same line, one blank after it (none more after a blank).
+        SheetCase{"TenthValuedSRunsPastTheArrow",
+                  [](Record& r, Entries&) { r.S = 46150.5; },
+                  {{7,
+                    "L*     8°15'N  C+    452                        =B   46150.5 -------------> "
+                    "A 33583"}}},
+        SheetCase{"FiveDigitTenthValuedCSumRunsPastItsSecondColumn",
+                  [](Record& r, Entries&) {
+                      r.CHc = 19803, r.CL = 255.3;
+                      r.CSum = 20058.3;
+                  },
+                  {{7,
+                    "L*     8°15'N  C+    255.3                      =B   46150 -------------> A "
+                    "  33583"},
+                   {9, "L~D    4°45' -----------------> B+    171.7 L*   8°15' ----> C     255.3"},
+                   {11, "Hc    18°30'" + Dashes(46) + "> C+   19803"},
+                   {12, Blanks(61) + "S=  20058.3 -> S- 20058.3"}}},
+        SheetCase{"AxBelowOneRunsPastTheArrow",
+                  [](Record& r, Entries&) { r.AX = 0.4; },
+                  {{8, "              =A        0.4  ---> B 33969"}}}),
+    [](const testing::TestParamInfo<SheetCase>& info) { return std::string(info.param.name); });
+
+TEST(Display211, StartsAFreshSheetInCourierNewAt2260Twips)
+{
+    TextSurface s;
+    s.Print("an earlier sheet");
+    s.EndLine();
+    Record r = Example1();
+    Display211(r, Example1Entries(), s);
+    EXPECT_EQ(s.FontName(), "Courier New");
+    EXPECT_EQ(s.CurrentY(), 2260);
+    EXPECT_EQ(s.Lines(), kExample1);
+    EXPECT_EQ(s.Line(), 15);
+    EXPECT_EQ(s.Column(), 1);
+}
+
+// The sheet only reads the record, but for the length it measures last (AZ's).
+TEST(Display211, WritesNumLenAndNothingElse)
+{
+    Record r = Example1();
+    r.NumLen = -7;
+    const Record before = r;
+    Print(r, Example1Entries());
+    EXPECT_EQ(r.NumLen, 8);
+
+    std::vector<std::string> changed;
+    Record old = before;
+    std::map<std::string, double> was;
+    VisitFields(old, [&](const char* name, auto& field) { was[name] = field; });
+    VisitFields(r, [&](const char* name, auto& field) {
+        if (was[name] != static_cast<double>(field)) changed.push_back(name);
+    });
+    EXPECT_EQ(changed, std::vector<std::string>{"NumLen"});
+}
+
+}  // namespace
+}  // namespace tohlu

@@ -1,0 +1,127 @@
+// Whole sights, entries to printed sheet, one fixture file each. A fixture
+// holds the thirteen entries as "Name: text" lines (an empty text is an empty
+// field), then a line "worksheet:" and the sheet exactly as printed, trailing
+// blanks trimmed. Lines starting with "#" before the sheet are comments.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "reduction/conversion.h"
+#include "reduction/entries.h"
+#include "reduction/ho211.h"
+#include "reduction/record.h"
+#include "worksheet/display211.h"
+#include "worksheet/text_surface.h"
+
+namespace tohlu {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> FixtureFiles()
+{
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(TOHLU_WORKSHEET_FIXTURES))
+        if (entry.is_regular_file() && entry.path().extension() == ".txt")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+struct Fixture {
+    std::map<std::string, std::string> texts;
+    std::string sheet;
+    bool hasSheet = false;
+};
+
+Fixture Read(const fs::path& file)
+{
+    Fixture f;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (f.hasSheet) {
+            f.sheet += line + "\n";
+        } else if (line == "worksheet:") {
+            f.hasSheet = true;
+        } else if (!line.empty() && line[0] != '#') {
+            const auto colon = line.find(':');
+            if (colon == std::string::npos) continue;
+            std::string text = line.substr(colon + 1);
+            text.erase(0, text.find_first_not_of(' '));
+            f.texts[line.substr(0, colon)] = text;
+        }
+    }
+    return f;
+}
+
+// Fills the entries from the fixture; false when one is missing.
+bool FillEntries(const Fixture& f, Entries& e, std::string& missing)
+{
+    const std::pair<const char*, std::string*> fields[] = {
+        {"GHADeg", &e.txtGHADeg}, {"GHAMin", &e.txtGHAMin}, {"DecDeg", &e.txtDecDeg},
+        {"DecMin", &e.txtDecMin}, {"HoDeg", &e.txtHoDeg},   {"HoMin", &e.txtHoMin},
+        {"LDeg", &e.txtLDeg},     {"LMin", &e.txtLMin},     {"LoDeg", &e.txtLoDeg},
+        {"LoMin", &e.txtLoMin},
+    };
+    for (const auto& [name, field] : fields) {
+        const auto it = f.texts.find(name);
+        if (it == f.texts.end()) return missing = name, false;
+        *field = it->second;
+    }
+    // The lists hold a letter and a blank.
+    const std::pair<const char*, std::string*> lists[] = {
+        {"DecName", &e.cboDec}, {"LName", &e.cboL}, {"LoName", &e.cboLo}};
+    for (const auto& [name, list] : lists) {
+        const auto it = f.texts.find(name);
+        if (it == f.texts.end() || it->second.size() != 1) return missing = name, false;
+        *list = it->second + " ";
+    }
+    return true;
+}
+
+class WorksheetFixture : public testing::TestWithParam<fs::path> {};
+
+TEST_P(WorksheetFixture, PrintsTheSheetCharacterForCharacter)
+{
+    const Fixture f = Read(GetParam());
+    ASSERT_TRUE(f.hasSheet) << "no worksheet: line";
+    Entries e;
+    std::string missing;
+    ASSERT_TRUE(FillEntries(f, e, missing)) << "entry missing or malformed: " << missing;
+
+    Record r;
+    Initialize(r);
+    DecimalDegrees(r, e);
+    TextSurface surface;
+    const auto message = HO211(r, e, surface);
+    ASSERT_FALSE(message.has_value()) << *message;
+    ASSERT_NE(r.Abort, -1);
+    Display211(r, e, surface);
+
+    EXPECT_EQ(surface.Lines().size(), 15u);
+    EXPECT_EQ(surface.Text(), f.sheet);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sights, WorksheetFixture, testing::ValuesIn(FixtureFiles()),
+                         [](const testing::TestParamInfo<fs::path>& info) {
+                             std::string name = info.param.stem().string();
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+TEST(WorksheetFixtures, FolderHoldsTheWorkedSights)
+{
+    // Guards against a wrong folder path silently running no sight at all.
+    EXPECT_FALSE(FixtureFiles().empty()) << TOHLU_WORKSHEET_FIXTURES;
+}
+
+}  // namespace
+}  // namespace tohlu

@@ -1,0 +1,24 @@
+// Number texts of the worksheet: the general string form that measures a
+// number for alignment, and the fixed formats the numbers are printed in.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tohlu {
+
+// A blank or "-", then the magnitude to at most 15 significant digits, with no
+// trailing zeros, no point when nothing follows it and no zero before the
+// point below 1: 798 -> " 798", 0.3 -> " .3", -1 -> "-1". Very large or small
+// magnitudes take an exponent: 1e-05 -> " 1E-05". Used to measure lengths.
+std::string GeneralForm(double v);
+
+// The number in a picture of zeros with an optional point: "0", "0.0", "00",
+// "000.0". The digits before the point are at least as many as the zeros
+// there (leading zeros added); the number is rounded, halves away from zero,
+// to as many decimals as there are zeros after the point. The rounding works
+// on the number's 15-significant-digit decimal form, so 0.15 gives 0.2. A
+// result of zero carries no minus sign.
+std::string Format(double v, std::string_view picture);
+
+}  // namespace tohlu

@@ -9,9 +9,14 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "fields/field_rules.h"
+#include "accessibility.h"
 #include "fonts.h"
 #include "reduction/conversion.h"
+#include "reduction/ho211.h"
+#include "worksheet/display211.h"
 #include "tohlu_icon.xpm"
+#include "worksheet_view.h"
 
 namespace {
 
@@ -24,47 +29,48 @@ struct Control {
     int left, top, width, height;  // twips
     int maxLength;
     const char* tooltip;
+    const char* accessibleName;  // what a screen reader announces
 };
 
 const char* const kDegree = "\u00b0";
 
 // The controls in tab order. Labels never take the focus.
 const Control kControls[] = {
-    {"txtGHADeg", Kind::Text, "", 600, 120, 495, 285, tohlu::MaxLength::GHADeg, "Range 0 to 719"},
-    {"txtGHAMin", Kind::Text, "", 1200, 120, 495, 285, tohlu::MaxLength::GHAMin, "Range 0 to 59.9"},
-    {"txtDecDeg", Kind::Text, "", 720, 480, 375, 285, tohlu::MaxLength::DecDeg, "Range 0 to 90"},
-    {"txtDecMin", Kind::Text, "", 1200, 480, 495, 285, tohlu::MaxLength::DecMin, "Range 0 to 59.9"},
-    {"cboDec", Kind::List, "N |S ", 1800, 480, 615, 315, 0, ""},
+    {"txtGHADeg", Kind::Text, "", 600, 120, 495, 285, tohlu::MaxLength::GHADeg, "Range 0 to 719", "GHA degrees"},
+    {"txtGHAMin", Kind::Text, "", 1200, 120, 495, 285, tohlu::MaxLength::GHAMin, "Range 0 to 59.9", "GHA minutes"},
+    {"txtDecDeg", Kind::Text, "", 720, 480, 375, 285, tohlu::MaxLength::DecDeg, "Range 0 to 90", "Declination degrees"},
+    {"txtDecMin", Kind::Text, "", 1200, 480, 495, 285, tohlu::MaxLength::DecMin, "Range 0 to 59.9", "Declination minutes"},
+    {"cboDec", Kind::List, "N |S ", 1800, 480, 615, 315, 0, "", "Declination name"},
     {"txtHoDeg", Kind::Text, "", 720, 840, 375, 285, tohlu::MaxLength::HoDeg,
-     "Range 0 to 88 for LoC, 0 to 75 for NASR, 0 to 85 for 229, 0 to 90 for others"},
-    {"txtHoMin", Kind::Text, "", 1200, 840, 495, 285, tohlu::MaxLength::HoMin, "Range -59.9 to 59.9"},
-    {"txtLDeg", Kind::Text, "", 3960, 120, 375, 285, tohlu::MaxLength::LDeg, "Range 0 to 90"},
-    {"txtLMin", Kind::Text, "", 4440, 120, 495, 285, tohlu::MaxLength::LMin, "Range 0 to 59.9"},
-    {"cboL", Kind::List, "N |S ", 5040, 120, 615, 315, 0, ""},
-    {"txtLoDeg", Kind::Text, "", 3840, 480, 495, 285, tohlu::MaxLength::LoDeg, "Range 0 to 180"},
-    {"txtLoMin", Kind::Text, "", 4440, 480, 495, 285, tohlu::MaxLength::LoMin, "Range 0 to 59.9"},
-    {"cboLo", Kind::List, "W |E ", 5040, 480, 615, 315, 0, ""},
-    {"lblLoMin", Kind::Label, "'", 4935, 480, 135, 255, 0, ""},
-    {"lblLoDeg", Kind::Label, kDegree, 4335, 480, 135, 255, 0, ""},
-    {"lblDRLo", Kind::Label, "DR Lo", 3240, 480, 495, 255, 0, ""},
-    {"lblLMin", Kind::Label, "'", 4935, 120, 135, 255, 0, ""},
-    {"lblLDeg", Kind::Label, kDegree, 4335, 120, 135, 255, 0, ""},
-    {"lblDRL", Kind::Label, "DR L", 3240, 120, 375, 255, 0, ""},
-    {"Label1", Kind::Label, "GHA", 100, 120, 495, 255, 0, ""},
-    {"Label2", Kind::Label, "Dec", 100, 480, 495, 255, 0, ""},
-    {"Label3", Kind::Label, "Ho", 100, 840, 375, 255, 0, ""},
-    {"lblGHADeg", Kind::Label, kDegree, 1090, 120, 135, 255, 0, ""},
-    {"lblDecDeg", Kind::Label, kDegree, 1090, 480, 135, 255, 0, ""},
-    {"lblHoDeg", Kind::Label, kDegree, 1090, 840, 135, 255, 0, ""},
-    {"lblGHAMin", Kind::Label, "'", 1690, 120, 135, 255, 0, ""},
-    {"lblDecMin", Kind::Label, "'", 1690, 480, 135, 255, 0, ""},
-    {"lblHoMin", Kind::Label, "'", 1690, 840, 135, 255, 0, ""},
-    {"cmdClear", Kind::Command, "Clear &All", 2760, 1680, 1215, 375, 0, ""},
+     "Range 0 to 88 for LoC, 0 to 75 for NASR, 0 to 85 for 229, 0 to 90 for others", "Ho degrees"},
+    {"txtHoMin", Kind::Text, "", 1200, 840, 495, 285, tohlu::MaxLength::HoMin, "Range -59.9 to 59.9", "Ho minutes"},
+    {"txtLDeg", Kind::Text, "", 3960, 120, 375, 285, tohlu::MaxLength::LDeg, "Range 0 to 90", "DR latitude degrees"},
+    {"txtLMin", Kind::Text, "", 4440, 120, 495, 285, tohlu::MaxLength::LMin, "Range 0 to 59.9", "DR latitude minutes"},
+    {"cboL", Kind::List, "N |S ", 5040, 120, 615, 315, 0, "", "DR latitude name"},
+    {"txtLoDeg", Kind::Text, "", 3840, 480, 495, 285, tohlu::MaxLength::LoDeg, "Range 0 to 180", "DR longitude degrees"},
+    {"txtLoMin", Kind::Text, "", 4440, 480, 495, 285, tohlu::MaxLength::LoMin, "Range 0 to 59.9", "DR longitude minutes"},
+    {"cboLo", Kind::List, "W |E ", 5040, 480, 615, 315, 0, "", "DR longitude name"},
+    {"lblLoMin", Kind::Label, "'", 4935, 480, 135, 255, 0, "", "minutes"},
+    {"lblLoDeg", Kind::Label, kDegree, 4335, 480, 135, 255, 0, "", "degrees"},
+    {"lblDRLo", Kind::Label, "DR Lo", 3240, 480, 495, 255, 0, "", "DR Lo"},
+    {"lblLMin", Kind::Label, "'", 4935, 120, 135, 255, 0, "", "minutes"},
+    {"lblLDeg", Kind::Label, kDegree, 4335, 120, 135, 255, 0, "", "degrees"},
+    {"lblDRL", Kind::Label, "DR L", 3240, 120, 375, 255, 0, "", "DR L"},
+    {"Label1", Kind::Label, "GHA", 100, 120, 495, 255, 0, "", "GHA"},
+    {"Label2", Kind::Label, "Dec", 100, 480, 495, 255, 0, "", "Dec"},
+    {"Label3", Kind::Label, "Ho", 100, 840, 375, 255, 0, "", "Ho"},
+    {"lblGHADeg", Kind::Label, kDegree, 1090, 120, 135, 255, 0, "", "degrees"},
+    {"lblDecDeg", Kind::Label, kDegree, 1090, 480, 135, 255, 0, "", "degrees"},
+    {"lblHoDeg", Kind::Label, kDegree, 1090, 840, 135, 255, 0, "", "degrees"},
+    {"lblGHAMin", Kind::Label, "'", 1690, 120, 135, 255, 0, "", "minutes"},
+    {"lblDecMin", Kind::Label, "'", 1690, 480, 135, 255, 0, "", "minutes"},
+    {"lblHoMin", Kind::Label, "'", 1690, 840, 135, 255, 0, "", "minutes"},
+    {"cmdClear", Kind::Command, "Clear &All", 2760, 1680, 1215, 375, 0, "", "Clear All"},
     {"Label5", Kind::Label,
      "To use LHA instead of GHA, enter LHA  in place of GHA and set DR Lo to zero or leave blank.", 120,
-     1155, 2775, 615, 0, ""},
-    {"cmdClearSome", Kind::Command, "&Clear except DR", 1320, 1680, 1335, 375, 0, ""},
-    {"cmd211", Kind::Command, "To&hlu", 6720, 840, 2295, 375, 0, ""},
+     1155, 2775, 615, 0, "", ""},
+    {"cmdClearSome", Kind::Command, "&Clear except DR", 1320, 1680, 1335, 375, 0, "", "Clear except DR"},
+    {"cmd211", Kind::Command, "To&hlu", 6720, 840, 2295, 375, 0, "", "Tohlu"},
 };
 
 // Lines 2 pixels thick across the client area: Line1 and Line3 along the top
@@ -77,6 +83,7 @@ constexpr int kClientWidth = 10080, kClientHeight = 5445;
 
 Form8::Form8(QWidget* parent) : QWidget(parent)
 {
+    InstallAccessibility();
     Initialize();
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("Tohlu Checker"));
@@ -94,7 +101,11 @@ Form8::Form8(QWidget* parent) : QWidget(parent)
     setPalette(pal);
 
     BuildControls();
+    rules_ = new tohlu::FieldRules(*this);
     surface_ = std::make_unique<WindowSurface>(this, font());
+    worksheetView_ = new WorksheetView(*surface_, this);
+    worksheetView_->setGeometry(0, Px(kLineTops[1]) + 2, width(), height() - Px(kLineTops[1]) - 2);
+    surface_->SetOnChange([this] { worksheetView_->SurfaceChanged(); });
     Load();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -149,7 +160,9 @@ void Form8::BuildControls()
         case Kind::Label: {
             auto* label = new QLabel(QString::fromUtf8(c.caption), this);
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            label->setWordWrap(true);
+            // Only the hint is long enough to wrap; a caption that wrapped
+            // would lose its last word below the label's box.
+            label->setWordWrap(QLatin1String(c.name) == QLatin1String("Label5"));
             label->setAutoFillBackground(true);
             label->setFocusPolicy(Qt::NoFocus);
             w = label;
@@ -159,6 +172,7 @@ void Form8::BuildControls()
         w->setObjectName(QString::fromLatin1(c.name));
         w->setGeometry(Px(c.left), Px(c.top), Px(c.width), Px(c.height));
         if (*c.tooltip) w->setToolTip(QString::fromUtf8(c.tooltip));
+        if (*c.accessibleName) w->setAccessibleName(QString::fromUtf8(c.accessibleName));
         if (c.kind != Kind::Label) {
             w->setFocusPolicy(Qt::StrongFocus);
             if (previous) setTabOrder(previous, w);
@@ -184,9 +198,15 @@ void Form8::BuildControls()
     cmdClear = findChild<QPushButton*>(QStringLiteral("cmdClear"));
     cmdClearSome = findChild<QPushButton*>(QStringLiteral("cmdClearSome"));
 
-    connect(cmd211, &QPushButton::clicked, this, &Form8::cmd211_Click);
-    connect(cmdClear, &QPushButton::clicked, this, &Form8::cmdClear_Click);
-    connect(cmdClearSome, &QPushButton::clicked, this, &Form8::cmdClearSome_Click);
+    // A command runs only if the focus may leave the field that holds it.
+    auto command = [this](void (Form8::*click)()) {
+        return [this, click] {
+            if (rules_->FocusMayLeave()) (this->*click)();
+        };
+    };
+    connect(cmd211, &QPushButton::clicked, this, command(&Form8::cmd211_Click));
+    connect(cmdClear, &QPushButton::clicked, this, command(&Form8::cmdClear_Click));
+    connect(cmdClearSome, &QPushButton::clicked, this, command(&Form8::cmdClearSome_Click));
 }
 
 tohlu::Entries Form8::ReadEntries() const
@@ -210,9 +230,13 @@ tohlu::Entries Form8::ReadEntries() const
 
 void Form8::DecimalDegrees() { tohlu::DecimalDegrees(rec_, ReadEntries()); }
 
-void Form8::HO211() {}
+void Form8::HO211()
+{
+    if (const auto message = tohlu::HO211(rec_, ReadEntries(), *surface_))
+        services_->Message(this, QString::fromStdString(*message));
+}
 
-void Form8::Display211() {}
+void Form8::Display211() { tohlu::Display211(rec_, ReadEntries(), *surface_); }
 
 void Form8::cmd211_Click()
 {

@@ -13,6 +13,10 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+namespace tohlu {
+class FieldRules;
+}
+class WorksheetView;
 
 class Form8 : public QWidget {
     Q_OBJECT
@@ -52,8 +56,10 @@ private:
 
     tohlu::Record rec_;
     std::unique_ptr<WindowSurface> surface_;
+    WorksheetView* worksheetView_ = nullptr;
     DesktopServices desktop_;
     WindowServices* services_ = &desktop_;
+    tohlu::FieldRules* rules_ = nullptr;  // child of the window
 
     QLineEdit *txtGHADeg = nullptr, *txtGHAMin = nullptr;
     QLineEdit *txtDecDeg = nullptr, *txtDecMin = nullptr;

@@ -28,6 +28,7 @@ void WindowSurface::OnClear()
     buffer_.fill(Qt::transparent);
     y_ = 0;
     window_->update();
+    if (onChange_) onChange_();
 }
 
 void WindowSurface::OnSetCurrentY(int twips)
@@ -61,6 +62,7 @@ void WindowSurface::OnPrint(int line, int column, std::string_view text)
         x += cell;
     }
     window_->update();
+    if (onChange_) onChange_();
 }
 
 void WindowSurface::OnEndLine()

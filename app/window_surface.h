@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QPixmap>
+#include <functional>
 
 #include "worksheet/text_surface.h"
 
@@ -20,6 +21,8 @@ public:
     // Makes the buffer anew for the window's size and pixel ratio, keeping
     // what is printed.
     void Resize();
+    // Called after every change of what is printed.
+    void SetOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
 
 protected:
     void OnClear() override;
@@ -33,4 +36,5 @@ private:
     QFont font_;
     QPixmap buffer_;
     double y_ = 0;  // top of the current line, in pixels
+    std::function<void()> onChange_;
 };

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QAccessible>
 #include <QFontDatabase>
 #include <QtTest>
 
@@ -29,6 +30,8 @@ private slots:
     void accessKeyRunsTheCommandEnterAndEscDoNot_data();
     void accessKeyRunsTheCommandEnterAndEscDoNot();
     void printedTextSurvivesHideAndShow();
+    void accessibleNames_data();
+    void accessibleNames();
 
 private:
     QLineEdit* Field(const char* name) { return form->findChild<QLineEdit*>(name); }
@@ -279,6 +282,45 @@ void Form8Test::printedTextSurvivesHideAndShow()
     for (int y = 0; y < before.height() && !varied; ++y)
         for (int x = 0; x < before.width() && !varied; ++x) varied = before.pixel(x, y) != before.pixel(0, 0);
     QVERIFY(varied);
+}
+
+void Form8Test::accessibleNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("announced");
+    const std::pair<const char*, const char*> rows[] = {
+        {"txtGHADeg", "GHA degrees"},
+        {"txtGHAMin", "GHA minutes"},
+        {"txtDecDeg", "Declination degrees"},
+        {"txtDecMin", "Declination minutes"},
+        {"cboDec", "Declination name"},
+        {"txtHoDeg", "Ho degrees"},
+        {"txtHoMin", "Ho minutes"},
+        {"txtLDeg", "DR latitude degrees"},
+        {"txtLMin", "DR latitude minutes"},
+        {"cboL", "DR latitude name"},
+        {"txtLoDeg", "DR longitude degrees"},
+        {"txtLoMin", "DR longitude minutes"},
+        {"cboLo", "DR longitude name"},
+        {"cmd211", "Tohlu"},
+        {"cmdClearSome", "Clear except DR"},
+        {"cmdClear", "Clear All"},
+        {"worksheetView", "Worksheet"},
+    };
+    for (const auto& [name, announced] : rows)
+        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(announced);
+}
+
+void Form8Test::accessibleNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, announced);
+    QWidget* w = form->findChild<QWidget*>(name);
+    QVERIFY(w);
+    // What the accessibility bridge hands a screen reader, not just the property.
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    QVERIFY(a);
+    QCOMPARE(a->text(QAccessible::Name), announced);
 }
 
 QTEST_MAIN(Form8Test)

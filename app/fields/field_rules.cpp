@@ -1,0 +1,445 @@
+#include "fields/field_rules.h"
+
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QTimer>
+#include <QWindow>
+#include <optional>
+
+#include "form8.h"
+#include "reduction/entries.h"
+#include "reduction/field_value.h"
+
+namespace tohlu {
+
+namespace {
+
+constexpr double kMinutes = 59.9;
+
+const char* const kMinutesTip = "Range 0 to 59.9";
+
+double Value(const QLineEdit& edit)
+{
+    return FieldValue(edit.text().toStdString());
+}
+
+// The character code that a key event types, as the key-press handler of a
+// field sees it, or nothing for a key that types no character (arrows, Home,
+// End, Delete, Tab, Insert) and for Alt or Meta combinations, which belong to
+// the access keys.
+std::optional<int16_t> CharacterCode(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    if (modifiers & (Qt::AltModifier | Qt::MetaModifier)) return std::nullopt;
+    const bool control = modifiers & Qt::ControlModifier;
+    const int key = event.key();
+    switch (key) {
+        case Qt::Key_Backspace:
+            return int16_t(control ? 127 : 8);
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return int16_t(control ? 10 : 13);
+        case Qt::Key_Escape:
+            return int16_t(27);
+        default:
+            break;
+    }
+    if (control) {
+        // Ctrl+A is 1 ... Ctrl+V is 22 ... Ctrl+Z is 26.
+        if (key >= Qt::Key_A && key <= Qt::Key_Z) return int16_t(key - Qt::Key_A + 1);
+        return std::nullopt;
+    }
+    const QString text = event.text();
+    if (text.isEmpty() || !text.at(0).isPrint()) return std::nullopt;
+    return int16_t(text.at(0).unicode());
+}
+
+bool IsDigit(int16_t code)
+{
+    return code >= 48 && code <= 57;
+}
+
+constexpr int16_t kBackspace = 8, kPoint = 46, kMinus = 45, kPlus = 43, kApostrophe = 39,
+                  kPercent = 37;
+
+}  // namespace
+
+const std::vector<FieldRule>& FieldRuleTable()
+{
+    using MaxLength::DecDeg, MaxLength::DecMin, MaxLength::GHADeg, MaxLength::GHAMin;
+    using MaxLength::HoDeg, MaxLength::HoMin, MaxLength::LDeg, MaxLength::LMin;
+    using MaxLength::LoDeg, MaxLength::LoMin;
+    // Field, maximum length, tooltip, key filter, change rule and its limit,
+    // the partner field, and the leave limit (above, and below where signed).
+    static const std::vector<FieldRule> table = {
+        {"txtGHADeg", GHADeg, "Range 0 to 719", KeyFilter::Digits, ChangeRule::Range, 719,
+         "txtGHAMin", 719},
+        {"txtGHAMin", GHAMin, kMinutesTip, KeyFilter::Decimal, ChangeRule::Range, kMinutes,
+         "txtGHADeg", kMinutes},
+        {"txtDecDeg", DecDeg, "Range 0 to 90", KeyFilter::Digits, ChangeRule::Locking, 90,
+         "txtDecMin", 90},
+        {"txtDecMin", DecMin, kMinutesTip, KeyFilter::Decimal, ChangeRule::Range, kMinutes,
+         "txtDecDeg", kMinutes},
+        {"txtHoDeg", HoDeg,
+         "Range 0 to 88 for LoC, 0 to 75 for NASR, 0 to 85 for 229, 0 to 90 for others",
+         KeyFilter::Digits, ChangeRule::HoDegrees, 88, "txtHoMin", 90},
+        {"txtHoMin", HoMin, "Range -59.9 to 59.9", KeyFilter::SignedDecimal, ChangeRule::HoMinutes,
+         kMinutes, "txtHoDeg", kMinutes, -kMinutes},
+        {"txtLDeg", LDeg, "Range 0 to 90", KeyFilter::Digits, ChangeRule::Locking, 90, "txtLMin",
+         90},
+        {"txtLMin", LMin, kMinutesTip, KeyFilter::Decimal, ChangeRule::Range, kMinutes, "txtLDeg",
+         kMinutes},
+        {"txtLoDeg", LoDeg, "Range 0 to 180", KeyFilter::Digits, ChangeRule::Locking, 180,
+         "txtLoMin", 180},
+        {"txtLoMin", LoMin, kMinutesTip, KeyFilter::Decimal, ChangeRule::Range, kMinutes,
+         "txtLoDeg", kMinutes},
+    };
+    return table;
+}
+
+QColor LockedColour(const QPalette& windowPalette)
+{
+    const QColor normal = windowPalette.color(QPalette::Window);
+    for (const QColor& c : {windowPalette.color(QPalette::Midlight),
+                            windowPalette.color(QPalette::Mid), normal.darker(125)}) {
+        if (c != normal && c != OutOfRangeColour()) return c;
+    }
+    return QColor(Qt::gray);
+}
+
+FieldRules::FieldRules(Form8& form) : QObject(&form), form_(form)
+{
+    const std::vector<FieldRule>& table = FieldRuleTable();
+    auto edit = [&form](const char* name) {
+        return form.findChild<QLineEdit*>(QString::fromLatin1(name));
+    };
+    fields_.reserve(table.size());
+    for (const FieldRule& rule : table)
+        fields_.push_back({&rule, edit(rule.field), edit(rule.partner)});
+
+    // What a locked field keeps must stay readable on the locked colour.
+    const QColor lockedText = form.palette().color(QPalette::Active, QPalette::Dark).darker(150);
+    for (const Field& f : fields_) {
+        f.edit->setMaxLength(f.rule->maxLength);
+        f.edit->setToolTip(QString::fromUtf8(f.rule->tooltip));
+        // Composed input would reach the text without passing the key filter.
+        f.edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+        QPalette pal = f.edit->palette();
+        pal.setColor(QPalette::Disabled, QPalette::Text, lockedText);
+        f.edit->setPalette(pal);
+        // textChanged comes for typing, pasting and setText alike, and at once,
+        // so a rule that sets another field's text runs that field's rule nested.
+        connect(f.edit, &QLineEdit::textChanged, this, [this, &f] { Change(f); });
+    }
+
+    // Every control of the window takes part in the leave check, whenever it
+    // was made, so the rules watch the events of the whole application.
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+FieldRules::~FieldRules()
+{
+    QCoreApplication::instance()->removeEventFilter(this);
+}
+
+const FieldRules::Field* FieldRules::Find(const QObject* object) const
+{
+    for (const Field& f : fields_)
+        if (f.edit == object) return &f;
+    return nullptr;
+}
+
+bool FieldRules::FocusMayLeave()
+{
+    const Field* f = Find(form_.focusWidget());
+    if (!f) return true;
+    bool cancel = false;
+    Validate(*f, cancel);
+    return !cancel;
+}
+
+bool FieldRules::PressMayLeave(const QWidget* target)
+{
+    const QWidget* focus = form_.focusWidget();
+    if (focus && target && (target == focus || focus->isAncestorOf(target))) return true;
+    return FocusMayLeave();
+}
+
+bool FieldRules::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    switch (type) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Shortcut:
+            break;
+        default:
+            return false;
+    }
+    const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+    // A click reaches the window before the control under it is given the
+    // focus: that is where a press that would move the focus is dropped.
+    if (press && watched == form_.windowHandle()) {
+        const QPoint at = static_cast<QMouseEvent&>(*event).position().toPoint();
+        return !PressMayLeave(form_.childAt(at));
+    }
+    if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != &form_)
+        return false;
+    const Field* f = Find(watched);
+    switch (type) {
+        case QEvent::ShortcutOverride:
+            // A key that types a character belongs to the field's key filter, so
+            // no shortcut (Ctrl+V, Ctrl+C ...) may act on it first.
+            if (f && CharacterCode(static_cast<QKeyEvent&>(*event))) {
+                event->accept();
+                return true;
+            }
+            return false;
+        case QEvent::KeyPress: {
+            if (!f) return false;
+            const auto& key = static_cast<QKeyEvent&>(*event);
+            if ((key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) &&
+                !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+                return !FocusMayLeave();
+            const std::optional<int16_t> code = CharacterCode(key);
+            if (!code) return false;
+            int16_t keyAscii = *code;
+            KeyPress(*f, keyAscii);
+            if (keyAscii == 0) return true;
+            // Ctrl+H types a backspace, which the field does not know as one.
+            if (keyAscii == kBackspace && key.key() != Qt::Key_Backspace) {
+                f->edit->backspace();
+                return true;
+            }
+            return false;
+        }
+        case QEvent::FocusIn:
+            if (f) {
+                const Qt::FocusReason reason = static_cast<QFocusEvent&>(*event).reason();
+                // Coming back from another window or a popup is no entry into the field.
+                if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+                    GotFocus(*f);
+                    // A click places the caret after the focus arrives: select again
+                    // once the press has been handled.
+                    if (reason == Qt::MouseFocusReason)
+                        QTimer::singleShot(0, f->edit, [this, f] { GotFocus(*f); });
+                }
+            }
+            return false;
+        case QEvent::FocusOut:
+            // A press sent straight to a control, not through the window, has
+            // moved the focus before the rules hear of it: the press that follows
+            // is dropped and the focus taken back.
+            if (f && static_cast<QFocusEvent&>(*event).reason() == Qt::MouseFocusReason) {
+                bool cancel = false;
+                Validate(*f, cancel);
+                if (cancel) pressRefused_ = f->edit;
+            }
+            return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (QLineEdit* back = pressRefused_) {
+                pressRefused_ = nullptr;
+                back->setFocus(Qt::OtherFocusReason);
+                return true;
+            }
+            return false;
+        case QEvent::Shortcut:
+            // An access key focuses and clicks its command.
+            return !FocusMayLeave();
+        default:
+            return false;
+    }
+}
+
+// The four handlers.
+
+void FieldRules::KeyPress(const Field& f, int16_t& keyAscii)
+{
+    switch (f.rule->filter) {
+        case KeyFilter::Digits:
+            DigitsFilter(keyAscii);
+            break;
+        case KeyFilter::Decimal:
+            DecimalFilter(*f.edit, keyAscii);
+            break;
+        case KeyFilter::SignedDecimal:
+            SignedDecimalFilter(*f.edit, keyAscii);
+            break;
+    }
+}
+
+void FieldRules::Change(const Field& f)
+{
+    switch (f.rule->change) {
+        case ChangeRule::Range:
+            RangeRule(f);
+            break;
+        case ChangeRule::Locking:
+            LockingRule(f);
+            break;
+        case ChangeRule::HoDegrees:
+            HoDegreesRule(f);
+            break;
+        case ChangeRule::HoMinutes:
+            HoMinutesRule(f);
+            break;
+    }
+}
+
+// The leave rule: the focus stays while the value lies beyond the field's
+// limit. Silent: no message, no colour.
+void FieldRules::Validate(const Field& f, bool& cancel)
+{
+    const double value = Value(*f.edit);
+    if (value > f.rule->leaveAbove || value < f.rule->leaveBelow) cancel = true;
+}
+
+void FieldRules::GotFocus(const Field& f)
+{
+    SelectAll(*f.edit);
+}
+
+// Key filters.
+
+void FieldRules::Refuse(int16_t& keyAscii)
+{
+    keyAscii = 0;
+    form_.Services().Beep();
+}
+
+void FieldRules::DigitsFilter(int16_t& keyAscii)
+{
+    if (IsDigit(keyAscii) || keyAscii == kBackspace) return;
+    Refuse(keyAscii);
+}
+
+void FieldRules::DecimalFilter(const QLineEdit& edit, int16_t& keyAscii)
+{
+    if (IsDigit(keyAscii)) return;
+    // The whole text before the key: a selected point counts too.
+    if (keyAscii == kPoint) {
+        if (edit.text().contains(QLatin1Char('.'))) Refuse(keyAscii);
+        return;
+    }
+    if (keyAscii == kBackspace) return;
+    Refuse(keyAscii);
+}
+
+void FieldRules::SignedDecimalFilter(const QLineEdit& edit, int16_t& keyAscii)
+{
+    if (keyAscii == kBackspace || keyAscii == kApostrophe || keyAscii == kPercent) return;
+    if (IsDigit(keyAscii)) return;
+    if (keyAscii == kMinus || keyAscii == kPlus) {
+        // The start of the selection alone, or the caret when nothing is selected.
+        const int selStart = edit.hasSelectedText() ? edit.selectionStart() : edit.cursorPosition();
+        if (selStart != 0) Refuse(keyAscii);
+        return;
+    }
+    if (keyAscii == kPoint) {
+        if (edit.text().contains(QLatin1Char('.'))) Refuse(keyAscii);
+        return;
+    }
+    Refuse(keyAscii);
+}
+
+// Change rules. Each test reads the values afresh: a message box or a nested
+// rule may come between two steps.
+
+void FieldRules::RangeRule(const Field& f)
+{
+    QLineEdit& field = *f.edit;
+    Paint(field, NormalColour());
+    if (Value(field) > f.rule->limit) Flag(field);
+}
+
+void FieldRules::LockingRule(const Field& f)
+{
+    QLineEdit& degrees = *f.edit;
+    QLineEdit& minutes = *f.partner;
+    const double limit = f.rule->limit;
+    if (Value(degrees) != limit) minutes.setEnabled(true);
+    if (Value(degrees) == limit) Lock(minutes);
+    Paint(degrees, NormalColour());
+    if (Value(degrees) > limit || (Value(degrees) == limit && Value(minutes) != 0)) Flag(degrees);
+    // Above the limit the minutes keep whatever colour they had.
+    if (Value(degrees) < limit) Paint(minutes, NormalColour());
+}
+
+void FieldRules::HoDegreesRule(const Field& f)
+{
+    QLineEdit& hoDeg = *f.edit;
+    QLineEdit& hoMin = *f.partner;
+    const double limit = f.rule->limit;
+    Paint(hoDeg, NormalColour());
+    Paint(hoMin, NormalColour());
+    if (Value(hoDeg) > limit || (Value(hoDeg) == limit && Value(hoMin) != 0)) Flag(hoDeg);
+    // Unlike the locking rule, the minutes are locked after the message, and
+    // above the limit their enabled state is left as it was.
+    if (Value(hoDeg) == limit) Lock(hoMin);
+    if (Value(hoDeg) < limit) {
+        Paint(hoMin, NormalColour());
+        hoMin.setEnabled(true);
+    }
+}
+
+void FieldRules::HoMinutesRule(const Field& f)
+{
+    QLineEdit& hoMin = *f.edit;
+    QLineEdit& hoDeg = *f.partner;
+    const double limit = f.rule->limit;
+    Paint(hoMin, NormalColour());
+    if (Value(hoMin) > limit || Value(hoMin) < -limit) Flag(hoMin);
+    // A negative altitude is the minutes alone: the degrees are emptied (which
+    // runs their rule at once, where they held text) and locked.
+    if (Value(hoMin) < 0) {
+        hoDeg.setText(QString());
+        Paint(hoDeg, LockedColour(form_.palette()));
+        hoDeg.setEnabled(false);
+    }
+    if (Value(hoMin) >= 0) {
+        hoDeg.setEnabled(true);
+        Paint(hoDeg, NormalColour());
+    }
+}
+
+// Got focus: typing then replaces the whole entry.
+void FieldRules::SelectAll(QLineEdit& edit)
+{
+    edit.setSelection(0, int(edit.text().length()));
+}
+
+void FieldRules::Flag(QLineEdit& edit)
+{
+    Paint(edit, OutOfRangeColour());
+    form_.Services().Message(&form_, QStringLiteral("Out of Range"));
+}
+
+void FieldRules::Lock(QLineEdit& edit)
+{
+    edit.setEnabled(false);
+    Paint(edit, LockedColour(form_.palette()));
+}
+
+void FieldRules::Paint(QLineEdit& edit, const QColor& colour)
+{
+    // Every colour group, so that a disabled field shows its colour too.
+    QPalette pal = edit.palette();
+    pal.setColor(QPalette::Base, colour);
+    edit.setPalette(pal);
+}
+
+QColor FieldRules::NormalColour() const
+{
+    return form_.palette().color(QPalette::Window);
+}
+
+}  // namespace tohlu

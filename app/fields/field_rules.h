@@ -1,0 +1,114 @@
+// The rules of the ten entry fields: the key filter that accepts or drops
+// each typed character, the change rule that flags an out-of-range value and
+// locks a partner field, the leave rule that keeps the focus in a field beyond
+// its limit, and SelectAll on entering a field. One table row per field says
+// which rule each field runs; the handlers below are shared by all fields.
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+class Form8;
+class QKeyEvent;
+class QLineEdit;
+class QPalette;
+
+namespace tohlu {
+
+enum class KeyFilter {
+    Digits,         // whole degrees: digits and backspace
+    Decimal,        // unsigned minutes: digits, one point, backspace
+    SignedDecimal,  // Ho minutes: as Decimal, with a leading sign, apostrophe and percent
+};
+
+enum class ChangeRule {
+    Range,      // flag above the limit
+    Locking,    // flag above the limit; lock the minutes exactly at it
+    HoDegrees,  // flag above 88; lock the Ho minutes exactly at 88
+    HoMinutes,  // flag beyond +-59.9; empty and lock the Ho degrees while negative
+};
+
+struct FieldRule {
+    const char* field;
+    int maxLength;
+    const char* tooltip;
+    KeyFilter filter;
+    ChangeRule change;
+    double limit;         // the change rule's limit
+    const char* partner;  // the other field of the pair
+    // The leave rule keeps the focus while the value lies outside these.
+    double leaveAbove;
+    double leaveBelow = -std::numeric_limits<double>::infinity();
+};
+
+// The table, in tab order.
+const std::vector<FieldRule>& FieldRuleTable();
+
+// The background of a field locked by its partner: looks disabled and differs
+// from the normal and the out-of-range colours.
+QColor LockedColour(const QPalette& windowPalette);
+inline QColor OutOfRangeColour()
+{
+    return QColor(255, 0, 0);
+}
+
+class FieldRules : public QObject {
+    Q_OBJECT
+
+public:
+    // Attaches the rules to the fields of the window and watches every
+    // control of the window for moves of the focus.
+    explicit FieldRules(Form8& form);
+    ~FieldRules() override;
+
+    // The leave rule of the field that holds the focus: false keeps the
+    // focus there, and whatever asked for the move must not act.
+    bool FocusMayLeave();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Field {
+        const FieldRule* rule;
+        QLineEdit* edit;
+        QLineEdit* partner;
+    };
+
+    const Field* Find(const QObject* object) const;
+    // A press on target may move the focus away from where it is.
+    bool PressMayLeave(const QWidget* target);
+
+    // The four handlers every field runs.
+    void KeyPress(const Field& f, int16_t& keyAscii);
+    void Change(const Field& f);
+    void Validate(const Field& f, bool& cancel);
+    void GotFocus(const Field& f);
+
+    void DigitsFilter(int16_t& keyAscii);
+    void DecimalFilter(const QLineEdit& edit, int16_t& keyAscii);
+    void SignedDecimalFilter(const QLineEdit& edit, int16_t& keyAscii);
+    void Refuse(int16_t& keyAscii);
+
+    void RangeRule(const Field& f);
+    void LockingRule(const Field& f);
+    void HoDegreesRule(const Field& f);
+    void HoMinutesRule(const Field& f);
+
+    static void SelectAll(QLineEdit& edit);
+
+    void Flag(QLineEdit& edit);
+    void Lock(QLineEdit& edit);
+    void Paint(QLineEdit& edit, const QColor& colour);
+    QColor NormalColour() const;
+
+    Form8& form_;
+    std::vector<Field> fields_;
+    QPointer<QLineEdit> pressRefused_;
+};
+
+}  // namespace tohlu

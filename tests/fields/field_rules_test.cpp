@@ -1,0 +1,795 @@
+// The entry field rules as the navigator meets them: keys typed into the
+// window, clicks on it, and what the fields show afterwards.
+#include <QAbstractItemView>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShortcut>
+#include <QtTest>
+#include <functional>
+
+#include "fields/field_rules.h"
+#include "form8.h"
+#include "recording_services.h"
+
+namespace {
+
+// Records the messages and beeps, and lets a test look at the window at the
+// moment a message is shown.
+class WatchingServices : public RecordingServices {
+public:
+    void Message(QWidget* parent, const QString& text) override
+    {
+        RecordingServices::Message(parent, text);
+        if (onMessage) onMessage();
+    }
+    std::function<void()> onMessage;
+};
+
+const char* const kFields[] = {"txtGHADeg", "txtGHAMin", "txtDecDeg", "txtDecMin", "txtHoDeg",
+                               "txtHoMin",  "txtLDeg",   "txtLMin",   "txtLoDeg",  "txtLoMin"};
+
+const QColor kRed(255, 0, 0);
+
+// Counts the times a control receives the focus.
+class FocusWatch : public QObject {
+public:
+    FocusWatch(QWidget* control, int& count) : control_(control), count_(count)
+    {
+        if (control_) control_->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn) ++count_;
+        return false;
+    }
+
+private:
+    QWidget* control_;
+    int& count_;
+};
+
+}  // namespace
+
+class FieldRulesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void threeDistinctBackgrounds();
+    void keyFilters_data();
+    void keyFilters();
+    void controlKeysReachTheFilterBeforeAnyShortcut();
+    void changeRules_data();
+    void changeRules();
+    void messageComesAfterThePaint_data();
+    void messageComesAfterThePaint();
+    void outOfRangeShowsTheMessageBox();
+    void backgroundsArePainted_data();
+    void backgroundsArePainted();
+    void leaveRule_data();
+    void leaveRule();
+    void enteringAFieldSelectsItsText_data();
+    void enteringAFieldSelectsItsText();
+    void clearCommandsRestoreColoursAndLocks_data();
+    void clearCommandsRestoreColoursAndLocks();
+    void textThatSkipsTheKeyFilter_data();
+    void textThatSkipsTheKeyFilter();
+
+private:
+    QLineEdit* Field(const QString& name) { return form->findChild<QLineEdit*>(name); }
+    QWidget* Control(const QString& name) { return form->findChild<QWidget*>(name); }
+    QString Focus() const
+    {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    }
+
+    void Press(const QString& keys);
+    void Click(QWidget* w);
+    void Step(const QString& step);
+    void Act(const QString& action);
+    QString State(const QString& name);
+    QString States(const QString& expected);
+
+    Form8* form = nullptr;
+    WatchingServices services;
+};
+
+void FieldRulesTest::init()
+{
+    services = WatchingServices();
+    form = new Form8;
+    form->SetServices(&services);
+    form->show();
+    // With no window manager under Xvfb, nothing activates a new window.
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QCOMPARE(Focus(), QStringLiteral("txtGHADeg"));
+}
+
+void FieldRulesTest::cleanup()
+{
+    delete form;
+    form = nullptr;
+}
+
+// Types keys where the focus is: plain characters, or {Name} for the keys
+// below.
+void FieldRulesTest::Press(const QString& keys)
+{
+    struct NamedKey {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    static const NamedKey named[] = {
+        {"Back", Qt::Key_Backspace, Qt::NoModifier},
+        {"Enter", Qt::Key_Return, Qt::NoModifier},
+        {"Esc", Qt::Key_Escape, Qt::NoModifier},
+        {"Space", Qt::Key_Space, Qt::NoModifier},
+        {"Tab", Qt::Key_Tab, Qt::NoModifier},
+        {"BackTab", Qt::Key_Backtab, Qt::ShiftModifier},
+        {"Left", Qt::Key_Left, Qt::NoModifier},
+        {"Home", Qt::Key_Home, Qt::NoModifier},
+        {"End", Qt::Key_End, Qt::NoModifier},
+        {"Del", Qt::Key_Delete, Qt::NoModifier},
+        {"Shift+Ins", Qt::Key_Insert, Qt::ShiftModifier},
+        {"Ctrl+V", Qt::Key_V, Qt::ControlModifier},
+        {"Ctrl+C", Qt::Key_C, Qt::ControlModifier},
+        {"Ctrl+A", Qt::Key_A, Qt::ControlModifier},
+        {"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier},
+        {"Ctrl+H", Qt::Key_H, Qt::ControlModifier},
+        {"Ctrl+Q", Qt::Key_Q, Qt::ControlModifier},
+        {"Alt+H", Qt::Key_H, Qt::AltModifier},
+        {"Alt+C", Qt::Key_C, Qt::AltModifier},
+        {"Alt+A", Qt::Key_A, Qt::AltModifier},
+    };
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        QWidget* target = QApplication::focusWidget();
+        QVERIFY2(target, "no focus to type into");
+        if (keys[i] != QLatin1Char('{')) {
+            QTest::keyClick(target, keys[i].toLatin1());
+            continue;
+        }
+        const qsizetype close = keys.indexOf(QLatin1Char('}'), i);
+        const QString name = keys.mid(i + 1, close - i - 1);
+        i = close;
+        const NamedKey* key = nullptr;
+        for (const NamedKey& k : named)
+            if (name == QLatin1String(k.name)) key = &k;
+        QVERIFY2(key, qPrintable(name));
+        QTest::keyClick(target, key->key, key->modifiers);
+    }
+}
+
+// A click as the X server delivers it: to the window, at the control.
+void FieldRulesTest::Click(QWidget* w)
+{
+    QTest::mouseClick(form->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      w->mapTo(form, w->rect().center()));
+    QCoreApplication::processEvents();
+}
+
+// "field=keys": click into the field unless it has the focus, then type.
+// "field@start,length=keys": select that part of its text first.
+void FieldRulesTest::Step(const QString& step)
+{
+    const qsizetype equals = step.indexOf(QLatin1Char('='));
+    const QString target = step.left(equals);
+    const qsizetype at = target.indexOf(QLatin1Char('@'));
+    const QString name = at < 0 ? target : target.left(at);
+    QLineEdit* edit = Field(name);
+    QVERIFY2(edit, qPrintable(name));
+    if (!edit->hasFocus()) {
+        Click(edit);
+        QVERIFY2(edit->hasFocus(), qPrintable(QStringLiteral("the focus did not reach ") + name));
+    }
+    if (at >= 0) {
+        const QStringList range = target.mid(at + 1).split(QLatin1Char(','));
+        const int start = range.at(0).toInt(), length = range.at(1).toInt();
+        if (length > 0)
+            edit->setSelection(start, length);
+        else
+            edit->setCursorPosition(start);
+    }
+    Press(step.mid(equals + 1));
+}
+
+// "click:name" through the window, "direct:name" straight to the control,
+// "code:name" a command clicked by the program, otherwise keys.
+void FieldRulesTest::Act(const QString& action)
+{
+    const QString how = action.section(QLatin1Char(':'), 0, 0);
+    const QString name = action.section(QLatin1Char(':'), 1);
+    if (how == QLatin1String("click")) {
+        Click(Control(name));
+    } else if (how == QLatin1String("direct")) {
+        QTest::mouseClick(Control(name), Qt::LeftButton);
+    } else if (how == QLatin1String("code")) {
+        qobject_cast<QPushButton*>(Control(name))->click();
+    } else {
+        Press(action);
+        // A command pressed by its access key clicks after a short animation.
+        if (action.contains(QLatin1String("Alt+"))) QTest::qWait(300);
+    }
+}
+
+// A field as "name [text] colour", with " off" when it is disabled.
+QString FieldRulesTest::State(const QString& name)
+{
+    const QLineEdit* edit = Field(name);
+    const QPalette& pal = edit->palette();
+    const QColor c = pal.color(QPalette::Active, QPalette::Base);
+    QString colour = c == form->palette().color(QPalette::Window) ? QStringLiteral("normal")
+                     : c == kRed                                  ? QStringLiteral("red")
+                     : c == tohlu::LockedColour(form->palette())  ? QStringLiteral("locked")
+                                                                  : c.name();
+    if (pal.color(QPalette::Inactive, QPalette::Base) != c ||
+        pal.color(QPalette::Disabled, QPalette::Base) != c)
+        colour += QStringLiteral(" (not in every colour group)");
+    return name + QStringLiteral(" [") + edit->text() + QStringLiteral("] ") + colour +
+           (edit->isEnabled() ? QString() : QStringLiteral(" off"));
+}
+
+// The states of the fields named in an expectation "a [..] ..; b [..] ..".
+QString FieldRulesTest::States(const QString& expected)
+{
+    QStringList actual;
+    for (const QString& entry : expected.split(QStringLiteral("; ")))
+        actual << State(entry.section(QLatin1Char(' '), 0, 0));
+    return actual.join(QStringLiteral("; "));
+}
+
+void FieldRulesTest::threeDistinctBackgrounds()
+{
+    const QColor normal = form->palette().color(QPalette::Window);
+    const QColor locked = tohlu::LockedColour(form->palette());
+    QVERIFY(normal != kRed);
+    QVERIFY(locked != normal);
+    QVERIFY(locked != kRed);
+    // Greyer than the window, as a disabled box looks.
+    QVERIFY(locked.lightness() < normal.lightness());
+    for (const char* name : kFields) QCOMPARE(State(name), name + QStringLiteral(" [] normal"));
+}
+
+void FieldRulesTest::keyFilters_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("from");  // selection start, or the caret
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<int>("beeps");
+    auto row = [](const char* tag, const char* field, const char* text, int from, int length,
+                  const char* keys, const char* result, int beeps) {
+        QTest::newRow(tag) << field << text << from << length << keys << result << beeps;
+    };
+    // Degrees: digits and backspace only.
+    row("degrees: digits", "txtGHADeg", "", 0, 0, "719", "719", 0);
+    row("degrees: backspace", "txtGHADeg", "12", 2, 0, "{Back}", "1", 0);
+    row("degrees: Ctrl+H", "txtGHADeg", "12", 2, 0, "{Ctrl+H}", "1", 0);
+    row("degrees: point", "txtGHADeg", "12", 2, 0, ".", "12", 1);
+    row("degrees: minus", "txtGHADeg", "", 0, 0, "-", "", 1);
+    row("degrees: plus", "txtGHADeg", "", 0, 0, "+", "", 1);
+    row("degrees: letter", "txtGHADeg", "1", 1, 0, "a", "1", 1);
+    row("degrees: space", "txtGHADeg", "1", 1, 0, "{Space}", "1", 1);
+    row("degrees: Enter", "txtGHADeg", "1", 1, 0, "{Enter}", "1", 1);
+    row("degrees: Escape", "txtGHADeg", "1", 1, 0, "{Esc}", "1", 1);
+    row("degrees: Ctrl+V does not paste", "txtGHADeg", "", 0, 0, "{Ctrl+V}", "", 1);
+    row("degrees: Ctrl+Z does not undo", "txtGHADeg", "", 0, 0, "5{Ctrl+Z}", "5", 1);
+    row("Dec degrees: point", "txtDecDeg", "4", 1, 0, ".", "4", 1);
+    row("Ho degrees: minus", "txtHoDeg", "", 0, 0, "-", "", 1);
+    row("DR L degrees: letter", "txtLDeg", "", 0, 0, "n", "", 1);
+    row("DR Lo degrees: Ctrl+V", "txtLoDeg", "", 0, 0, "{Ctrl+V}", "", 1);
+    // Keys that type no character keep their effect.
+    row("degrees: Home and Delete", "txtGHADeg", "12", 2, 0, "{Home}{Del}", "2", 0);
+    row("degrees: Left then a digit", "txtGHADeg", "12", 2, 0, "{Left}3", "132", 0);
+    row("degrees: Shift+Insert pastes", "txtGHADeg", "", 0, 0, "{Shift+Ins}", "12", 0);
+    // Unsigned minutes: digits, one point, backspace.
+    row("minutes: 59.9", "txtGHAMin", "", 0, 0, "59.9", "59.9", 0);
+    row("minutes: second point", "txtGHAMin", "5.5", 3, 0, ".", "5.5", 1);
+    row("minutes: point over a selection holding one", "txtGHAMin", "5.5", 0, 3, ".", "5.5", 1);
+    row("minutes: point over a selection without one", "txtGHAMin", "55", 0, 2, ".", ".", 0);
+    row("minutes: backspace", "txtGHAMin", "5.", 2, 0, "{Back}", "5", 0);
+    row("minutes: minus", "txtGHAMin", "", 0, 0, "-", "", 1);
+    row("minutes: plus", "txtGHAMin", "", 0, 0, "+", "", 1);
+    row("minutes: apostrophe", "txtGHAMin", "5", 1, 0, "'", "5", 1);
+    row("minutes: percent", "txtGHAMin", "5", 1, 0, "%", "5", 1);
+    row("minutes: letter", "txtGHAMin", "5", 1, 0, "e", "5", 1);
+    row("minutes: Enter and Escape", "txtGHAMin", "5", 1, 0, "{Enter}{Esc}", "5", 2);
+    row("minutes: Ctrl+V", "txtGHAMin", "", 0, 0, "{Ctrl+V}", "", 1);
+    row("Dec minutes: second point", "txtDecMin", "1.", 2, 0, ".", "1.", 1);
+    row("DR L minutes: second point", "txtLMin", ".5", 2, 0, ".", ".5", 1);
+    row("DR Lo minutes: second point", "txtLoMin", "0.", 0, 0, ".", "0.", 1);
+    // Ho minutes: a sign at the start, apostrophe and percent anywhere.
+    row("Ho minutes: minus into the empty field", "txtHoMin", "", 0, 0, "-", "-", 0);
+    row("Ho minutes: minus before the text", "txtHoMin", "5", 0, 0, "-", "-5", 0);
+    row("Ho minutes: minus after the first character", "txtHoMin", "5", 1, 0, "-", "5", 1);
+    row("Ho minutes: minus over the whole text", "txtHoMin", "30", 0, 2, "-", "-", 0);
+    row("Ho minutes: minus over a later selection", "txtHoMin", "12", 1, 1, "-", "12", 1);
+    row("Ho minutes: minus in front of a sign", "txtHoMin", "-5", 0, 0, "-", "--5", 0);
+    row("Ho minutes: plus before the text", "txtHoMin", "5", 0, 0, "+", "+5", 0);
+    row("Ho minutes: plus after the first character", "txtHoMin", "5", 1, 0, "+", "5", 1);
+    row("Ho minutes: apostrophe inside", "txtHoMin", "12", 1, 0, "'", "1'2", 0);
+    row("Ho minutes: percent at the end", "txtHoMin", "12", 2, 0, "%", "12%", 0);
+    row("Ho minutes: second point", "txtHoMin", "1.5", 3, 0, ".", "1.5", 1);
+    row("Ho minutes: point over a selection holding one", "txtHoMin", "1.5", 0, 3, ".", "1.5", 1);
+    row("Ho minutes: digits and point", "txtHoMin", "", 0, 0, "-12.5", "-12.5", 0);
+    row("Ho minutes: letter", "txtHoMin", "1", 1, 0, "x", "1", 1);
+    row("Ho minutes: Enter", "txtHoMin", "1", 1, 0, "{Enter}", "1", 1);
+    row("Ho minutes: Ctrl+V", "txtHoMin", "", 0, 0, "{Ctrl+V}", "", 1);
+    row("Ho minutes: Ctrl+C does not copy", "txtHoMin", "45", 0, 2, "{Ctrl+C}", "45", 1);
+    row("Ho minutes: Ctrl+A does not select", "txtHoMin", "4", 1, 0, "{Ctrl+A}7", "47", 1);
+}
+
+void FieldRulesTest::keyFilters()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(int, from);
+    QFETCH(int, length);
+    QFETCH(QString, keys);
+    QFETCH(QString, result);
+    QFETCH(int, beeps);
+    // Whatever a refused Ctrl+V would paste, or a refused Ctrl+C copy over.
+    QGuiApplication::clipboard()->setText(QStringLiteral("12"));
+    QLineEdit* edit = Field(field);
+    edit->setText(text);
+    edit->setFocus();
+    if (length > 0)
+        edit->setSelection(from, length);
+    else
+        edit->setCursorPosition(from);
+
+    Press(keys);
+
+    QCOMPARE(edit->text(), result);
+    QCOMPARE(services.beeps, beeps);
+    QVERIFY(services.messages.isEmpty());
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("12"));
+}
+
+void FieldRulesTest::controlKeysReachTheFilterBeforeAnyShortcut()
+{
+    int fired = 0;
+    QShortcut shortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), form);
+    connect(&shortcut, &QShortcut::activated, this, [&fired] { ++fired; });
+    Press(QStringLiteral("{Ctrl+Q}"));
+    QCOMPARE(services.beeps, 1);
+    QCOMPARE(fired, 0);
+}
+
+void FieldRulesTest::changeRules_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("messages");
+    QTest::addColumn<bool>("held");  // Tab afterwards leaves the focus where it is
+    auto row = [](const char* tag, const QStringList& steps, const char* expected, int messages,
+                  bool held) { QTest::newRow(tag) << steps << expected << messages << held; };
+    // Range rule.
+    row("GHA 719", {"txtGHADeg=719"}, "txtGHADeg [719] normal", 0, false);
+    row("GHA 720", {"txtGHADeg=720"}, "txtGHADeg [720] red", 1, true);
+    row("GHA minutes 59.9", {"txtGHAMin=59.9"}, "txtGHAMin [59.9] normal", 0, false);
+    row("GHA minutes 60, flagged at the 0", {"txtGHAMin=6", "txtGHAMin=0"}, "txtGHAMin [60] red", 1,
+        true);
+    row("Dec minutes 60", {"txtDecMin=60"}, "txtDecMin [60] red", 1, true);
+    row("DR L minutes 60", {"txtLMin=60"}, "txtLMin [60] red", 1, true);
+    row("DR Lo minutes cut at four characters", {"txtLoMin=59.95"}, "txtLoMin [59.9] normal", 0,
+        false);
+    row("DR Lo minutes 60.0, a message for each change", {"txtLoMin=60.0"}, "txtLoMin [60.0] red",
+        3, true);
+    row("one message for each change out of range, the text kept", {"txtGHAMin=606"},
+        "txtGHAMin [606] red", 2, true);
+    row("back in range without a message", {"txtGHAMin=606", "txtGHAMin@3,0={Back}{Back}"},
+        "txtGHAMin [6] normal", 3, false);
+    // Locking rule.
+    row("Dec 90 with the minutes empty", {"txtDecDeg=90"},
+        "txtDecDeg [90] normal; txtDecMin [] locked off", 0, false);
+    row("Dec 90 with the minutes 0", {"txtDecMin=0", "txtDecDeg=90"},
+        "txtDecDeg [90] normal; txtDecMin [0] locked off", 0, false);
+    row("Dec 90 with the minutes 5", {"txtDecMin=5", "txtDecDeg=90"},
+        "txtDecDeg [90] red; txtDecMin [5] locked off", 1, false);
+    row("Dec 90 straight to 91", {"txtDecDeg=90", "txtDecDeg@1,1=1"},
+        "txtDecDeg [91] red; txtDecMin [] locked", 1, true);
+    row("Dec 91 back to 9", {"txtDecDeg=90", "txtDecDeg@1,1=1", "txtDecDeg@2,0={Back}"},
+        "txtDecDeg [9] normal; txtDecMin [] normal", 1, false);
+    row("DR L 90", {"txtLDeg=90"}, "txtLDeg [90] normal; txtLMin [] locked off", 0, false);
+    row("DR L 91", {"txtLDeg=91"}, "txtLDeg [91] red; txtLMin [] normal", 1, true);
+    row("DR Lo 180", {"txtLoDeg=180"}, "txtLoDeg [180] normal; txtLoMin [] locked off", 0, false);
+    row("DR Lo 180 with minutes 0.5", {"txtLoMin=0.5", "txtLoDeg=180"},
+        "txtLoDeg [180] red; txtLoMin [0.5] locked off", 1, false);
+    row("DR Lo 181", {"txtLoDeg=181"}, "txtLoDeg [181] red; txtLoMin [] normal", 1, true);
+    // Ho degrees rule.
+    row("Ho 88 with the minutes empty", {"txtHoDeg=88"},
+        "txtHoDeg [88] normal; txtHoMin [] locked off", 0, false);
+    row("Ho 88 with the minutes 0", {"txtHoMin=0", "txtHoDeg=88"},
+        "txtHoDeg [88] normal; txtHoMin [0] locked off", 0, false);
+    row("Ho 88 with the minutes 30", {"txtHoMin=30", "txtHoDeg=88"},
+        "txtHoDeg [88] red; txtHoMin [30] locked off", 1, false);
+    row("Ho 89 red but free", {"txtHoDeg=89"}, "txtHoDeg [89] red; txtHoMin [] normal", 1, false);
+    row("Ho 90 red but free", {"txtHoDeg=90"}, "txtHoDeg [90] red; txtHoMin [] normal", 1, false);
+    row("Ho 91 held", {"txtHoDeg=91"}, "txtHoDeg [91] red; txtHoMin [] normal", 1, true);
+    row("Ho 99 held", {"txtHoDeg=99"}, "txtHoDeg [99] red; txtHoMin [] normal", 1, true);
+    row("Ho 88 to 89 leaves the minutes disabled", {"txtHoDeg=88", "txtHoDeg@1,1=9"},
+        "txtHoDeg [89] red; txtHoMin [] normal off", 1, false);
+    row("Ho 88 to 87 unlocks the minutes", {"txtHoDeg=88", "txtHoDeg@1,1=7"},
+        "txtHoDeg [87] normal; txtHoMin [] normal", 0, false);
+    // Ho minutes rule.
+    row("Ho minutes lone minus", {"txtHoDeg=45", "txtHoMin=-"},
+        "txtHoDeg [45] normal; txtHoMin [-] normal", 0, false);
+    row("Ho minutes minus zero is not negative", {"txtHoDeg=45", "txtHoMin=-0"},
+        "txtHoDeg [45] normal; txtHoMin [-0] normal", 0, false);
+    row("Ho minutes -5 empties and locks the degrees", {"txtHoDeg=45", "txtHoMin=-5"},
+        "txtHoDeg [] locked off; txtHoMin [-5] normal", 0, false);
+    row("Ho minutes minus deleted unlocks the degrees, empty",
+        {"txtHoDeg=45", "txtHoMin=-5", "txtHoMin@0,1={Back}"},
+        "txtHoDeg [] normal; txtHoMin [5] normal", 0, false);
+    row("Ho minutes -59.9", {"txtHoMin=-59.9"}, "txtHoDeg [] locked off; txtHoMin [-59.9] normal",
+        0, false);
+    // The degrees are empty already when the 0 comes: emptying them again is
+    // no change, so no Ho degrees rule returns the minutes to normal.
+    row("Ho minutes -6 then 0", {"txtHoDeg=45", "txtHoMin=-6", "txtHoMin=0"},
+        "txtHoDeg [] locked off; txtHoMin [-60] red", 1, true);
+    row("Ho minutes 60", {"txtHoMin=60"}, "txtHoDeg [] normal; txtHoMin [60] red", 1, true);
+    // Flagged, then the emptying of 45 runs the Ho degrees rule, which
+    // returns the minutes to normal.
+    row("Ho minutes sign in front of 60 with degrees 45",
+        {"txtHoDeg=45", "txtHoMin=60", "txtHoMin@0,0=-"},
+        "txtHoDeg [] locked off; txtHoMin [-60] normal", 2, true);
+}
+
+void FieldRulesTest::changeRules()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, expected);
+    QFETCH(int, messages);
+    QFETCH(bool, held);
+    for (const QString& step : steps) {
+        Step(step);
+        if (QTest::currentTestFailed()) return;
+    }
+    QCOMPARE(States(expected), expected);
+    QCOMPARE(services.messages.size(), messages);
+    for (const QString& m : services.messages) QCOMPARE(m, QStringLiteral("Out of Range"));
+    QCOMPARE(services.beeps, 0);
+
+    const QString before = Focus();
+    Press(QStringLiteral("{Tab}"));
+    QCOMPARE(Focus() == before, held);
+    QCOMPARE(services.messages.size(), messages);  // the leave rule is silent
+    QCOMPARE(States(expected), expected);
+}
+
+void FieldRulesTest::messageComesAfterThePaint_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("flagged");
+    QTest::addColumn<QString>("partner");
+    QTest::addColumn<bool>("partnerLocked");  // when the message shows
+    QTest::newRow("GHA 720") << QStringList{"txtGHADeg=720"} << "txtGHADeg"
+                             << "txtGHAMin" << false;
+    // The locking rule locks the minutes before its message ...
+    QTest::newRow("Dec 90 with minutes 5")
+        << QStringList{"txtDecMin=5", "txtDecDeg=90"} << "txtDecDeg"
+        << "txtDecMin" << true;
+    // ... the Ho degrees rule after it.
+    QTest::newRow("Ho 88 with minutes 30")
+        << QStringList{"txtHoMin=30", "txtHoDeg=88"} << "txtHoDeg"
+        << "txtHoMin" << false;
+}
+
+void FieldRulesTest::messageComesAfterThePaint()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, flagged);
+    QFETCH(QString, partner);
+    QFETCH(bool, partnerLocked);
+    QColor colourAtMessage;
+    bool partnerEnabledAtMessage = true;
+    services.onMessage = [&] {
+        colourAtMessage = Field(flagged)->palette().color(QPalette::Base);
+        partnerEnabledAtMessage = Field(partner)->isEnabled();
+    };
+    for (const QString& step : steps) {
+        Step(step);
+        if (QTest::currentTestFailed()) return;
+    }
+    QCOMPARE(services.messages.size(), 1);
+    QCOMPARE(colourAtMessage, kRed);
+    QCOMPARE(partnerEnabledAtMessage, !partnerLocked);
+}
+
+void FieldRulesTest::outOfRangeShowsTheMessageBox()
+{
+    form->SetServices(nullptr);  // the real message box
+    bool shown = false;
+    QString title, text;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::Icon icon = QMessageBox::Information;
+    bool modal = false;
+    QColor colour;
+    QTimer closer;
+    closer.setInterval(20);
+    connect(&closer, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || shown) return;
+        shown = true;
+        title = box->windowTitle();
+        text = box->text();
+        buttons = box->standardButtons();
+        icon = box->icon();
+        modal = box->isModal();
+        colour = Field("txtGHADeg")->palette().color(QPalette::Base);
+        box->button(QMessageBox::Ok)->click();
+    });
+    closer.start();
+    Press(QStringLiteral("720"));  // returns only once the box is closed
+    closer.stop();
+
+    QVERIFY(shown);
+    QCOMPARE(title, QStringLiteral("Tohlu"));
+    QCOMPARE(text, QStringLiteral("Out of Range"));
+    QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(icon, QMessageBox::NoIcon);
+    QVERIFY(modal);
+    QCOMPARE(colour, kRed);
+    QCOMPARE(Field("txtGHADeg")->text(), QStringLiteral("720"));
+    // Under Xvfb no window manager gives the window back its activation, so
+    // look at the window's own focus.
+    QCOMPARE(form->focusWidget(), Field("txtGHADeg"));
+}
+
+void FieldRulesTest::backgroundsArePainted_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("colour");
+    QTest::newRow("locked and disabled") << QStringList{"txtDecDeg=90"} << "txtDecMin"
+                                         << "locked";
+    QTest::newRow("out of range") << QStringList{"txtLoDeg=181"} << "txtLoDeg"
+                                  << "red";
+    QTest::newRow("normal") << QStringList{"txtHoDeg=45"} << "txtHoDeg"
+                            << "normal";
+}
+
+void FieldRulesTest::backgroundsArePainted()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, field);
+    QFETCH(QString, colour);
+    for (const QString& step : steps) {
+        Step(step);
+        if (QTest::currentTestFailed()) return;
+    }
+    const QColor expected = colour == QLatin1String("locked") ? tohlu::LockedColour(form->palette())
+                            : colour == QLatin1String("red")
+                                ? kRed
+                                : form->palette().color(QPalette::Window);
+    QLineEdit* edit = Field(field);
+    const QImage image = edit->grab().toImage();
+    // Right of any text, inside the frame.
+    const QPoint inside(image.width() - 6, image.height() / 2);
+    QCOMPARE(QColor(image.pixel(inside)).name(), expected.name());
+}
+
+void FieldRulesTest::leaveRule_data()
+{
+    QTest::addColumn<QString>("ghaDegrees");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<QString>("target");   // where the focus goes when it may leave
+    QTest::addColumn<QString>("command");  // the command that then runs
+    struct Way {
+        const char* action;
+        const char* target;
+        const char* command;
+    };
+    const Way ways[] = {
+        {"{Tab}", "txtGHAMin", ""},
+        {"{BackTab}", "cmd211", ""},
+        {"click:txtLDeg", "txtLDeg", ""},
+        {"click:cboL", "cboL", ""},
+        {"click:cmd211", "cmd211", "cmd211"},
+        {"click:cmdClear", "txtGHADeg", "cmdClear"},
+        // An access key clicks its command without moving the focus.
+        {"{Alt+H}", "txtGHADeg", "cmd211"},
+        {"{Alt+A}", "txtGHADeg", "cmdClear"},
+        {"{Alt+C}", "txtGHADeg", "cmdClearSome"},
+        // Events that do not come through the window.
+        {"direct:txtLDeg", "txtLDeg", ""},
+        {"direct:cmd211", "cmd211", "cmd211"},
+        {"code:cmdClearSome", "txtGHADeg", "cmdClearSome"},
+    };
+    for (const Way& way : ways) {
+        for (const bool held : {true, false}) {
+            QTest::addRow("%s %s", held ? "720 holds" : "719 lets go", way.action)
+                << (held ? "720" : "719") << way.action << held << way.target << way.command;
+        }
+    }
+}
+
+void FieldRulesTest::leaveRule()
+{
+    QFETCH(QString, ghaDegrees);
+    QFETCH(QString, action);
+    QFETCH(bool, held);
+    QFETCH(QString, target);
+    QFETCH(QString, command);
+    auto* list = qobject_cast<QComboBox*>(Control("cboL"));
+    Step(QStringLiteral("txtGHADeg=") + ghaDegrees);
+    const qsizetype messages = services.messages.size();
+    // A click that comes through the window is refused before the control
+    // under it is focused at all.
+    int focusedOnTheWay = 0;
+    FocusWatch watch(action.startsWith(QLatin1String("click:")) ? Control(target) : nullptr,
+                     focusedOnTheWay);
+    // Nor is a command pressed, by the mouse or by its access key.
+    QSignalSpy pressed211(qobject_cast<QPushButton*>(Control("cmd211")), &QPushButton::pressed);
+    QSignalSpy pressedClear(qobject_cast<QPushButton*>(Control("cmdClear")), &QPushButton::pressed);
+    QSignalSpy pressedSome(qobject_cast<QPushButton*>(Control("cmdClearSome")),
+                           &QPushButton::pressed);
+
+    Act(action);
+    const bool listOpened = list->view()->isVisible();
+    list->hidePopup();
+
+    if (held) {
+        QCOMPARE(Focus(), QStringLiteral("txtGHADeg"));
+        QCOMPARE(Field("txtGHADeg")->text(), ghaDegrees);  // no clear command ran
+        QCOMPARE(form->Record().GHA, 0.0);                 // the reduction did not run
+        QVERIFY(!listOpened);
+        QCOMPARE(focusedOnTheWay, 0);
+        if (!action.startsWith(QLatin1String("code:")))
+            QCOMPARE(pressed211.count() + pressedClear.count() + pressedSome.count(), 0);
+        QCOMPARE(services.messages.size(), messages);
+        return;
+    }
+    QTRY_COMPARE(Focus(), target);
+    if (command == QLatin1String("cmd211"))
+        QCOMPARE(form->Record().GHA, 719.0);
+    else if (!command.isEmpty())
+        QCOMPARE(Field("txtGHADeg")->text(), QString());
+    else
+        QCOMPARE(Field("txtGHADeg")->text(), ghaDegrees);
+}
+
+void FieldRulesTest::enteringAFieldSelectsItsText_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("action");
+    QTest::newRow("Tab") << "txtGHADeg"
+                         << "{Tab}";
+    QTest::newRow("Shift+Tab") << "txtDecDeg"
+                               << "{BackTab}";
+    QTest::newRow("click") << "txtGHADeg"
+                           << "click:txtGHAMin";
+    QTest::newRow("program") << "txtGHADeg"
+                             << "";
+}
+
+void FieldRulesTest::enteringAFieldSelectsItsText()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, action);
+    QLineEdit* minutes = Field("txtGHAMin");
+    minutes->setText(QStringLiteral("41.7"));
+    minutes->setCursorPosition(2);
+    Field(from)->setFocus();
+    if (action.isEmpty())
+        minutes->setFocus();
+    else
+        Act(action);
+    QCOMPARE(Focus(), QStringLiteral("txtGHAMin"));
+    QTRY_COMPARE(minutes->selectedText(), QStringLiteral("41.7"));
+    QCOMPARE(minutes->selectionStart(), 0);
+    // And it stays selected: the next digit replaces the entry.
+    QTest::qWait(50);
+    Press(QStringLiteral("5"));
+    QCOMPARE(minutes->text(), QStringLiteral("5"));
+}
+
+void FieldRulesTest::clearCommandsRestoreColoursAndLocks_data()
+{
+    QTest::addColumn<QStringList>("setup");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("kept");  // the fields the command leaves as they were
+    const QStringList redAndLocked = {"txtDecMin=5", "txtDecDeg=90", "txtHoDeg=89",
+                                      "txtLDeg=90",  "txtLoDeg=180", "txtGHAMin=59.9"};
+    QTest::newRow("Clear All") << redAndLocked << "click:cmdClear"
+                               << "";
+    QTest::newRow("Clear except DR") << redAndLocked << "click:cmdClearSome"
+                                     << "txtLDeg [90] normal; txtLMin [] locked off; txtLoDeg "
+                                        "[180] normal; txtLoMin [] locked off";
+    QTest::newRow("Alt+A after negative Ho minutes")
+        << QStringList{"txtHoDeg=45", "txtHoMin=-5"} << "{Alt+A}"
+        << "";
+    QTest::newRow("Alt+C after Ho 88 with minutes 30")
+        << QStringList{"txtHoMin=30", "txtHoDeg=88"} << "{Alt+C}"
+        << "";
+}
+
+void FieldRulesTest::clearCommandsRestoreColoursAndLocks()
+{
+    QFETCH(QStringList, setup);
+    QFETCH(QString, command);
+    QFETCH(QString, kept);
+    for (const QString& step : setup) {
+        Step(step);
+        if (QTest::currentTestFailed()) return;
+    }
+    services.messages.clear();
+
+    Act(command);
+
+    for (const char* name : kFields) {
+        if (!kept.contains(QLatin1String(name)))
+            QCOMPARE(State(name), name + QStringLiteral(" [] normal"));
+    }
+    if (!kept.isEmpty()) QCOMPARE(States(kept), kept);
+    QVERIFY(services.messages.isEmpty());
+    QCOMPARE(Focus(), QStringLiteral("txtGHADeg"));
+    QVERIFY(!Field("txtGHADeg")->hasSelectedText());
+    QCOMPARE(Field("txtGHADeg")->cursorPosition(), 0);
+}
+
+void FieldRulesTest::textThatSkipsTheKeyFilter_data()
+{
+    QTest::addColumn<QStringList>("setup");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("pasted");  // by Shift+Insert, otherwise set by the program
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("messages");
+    // The field's maximum length cuts 90.0 to 90.
+    QTest::newRow("90.0 pasted into Dec degrees")
+        << QStringList{} << "txtDecDeg"
+        << "90.0" << true << "txtDecDeg [90] normal; txtDecMin [] locked off" << 0;
+    QTest::newRow("180.0 set into DR Lo degrees")
+        << QStringList{} << "txtLoDeg"
+        << "180.0" << false << "txtLoDeg [180] normal; txtLoMin [] locked off" << 0;
+    QTest::newRow("a point pasted into GHA degrees")
+        << QStringList{} << "txtGHADeg"
+        << "7.5" << true << "txtGHADeg [7.5] normal" << 0;
+    QTest::newRow("75 pasted into GHA minutes") << QStringList{} << "txtGHAMin"
+                                                << "75" << true << "txtGHAMin [75] red" << 1;
+    QTest::newRow("-5 pasted into Ho minutes")
+        << QStringList{"txtHoDeg=45"} << "txtHoMin"
+        << "-5" << true << "txtHoDeg [] locked off; txtHoMin [-5] normal" << 0;
+    QTest::newRow("88 set into Ho degrees with minutes 30")
+        << QStringList{"txtHoMin=30"} << "txtHoDeg"
+        << "88" << false << "txtHoDeg [88] red; txtHoMin [30] locked off" << 1;
+}
+
+void FieldRulesTest::textThatSkipsTheKeyFilter()
+{
+    QFETCH(QStringList, setup);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(bool, pasted);
+    QFETCH(QString, expected);
+    QFETCH(int, messages);
+    for (const QString& step : setup) {
+        Step(step);
+        if (QTest::currentTestFailed()) return;
+    }
+    if (pasted) {
+        QGuiApplication::clipboard()->setText(text);
+        Field(field)->setFocus();
+        Press(QStringLiteral("{Shift+Ins}"));
+    } else {
+        Field("txtLDeg")->setFocus();
+        Field(field)->setText(text);
+    }
+    QCOMPARE(States(expected), expected);
+    QCOMPARE(services.messages.size(), messages);
+    QCOMPARE(services.beeps, 0);
+}
+
+QTEST_MAIN(FieldRulesTest)
+#include "field_rules_test.moc"

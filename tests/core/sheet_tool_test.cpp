@@ -56,6 +56,37 @@ TEST(SheetTool, EmptyArgumentsAreEmptyFields)
     EXPECT_EQ(FieldLine(r.out, "Lo"), "Lo -0");
 }
 
+TEST(SheetTool, PrintsTheWorksheetThenTheRecord)
+{
+    const SheetRun r = Sheet("--record 350 41.7 3 29.8 N 18 25.3 8 15 N 62 30 W");
+    ASSERT_EQ(r.status, 0);
+    const auto record = r.out.find("record:\n");
+    ASSERT_NE(record, std::string::npos);
+    const std::string sheet = r.out.substr(0, record);
+    EXPECT_EQ(std::count(sheet.begin(), sheet.end(), '\n'), 15);
+    EXPECT_EQ(sheet.rfind("                          INTERCEPT and AZIMUTH by TOHLU METHOD\n", 0), 0u);
+    EXPECT_NE(sheet.find("\nt*    71\u00b048'E  A   46365          p    86\u00b030'    B   46948\n"),
+              std::string::npos)
+        << sheet;
+    EXPECT_EQ(sheet.find(" \n"), std::string::npos);  // line ends trimmed
+    EXPECT_EQ(r.out.find("message:"), std::string::npos);
+    EXPECT_NE(r.out.find("\nIntercept 5\n"), std::string::npos);
+    EXPECT_NE(r.out.find("\nAbort 0\n"), std::string::npos);
+}
+
+TEST(SheetTool, StoppedReductionPrintsOnlyItsMessageBeforeTheRecord)
+{
+    const SheetRun stopped = Sheet("--record 62 30 20 '' N 30 '' 40 '' N 62 30 W");
+    EXPECT_EQ(stopped.status, 0);
+    EXPECT_EQ(stopped.out.rfind("message: Meridian angle t must be at least 1'.\nrecord:\n", 0), 0u)
+        << stopped.out;
+    EXPECT_NE(stopped.out.find("\nAbort -1\n"), std::string::npos);
+
+    const SheetRun limit = Sheet("180 '' 20 '' N 30 '' 40 '' N '' '' W");
+    EXPECT_EQ(limit.status, 0);
+    EXPECT_EQ(limit.out, "message: S is out of the range of the tables.\n");
+}
+
 TEST(SheetTool, WrongArgumentsGiveUsageAndExit2)
 {
     for (const char* args : {"", "1 2 3", "350 41.7 3 29.8 X 18 25.3 8 15 N 62 30 W",

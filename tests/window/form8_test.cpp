@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QAccessible>
+#include <QAction>
+#include <QClipboard>
 #include <QFontDatabase>
 #include <QtTest>
 
@@ -30,6 +32,9 @@ private slots:
     void accessKeyRunsTheCommandEnterAndEscDoNot_data();
     void accessKeyRunsTheCommandEnterAndEscDoNot();
     void printedTextSurvivesHideAndShow();
+    void reduceCommand_data();
+    void reduceCommand();
+    void copyWorksheet();
     void accessibleNames_data();
     void accessibleNames();
 
@@ -282,6 +287,71 @@ void Form8Test::printedTextSurvivesHideAndShow()
     for (int y = 0; y < before.height() && !varied; ++y)
         for (int x = 0; x < before.width() && !varied; ++x) varied = before.pixel(x, y) != before.pixel(0, 0);
     QVERIFY(varied);
+}
+
+void Form8Test::reduceCommand_data()
+{
+    QTest::addColumn<bool>("typeSight");
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("worked sight") << true << 1 << QString();
+    QTest::newRow("pressed twice, one worksheet") << true << 2 << QString();
+    QTest::newRow("all fields empty") << false << 1 << "Meridian angle t must be at least 1'.";
+}
+
+void Form8Test::reduceCommand()
+{
+    QFETCH(bool, typeSight);
+    QFETCH(int, presses);
+    QFETCH(QString, message);
+    if (typeSight) TypeSight();
+    auto* cmd211 = form->findChild<QPushButton*>("cmd211");
+    for (int i = 0; i < presses; ++i) QTest::mouseClick(cmd211, Qt::LeftButton);
+
+    if (message.isEmpty()) {
+        QVERIFY(services.messages.isEmpty());
+        QCOMPARE(form->Record().Abort, int16_t(0));
+        const auto lines = form->Surface().Lines();
+        QCOMPARE(lines.size(), std::size_t(15));
+        QCOMPARE(QString::fromStdString(lines[0]).trimmed(),
+                 QStringLiteral("INTERCEPT and AZIMUTH by TOHLU METHOD"));
+        QCOMPARE(form->Surface().FontName(), std::string("Courier New"));
+        QCOMPARE(form->Surface().CurrentY(), 2260);
+    } else {
+        QCOMPARE(services.messages, QStringList{message});
+        QCOMPARE(form->Record().Abort, int16_t(-1));
+        QVERIFY(form->Surface().Empty());
+    }
+}
+
+void Form8Test::copyWorksheet()
+{
+    QAction* copy = form->findChild<QAction*>("actionCopyWorksheet");
+    QVERIFY(copy);
+    QVERIFY(!copy->isEnabled());  // nothing printed yet
+
+    TypeSight();
+    QTest::mouseClick(form->findChild<QPushButton*>("cmd211"), Qt::LeftButton);
+    QVERIFY(copy->isEnabled());
+    QGuiApplication::clipboard()->clear();
+    copy->trigger();
+    const QString copied = QGuiApplication::clipboard()->text();
+    QCOMPARE(copied, QString::fromStdString(form->Surface().Text()));
+    const QStringList lines = copied.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 16);  // fifteen lines, each ended
+    for (const QString& line : lines) QVERIFY2(!line.endsWith(QLatin1Char(' ')), qPrintable(line));
+    QVERIFY(lines[4].startsWith(QString::fromUtf8("t*    71\u00b048'E  A   46365")));
+
+    // The entry fields still refuse Ctrl+C: their filters see code 3.
+    Field("txtGHADeg")->setFocus();
+    Field("txtGHADeg")->selectAll();
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(Field("txtGHADeg"), Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
+    QCOMPARE(services.beeps, 1);
+
+    QTest::mouseClick(form->findChild<QPushButton*>("cmdClear"), Qt::LeftButton);
+    QVERIFY(!copy->isEnabled());
 }
 
 void Form8Test::accessibleNames_data()

@@ -9,11 +9,12 @@ namespace {
 // The nudge: the double nearest to 0.50000001.
 constexpr double kNudgedHalf = 0.50000001;
 
-// Below these bounds a table value is printed to one decimal.
+// A value of an angle below 6 degrees (or of 174 degrees and more) is
+// printed to one decimal unless the value itself exceeds its bound.
 constexpr double kSmallAngle = 6;
 constexpr double kLargeAngle = 174;
-constexpr double kSmallAOrBValue = 272.4;
-constexpr double kLargeAOrBValue = 238.6;
+constexpr double kSmallAngleValue = 272.4;
+constexpr double kLargeAngleValue = 238.6;
 
 std::optional<AnglePair> Split(double a, double (*roundMinutes)(double), Carry carry)
 {
@@ -74,14 +75,14 @@ double OneDecimalRound(double v)
 
 double TableRoundAB(double v, double angle)
 {
-    const bool notSmall = angle >= kSmallAngle || v > kSmallAOrBValue;
-    const bool notLarge = angle < kLargeAngle || v > kLargeAOrBValue;
+    const bool notSmall = angle >= kSmallAngle || v > kSmallAngleValue;
+    const bool notLarge = angle < kLargeAngle || v > kLargeAngleValue;
     return notSmall && notLarge ? WholeRound(v) : OneDecimalRound(v);
 }
 
 double TableRoundC(double v, double angle)
 {
-    return angle >= kSmallAngle || v > kSmallAOrBValue ? WholeRound(v) : OneDecimalRound(v);
+    return angle >= kSmallAngle || v > kSmallAngleValue ? WholeRound(v) : OneDecimalRound(v);
 }
 
 double PlainMinutes(double m)

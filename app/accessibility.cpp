@@ -42,8 +42,7 @@ QAccessibleInterface* Factory(const QString& className, QObject* object)
     if (!object || !object->isWidgetType()) return nullptr;
     auto* w = static_cast<QWidget*>(object);
     if (className == QLatin1String("WorksheetView")) return new WorksheetAccessible(w);
-    if (className == QLatin1String("QComboBox"))
-        return new NameListAccessible(w);
+    if (className == QLatin1String("QComboBox")) return new NameListAccessible(w);
     return nullptr;
 }
 

@@ -9,13 +9,13 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "fields/field_rules.h"
 #include "accessibility.h"
+#include "fields/field_rules.h"
 #include "fonts.h"
 #include "reduction/conversion.h"
 #include "reduction/ho211.h"
-#include "worksheet/display211.h"
 #include "tohlu_icon.xpm"
+#include "worksheet/display211.h"
 #include "worksheet_view.h"
 
 namespace {
@@ -25,7 +25,7 @@ enum class Kind { Text, List, Command, Label };
 struct Control {
     const char* name;
     Kind kind;
-    const char* caption;  // caption of a label or command, or the list items joined by '|'
+    const char* caption;           // caption of a label or command, or the list items joined by '|'
     int left, top, width, height;  // twips
     int maxLength;
     const char* tooltip;
@@ -36,19 +36,28 @@ const char* const kDegree = "\u00b0";
 
 // The controls in tab order. Labels never take the focus.
 const Control kControls[] = {
-    {"txtGHADeg", Kind::Text, "", 600, 120, 495, 285, tohlu::MaxLength::GHADeg, "Range 0 to 719", "GHA degrees"},
-    {"txtGHAMin", Kind::Text, "", 1200, 120, 495, 285, tohlu::MaxLength::GHAMin, "Range 0 to 59.9", "GHA minutes"},
-    {"txtDecDeg", Kind::Text, "", 720, 480, 375, 285, tohlu::MaxLength::DecDeg, "Range 0 to 90", "Declination degrees"},
-    {"txtDecMin", Kind::Text, "", 1200, 480, 495, 285, tohlu::MaxLength::DecMin, "Range 0 to 59.9", "Declination minutes"},
+    {"txtGHADeg", Kind::Text, "", 600, 120, 495, 285, tohlu::MaxLength::GHADeg, "Range 0 to 719",
+     "GHA degrees"},
+    {"txtGHAMin", Kind::Text, "", 1200, 120, 495, 285, tohlu::MaxLength::GHAMin, "Range 0 to 59.9",
+     "GHA minutes"},
+    {"txtDecDeg", Kind::Text, "", 720, 480, 375, 285, tohlu::MaxLength::DecDeg, "Range 0 to 90",
+     "Declination degrees"},
+    {"txtDecMin", Kind::Text, "", 1200, 480, 495, 285, tohlu::MaxLength::DecMin, "Range 0 to 59.9",
+     "Declination minutes"},
     {"cboDec", Kind::List, "N |S ", 1800, 480, 615, 315, 0, "", "Declination name"},
     {"txtHoDeg", Kind::Text, "", 720, 840, 375, 285, tohlu::MaxLength::HoDeg,
      "Range 0 to 88 for LoC, 0 to 75 for NASR, 0 to 85 for 229, 0 to 90 for others", "Ho degrees"},
-    {"txtHoMin", Kind::Text, "", 1200, 840, 495, 285, tohlu::MaxLength::HoMin, "Range -59.9 to 59.9", "Ho minutes"},
-    {"txtLDeg", Kind::Text, "", 3960, 120, 375, 285, tohlu::MaxLength::LDeg, "Range 0 to 90", "DR latitude degrees"},
-    {"txtLMin", Kind::Text, "", 4440, 120, 495, 285, tohlu::MaxLength::LMin, "Range 0 to 59.9", "DR latitude minutes"},
+    {"txtHoMin", Kind::Text, "", 1200, 840, 495, 285, tohlu::MaxLength::HoMin,
+     "Range -59.9 to 59.9", "Ho minutes"},
+    {"txtLDeg", Kind::Text, "", 3960, 120, 375, 285, tohlu::MaxLength::LDeg, "Range 0 to 90",
+     "DR latitude degrees"},
+    {"txtLMin", Kind::Text, "", 4440, 120, 495, 285, tohlu::MaxLength::LMin, "Range 0 to 59.9",
+     "DR latitude minutes"},
     {"cboL", Kind::List, "N |S ", 5040, 120, 615, 315, 0, "", "DR latitude name"},
-    {"txtLoDeg", Kind::Text, "", 3840, 480, 495, 285, tohlu::MaxLength::LoDeg, "Range 0 to 180", "DR longitude degrees"},
-    {"txtLoMin", Kind::Text, "", 4440, 480, 495, 285, tohlu::MaxLength::LoMin, "Range 0 to 59.9", "DR longitude minutes"},
+    {"txtLoDeg", Kind::Text, "", 3840, 480, 495, 285, tohlu::MaxLength::LoDeg, "Range 0 to 180",
+     "DR longitude degrees"},
+    {"txtLoMin", Kind::Text, "", 4440, 480, 495, 285, tohlu::MaxLength::LoMin, "Range 0 to 59.9",
+     "DR longitude minutes"},
     {"cboLo", Kind::List, "W |E ", 5040, 480, 615, 315, 0, "", "DR longitude name"},
     {"lblLoMin", Kind::Label, "'", 4935, 480, 135, 255, 0, "", "minutes"},
     {"lblLoDeg", Kind::Label, kDegree, 4335, 480, 135, 255, 0, "", "degrees"},
@@ -67,9 +76,10 @@ const Control kControls[] = {
     {"lblHoMin", Kind::Label, "'", 1690, 840, 135, 255, 0, "", "minutes"},
     {"cmdClear", Kind::Command, "Clear &All", 2760, 1680, 1215, 375, 0, "", "Clear All"},
     {"Label5", Kind::Label,
-     "To use LHA instead of GHA, enter LHA  in place of GHA and set DR Lo to zero or leave blank.", 120,
-     1155, 2775, 615, 0, "", ""},
-    {"cmdClearSome", Kind::Command, "&Clear except DR", 1320, 1680, 1335, 375, 0, "", "Clear except DR"},
+     "To use LHA instead of GHA, enter LHA  in place of GHA and set DR Lo to zero or leave blank.",
+     120, 1155, 2775, 615, 0, "", ""},
+    {"cmdClearSome", Kind::Command, "&Clear except DR", 1320, 1680, 1335, 375, 0, "",
+     "Clear except DR"},
     {"cmd211", Kind::Command, "To&hlu", 6720, 840, 2295, 375, 0, "", "Tohlu"},
 };
 
@@ -118,9 +128,15 @@ Form8::Form8(QWidget* parent) : QWidget(parent)
 
 Form8::~Form8() = default;
 
-void Form8::SetServices(WindowServices* services) { services_ = services ? services : &desktop_; }
+void Form8::SetServices(WindowServices* services)
+{
+    services_ = services ? services : &desktop_;
+}
 
-void Form8::Initialize() { tohlu::Initialize(rec_); }
+void Form8::Initialize()
+{
+    tohlu::Initialize(rec_);
+}
 
 void Form8::Load()
 {
@@ -135,39 +151,39 @@ void Form8::BuildControls()
     for (const Control& c : kControls) {
         QWidget* w = nullptr;
         switch (c.kind) {
-        case Kind::Text: {
-            auto* edit = new QLineEdit(this);
-            edit->setMaxLength(c.maxLength);
-            edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            w = edit;
-            break;
-        }
-        case Kind::List: {
-            auto* list = new QComboBox(this);
-            list->setEditable(false);
-            list->addItems(QString::fromUtf8(c.caption).split(QLatin1Char('|')));
-            w = list;
-            break;
-        }
-        case Kind::Command: {
-            auto* button = new QPushButton(QString::fromUtf8(c.caption), this);
-            // Enter and Esc press no command.
-            button->setAutoDefault(false);
-            button->setDefault(false);
-            w = button;
-            break;
-        }
-        case Kind::Label: {
-            auto* label = new QLabel(QString::fromUtf8(c.caption), this);
-            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            // Only the hint is long enough to wrap; a caption that wrapped
-            // would lose its last word below the label's box.
-            label->setWordWrap(QLatin1String(c.name) == QLatin1String("Label5"));
-            label->setAutoFillBackground(true);
-            label->setFocusPolicy(Qt::NoFocus);
-            w = label;
-            break;
-        }
+            case Kind::Text: {
+                auto* edit = new QLineEdit(this);
+                edit->setMaxLength(c.maxLength);
+                edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+                w = edit;
+                break;
+            }
+            case Kind::List: {
+                auto* list = new QComboBox(this);
+                list->setEditable(false);
+                list->addItems(QString::fromUtf8(c.caption).split(QLatin1Char('|')));
+                w = list;
+                break;
+            }
+            case Kind::Command: {
+                auto* button = new QPushButton(QString::fromUtf8(c.caption), this);
+                // Enter and Esc press no command.
+                button->setAutoDefault(false);
+                button->setDefault(false);
+                w = button;
+                break;
+            }
+            case Kind::Label: {
+                auto* label = new QLabel(QString::fromUtf8(c.caption), this);
+                label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                // Only the hint is long enough to wrap; a caption that wrapped
+                // would lose its last word below the label's box.
+                label->setWordWrap(QLatin1String(c.name) == QLatin1String("Label5"));
+                label->setAutoFillBackground(true);
+                label->setFocusPolicy(Qt::NoFocus);
+                w = label;
+                break;
+            }
         }
         w->setObjectName(QString::fromLatin1(c.name));
         w->setGeometry(Px(c.left), Px(c.top), Px(c.width), Px(c.height));
@@ -180,7 +196,9 @@ void Form8::BuildControls()
         }
     }
 
-    auto text = [this](const char* name) { return findChild<QLineEdit*>(QString::fromLatin1(name)); };
+    auto text = [this](const char* name) {
+        return findChild<QLineEdit*>(QString::fromLatin1(name));
+    };
     txtGHADeg = text("txtGHADeg");
     txtGHAMin = text("txtGHAMin");
     txtDecDeg = text("txtDecDeg");
@@ -228,7 +246,10 @@ tohlu::Entries Form8::ReadEntries() const
     return e;
 }
 
-void Form8::DecimalDegrees() { tohlu::DecimalDegrees(rec_, ReadEntries()); }
+void Form8::DecimalDegrees()
+{
+    tohlu::DecimalDegrees(rec_, ReadEntries());
+}
 
 void Form8::HO211()
 {
@@ -236,7 +257,10 @@ void Form8::HO211()
         services_->Message(this, QString::fromStdString(*message));
 }
 
-void Form8::Display211() { tohlu::Display211(rec_, ReadEntries(), *surface_); }
+void Form8::Display211()
+{
+    tohlu::Display211(rec_, ReadEntries(), *surface_);
+}
 
 void Form8::cmd211_Click()
 {
@@ -247,8 +271,8 @@ void Form8::cmd211_Click()
 
 void Form8::cmdClear_Click()
 {
-    for (QLineEdit* field : {txtGHADeg, txtGHAMin, txtDecDeg, txtDecMin, txtHoDeg, txtHoMin, txtLDeg,
-                             txtLMin, txtLoDeg, txtLoMin})
+    for (QLineEdit* field : {txtGHADeg, txtGHAMin, txtDecDeg, txtDecMin, txtHoDeg, txtHoMin,
+                             txtLDeg, txtLMin, txtLoDeg, txtLoMin})
         field->setText(QString());
     surface_->Clear();
     txtGHADeg->setFocus();
@@ -266,7 +290,8 @@ void Form8::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.drawPixmap(0, 0, surface_->Buffer());
-    for (const int top : kLineTops) p.fillRect(0, Px(top), width(), 2, palette().color(QPalette::WindowText));
+    for (const int top : kLineTops)
+        p.fillRect(0, Px(top), width(), 2, palette().color(QPalette::WindowText));
 }
 
 void Form8::resizeEvent(QResizeEvent* event)

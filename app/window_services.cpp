@@ -9,4 +9,7 @@ void DesktopServices::Message(QWidget* parent, const QString& text)
     box.exec();
 }
 
-void DesktopServices::Beep() { QApplication::beep(); }
+void DesktopServices::Beep()
+{
+    QApplication::beep();
+}

@@ -9,7 +9,6 @@
 
 #include "window_surface.h"
 
-
 WorksheetView::WorksheetView(const WindowSurface& surface, QWidget* parent)
     : QWidget(parent), surface_(surface), copy_(new QAction(tr("Copy worksheet"), this))
 {
@@ -21,7 +20,10 @@ WorksheetView::WorksheetView(const WindowSurface& surface, QWidget* parent)
     connect(copy_, &QAction::triggered, this, &WorksheetView::CopyWorksheet);
 }
 
-QString WorksheetView::Text() const { return QString::fromStdString(surface_.Text()); }
+QString WorksheetView::Text() const
+{
+    return QString::fromStdString(surface_.Text());
+}
 
 void WorksheetView::SurfaceChanged()
 {

@@ -26,7 +26,8 @@ namespace {
 bool Known(const std::string& message)
 {
     static const char* const checks[] = {"Meridian angle t must be at least 1'.",
-                                         "Dec must be at least 1'.", "Latitude must be at least 1'."};
+                                         "Dec must be at least 1'.",
+                                         "Latitude must be at least 1'."};
     for (const char* m : checks)
         if (message == m) return true;
     const std::string tail = " is out of the range of the tables.";
@@ -69,11 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     // a number printed wrongly.
     for (const unsigned char c : text)
         if (!(c == '\n' || c == ' ' || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
-              c == '\'' || c == 0xC2 || c == 0xB0 || std::string_view("ABCDEGHILMNOPRSTUWZ"
-                                                                       "abcdefghilmnoprstuvwyz"
-                                                                       "&()*+<=>~,").find(
-                                                          static_cast<char>(c)) !=
-                                                          std::string_view::npos))
+              c == '\'' || c == 0xC2 || c == 0xB0 ||
+              std::string_view("ABCDEGHILMNOPRSTUWZ"
+                               "abcdefghilmnoprstuvwyz"
+                               "&()*+<=>~,")
+                      .find(static_cast<char>(c)) != std::string_view::npos))
             Fail("unexpected character on the worksheet", text);
     return 0;
 }

@@ -4,6 +4,9 @@
 
 namespace tohlu {
 
-void Initialize(Record& r) { r.Pi = 4 * std::atan(1.0); }
+void Initialize(Record& r)
+{
+    r.Pi = 4 * std::atan(1.0);
+}
 
 }  // namespace tohlu

@@ -19,7 +19,7 @@ struct Record {
     double Intercept = 0;  // intercept in miles, whole, never negative
     int16_t NumLen = 0;    // printed length of the last table value placed
     double Pi = 0;
-    double z = 0;          // zenith distance
+    double z = 0;  // zenith distance
     int16_t HcDeg = 0;
     double HcMin = 0;
     double DecMin = 0;  // declination minutes to the whole minute, no carry
@@ -75,6 +75,7 @@ struct Record {
 template <class R, class Visit>
 void VisitFields(R& r, Visit&& visit)
 {
+    // clang-format off
 #define TOHLU_FIELD(name) visit(#name, r.name)
     TOHLU_FIELD(L); TOHLU_FIELD(ZN); TOHLU_FIELD(LHA); TOHLU_FIELD(Dec);
     TOHLU_FIELD(GHA); TOHLU_FIELD(DecAbs); TOHLU_FIELD(Ho); TOHLU_FIELD(Hc);
@@ -92,6 +93,7 @@ void VisitFields(R& r, Visit&& visit)
     TOHLU_FIELD(LDDeg); TOHLU_FIELD(LDMin); TOHLU_FIELD(LHc); TOHLU_FIELD(LHcDeg);
     TOHLU_FIELD(LHcMin); TOHLU_FIELD(Z); TOHLU_FIELD(ZDeg); TOHLU_FIELD(ZMin);
 #undef TOHLU_FIELD
+    // clang-format on
 }
 
 // Sets Pi as the window does when it is created: four times the arc tangent of 1.

@@ -17,7 +17,10 @@ struct TextCase {
     double value;
 };
 
-void PrintTo(const TextCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+void PrintTo(const TextCase& c, std::ostream* os)
+{
+    *os << '"' << c.text << '"';
+}
 
 class FieldValueTest : public testing::TestWithParam<TextCase> {};
 
@@ -26,17 +29,14 @@ TEST_P(FieldValueTest, ReadsTheLeadingNumber)
     EXPECT_EQ(FieldValue(GetParam().text), GetParam().value) << '"' << GetParam().text << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, FieldValueTest,
-                         testing::Values(TextCase{"", 0}, TextCase{"-", 0}, TextCase{"+", 0},
-                                         TextCase{".", 0}, TextCase{"-.", 0}, TextCase{"45", 45},
-                                         TextCase{"5.", 5}, TextCase{".5", 0.5},
-                                         TextCase{"59.9", 59.9}, TextCase{"-12.5", -12.5},
-                                         TextCase{"+7", 7}, TextCase{"12'", 12},
-                                         TextCase{"1.5.2", 1.5}, TextCase{"5-", 5},
-                                         TextCase{"--5", 0}, TextCase{"-%3", 0},
-                                         TextCase{" 5", 0}, TextCase{"1e5", 1},
-                                         TextCase{"0x10", 0}, TextCase{"007", 7},
-                                         TextCase{"90.0", 90}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FieldValueTest,
+    testing::Values(TextCase{"", 0}, TextCase{"-", 0}, TextCase{"+", 0}, TextCase{".", 0},
+                    TextCase{"-.", 0}, TextCase{"45", 45}, TextCase{"5.", 5}, TextCase{".5", 0.5},
+                    TextCase{"59.9", 59.9}, TextCase{"-12.5", -12.5}, TextCase{"+7", 7},
+                    TextCase{"12'", 12}, TextCase{"1.5.2", 1.5}, TextCase{"5-", 5},
+                    TextCase{"--5", 0}, TextCase{"-%3", 0}, TextCase{" 5", 0}, TextCase{"1e5", 1},
+                    TextCase{"0x10", 0}, TextCase{"007", 7}, TextCase{"90.0", 90}));
 
 TEST(FieldValue, MinusZeroIsNotNegative)
 {
@@ -66,8 +66,8 @@ Entries Sight(std::string ghaDeg, std::string ghaMin, std::string decDeg, std::s
               std::string lMin, std::string lName, std::string loDeg, std::string loMin,
               std::string loName)
 {
-    return Entries{ghaDeg, ghaMin, decDeg, decMin, hoDeg, hoMin, lDeg, lMin,
-                   loDeg,  loMin,  decName, lName, loName};
+    return Entries{ghaDeg, ghaMin, decDeg, decMin,  hoDeg, hoMin, lDeg,
+                   lMin,   loDeg,  loMin,  decName, lName, loName};
 }
 
 struct ConversionCase {
@@ -78,7 +78,10 @@ struct ConversionCase {
     double HoMin, L, Lo;
 };
 
-void PrintTo(const ConversionCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const ConversionCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class ConversionTest : public testing::TestWithParam<ConversionCase> {};
 
@@ -101,10 +104,11 @@ INSTANTIATE_TEST_SUITE_P(
     Entries, ConversionTest,
     testing::Values(
         ConversionCase{"all empty, lists south and east",
-                       Sight("", "", "", "", "S ", "", "", "", "", "S ", "", "", "E "), 0, 0, 0, 0, 0,
-                       0, 0},
-        ConversionCase{"GHA 45 30", Sight("45", "30", "", "", "N ", "", "", "", "", "N ", "", "", "W "),
-                       45.5, 0, 0, 0, 0, 0, 0},
+                       Sight("", "", "", "", "S ", "", "", "", "", "S ", "", "", "E "), 0, 0, 0, 0,
+                       0, 0, 0},
+        ConversionCase{"GHA 45 30",
+                       Sight("45", "30", "", "", "N ", "", "", "", "", "N ", "", "", "W "), 45.5, 0,
+                       0, 0, 0, 0, 0},
         ConversionCase{"southern declination",
                        Sight("", "", "23", "26.5", "S ", "", "", "", "", "N ", "", "", "W "), 0,
                        -(23 + 26.5 / 60), 0, 0, 0, 0, 0},
@@ -121,17 +125,17 @@ INSTANTIATE_TEST_SUITE_P(
                        Sight("", "", "", "", "N ", "", "-59.99", "", "", "N ", "", "", "W "), 0, 0,
                        -59.99 / 60, 0, -59.99, 0, 0},
         ConversionCase{"latitude minutes half go up",
-                       Sight("", "", "", "", "N ", "", "", "45", "29.5", "N ", "", "", "W "), 0, 0, 0,
-                       0, 0, 45.5, 0},
+                       Sight("", "", "", "", "N ", "", "", "45", "29.5", "N ", "", "", "W "), 0, 0,
+                       0, 0, 0, 45.5, 0},
         ConversionCase{"southern latitude, minutes rounded down",
-                       Sight("", "", "", "", "N ", "", "", "45", "29.4", "S ", "", "", "W "), 0, 0, 0,
-                       0, 0, -45.48333, 0},
+                       Sight("", "", "", "", "N ", "", "", "45", "29.4", "S ", "", "", "W "), 0, 0,
+                       0, 0, 0, -45.48333, 0},
         ConversionCase{"latitude 0 59.5 is one degree",
-                       Sight("", "", "", "", "N ", "", "", "0", "59.5", "N ", "", "", "W "), 0, 0, 0,
-                       0, 0, 1, 0},
+                       Sight("", "", "", "", "N ", "", "", "0", "59.5", "N ", "", "", "W "), 0, 0,
+                       0, 0, 0, 1, 0},
         ConversionCase{"east longitude is negative",
-                       Sight("", "", "", "", "N ", "", "", "", "", "N ", "150", "30", "E "), 0, 0, 0,
-                       0, 0, 0, -150.5},
+                       Sight("", "", "", "", "N ", "", "", "", "", "N ", "150", "30", "E "), 0, 0,
+                       0, 0, 0, 0, -150.5},
         ConversionCase{"list texts other than the two items count as north and west",
                        Sight("", "", "10", "", "s", "", "", "10", "", "S", "10", "", "E"), 0, 10, 0,
                        0, 0, 10, 10},

@@ -1,11 +1,11 @@
 // The command-line sheet tool, run as a process.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -64,9 +64,11 @@ TEST(SheetTool, PrintsTheWorksheetThenTheRecord)
     ASSERT_NE(record, std::string::npos);
     const std::string sheet = r.out.substr(0, record);
     EXPECT_EQ(std::count(sheet.begin(), sheet.end(), '\n'), 15);
-    EXPECT_EQ(sheet.rfind("                          INTERCEPT and AZIMUTH by TOHLU METHOD\n", 0), 0u);
-    EXPECT_NE(sheet.find("\nt*    71\u00b048'E  A   46365          p    86\u00b030'    B   46948\n"),
-              std::string::npos)
+    EXPECT_EQ(sheet.rfind("                          INTERCEPT and AZIMUTH by TOHLU METHOD\n", 0),
+              0u);
+    EXPECT_NE(
+        sheet.find("\nt*    71\u00b048'E  A   46365          p    86\u00b030'    B   46948\n"),
+        std::string::npos)
         << sheet;
     EXPECT_EQ(sheet.find(" \n"), std::string::npos);  // line ends trimmed
     EXPECT_EQ(r.out.find("message:"), std::string::npos);
@@ -89,9 +91,9 @@ TEST(SheetTool, StoppedReductionPrintsOnlyItsMessageBeforeTheRecord)
 
 TEST(SheetTool, WrongArgumentsGiveUsageAndExit2)
 {
-    for (const char* args : {"", "1 2 3", "350 41.7 3 29.8 X 18 25.3 8 15 N 62 30 W",
-                             "350 41.7 3 29.8 N 18 25.3 8 15 N 62 30 N",
-                             "3500 41.7 3 29.8 N 18 25.3 8 15 N 62 30 W"})
+    for (const char* args :
+         {"", "1 2 3", "350 41.7 3 29.8 X 18 25.3 8 15 N 62 30 W",
+          "350 41.7 3 29.8 N 18 25.3 8 15 N 62 30 N", "3500 41.7 3 29.8 N 18 25.3 8 15 N 62 30 W"})
         EXPECT_EQ(Sheet(args).status, 2) << args;
 }
 

@@ -1,12 +1,12 @@
 // The window as a navigator meets it: layout, start state, commands.
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QAccessible>
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 #include "fonts.h"
@@ -136,7 +136,8 @@ void Form8Test::controlTable_data()
     row("lblHoMin", 1690, 840, 135, 255, 0, "'");
     row("cmdClear", 2760, 1680, 1215, 375, 0, "Clear &All");
     row("Label5", 120, 1155, 2775, 615, 0,
-        "To use LHA instead of GHA, enter LHA  in place of GHA and set DR Lo to zero or leave blank.");
+        "To use LHA instead of GHA, enter LHA  in place of GHA and set DR Lo to zero or leave "
+        "blank.");
     row("cmdClearSome", 1320, 1680, 1335, 375, 0, "&Clear except DR");
     row("cmd211", 6720, 840, 2295, 375, 0, "To&hlu");
 }
@@ -149,7 +150,8 @@ void Form8Test::controlTable()
     QFETCH(QString, text);
     QWidget* w = form->findChild<QWidget*>(name);
     QVERIFY(w);
-    QCOMPARE(w->geometry(), QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
+    QCOMPARE(w->geometry(),
+             QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
     QVERIFY(w->isVisible());
     QVERIFY(w->isEnabled());
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
@@ -204,7 +206,8 @@ void Form8Test::controlsUseTahomaWhereAnyIsInstalled()
         !QFontDatabase::families().contains(QStringLiteral("Tahoma")))
         QSKIP("no Tahoma on this system: the window falls back to sans-serif");
     QCOMPARE(QFontInfo(Field("txtGHADeg")->font()).family(), QStringLiteral("Tahoma"));
-    QCOMPARE(QFontInfo(form->findChild<QLabel*>("Label5")->font()).family(), QStringLiteral("Tahoma"));
+    QCOMPARE(QFontInfo(form->findChild<QLabel*>("Label5")->font()).family(),
+             QStringLiteral("Tahoma"));
 }
 
 void Form8Test::clearCommands_data()
@@ -285,7 +288,8 @@ void Form8Test::printedTextSurvivesHideAndShow()
     // Something was drawn there: the area is not one plain colour.
     bool varied = false;
     for (int y = 0; y < before.height() && !varied; ++y)
-        for (int x = 0; x < before.width() && !varied; ++x) varied = before.pixel(x, y) != before.pixel(0, 0);
+        for (int x = 0; x < before.width() && !varied; ++x)
+            varied = before.pixel(x, y) != before.pixel(0, 0);
     QVERIFY(varied);
 }
 
@@ -359,22 +363,14 @@ void Form8Test::accessibleNames_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("announced");
     const std::pair<const char*, const char*> rows[] = {
-        {"txtGHADeg", "GHA degrees"},
-        {"txtGHAMin", "GHA minutes"},
-        {"txtDecDeg", "Declination degrees"},
-        {"txtDecMin", "Declination minutes"},
-        {"cboDec", "Declination name"},
-        {"txtHoDeg", "Ho degrees"},
-        {"txtHoMin", "Ho minutes"},
-        {"txtLDeg", "DR latitude degrees"},
-        {"txtLMin", "DR latitude minutes"},
-        {"cboL", "DR latitude name"},
-        {"txtLoDeg", "DR longitude degrees"},
-        {"txtLoMin", "DR longitude minutes"},
-        {"cboLo", "DR longitude name"},
-        {"cmd211", "Tohlu"},
-        {"cmdClearSome", "Clear except DR"},
-        {"cmdClear", "Clear All"},
+        {"txtGHADeg", "GHA degrees"},         {"txtGHAMin", "GHA minutes"},
+        {"txtDecDeg", "Declination degrees"}, {"txtDecMin", "Declination minutes"},
+        {"cboDec", "Declination name"},       {"txtHoDeg", "Ho degrees"},
+        {"txtHoMin", "Ho minutes"},           {"txtLDeg", "DR latitude degrees"},
+        {"txtLMin", "DR latitude minutes"},   {"cboL", "DR latitude name"},
+        {"txtLoDeg", "DR longitude degrees"}, {"txtLoMin", "DR longitude minutes"},
+        {"cboLo", "DR longitude name"},       {"cmd211", "Tohlu"},
+        {"cmdClearSome", "Clear except DR"},  {"cmdClear", "Clear All"},
         {"worksheetView", "Worksheet"},
     };
     for (const auto& [name, announced] : rows)

@@ -1,103 +1,251 @@
 #include "number_format.h"
 
+#include <bit>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 
 namespace tohlu {
 
 namespace {
 
-constexpr int kSignificant = 15;
+constexpr double kPowers[] = {1, 10, 100, 1000, 1e4, 1e5, 1e6};
+constexpr double kBeyond15Digits = 1e15;
 
-// A positive finite magnitude as its 15 significant digits d1 d2 ... d15 and
-// the power of ten of d1: the value is d1.d2...d15 x 10^exponent.
-struct Decimal {
-    std::string digits;
-    int exponent = 0;
-};
+// The number of decimal digits of a whole number from 1 below 10^15.
+int DigitCount(std::uint64_t whole)
+{
+    constexpr std::uint64_t kTens[] = {1,
+                                       10,
+                                       100,
+                                       1000,
+                                       10000,
+                                       100000,
+                                       1000000,
+                                       10000000,
+                                       100000000,
+                                       1000000000,
+                                       10000000000,
+                                       100000000000,
+                                       1000000000000,
+                                       10000000000000,
+                                       100000000000000,
+                                       1000000000000000};
+    // log10(2) is about 1233 / 4096: a first guess from the bits, then one test.
+    const int guess = static_cast<int>(std::bit_width(whole)) * 1233 >> 12;
+    return guess - (whole < kTens[guess] ? 1 : 0) + 1;
+}
 
-Decimal Decimal15(double magnitude)
+// The n digits of a whole number, two at a time, into digits[0..n); the rest
+// of the 15 are zeros.
+void WriteDigits(std::uint64_t whole, char (&digits)[15], int n)
+{
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    std::memset(digits, '0', sizeof digits);
+    int i = n;
+    while (i >= 2) {
+        const auto pair = static_cast<std::size_t>(whole % 100) * 2;
+        whole /= 100;
+        digits[--i] = kPairs[pair + 1];
+        digits[--i] = kPairs[pair];
+    }
+    if (i == 1) digits[0] = static_cast<char>('0' + whole);
+}
+
+// Almost every number on a worksheet is whole or holds a tenth: the double
+// nearest to a decimal r / 10^k of at most 15 significant digits. Such a
+// double lies within half a unit of its own last place of that decimal, far
+// inside half a unit of the 15th digit, so its 15-digit form is that decimal
+// itself. The division proves it exactly: r / 10^k, correctly rounded, must
+// give back the very same double. Anything else goes the long way.
+bool ShortDecimal(double magnitude, char (&digits)[15], int& exponent, int& significant)
+{
+    for (std::size_t k = 0; k < std::size(kPowers); ++k) {
+        const double scaled = magnitude * kPowers[k];
+        if (!(scaled < kBeyond15Digits)) return false;
+        // Only a guess at r, which the division then proves or not.
+        const auto whole = static_cast<std::uint64_t>(scaled + 0.5);
+        if (whole == 0 || static_cast<double>(whole) / kPowers[k] != magnitude) continue;
+        const int n = DigitCount(whole);
+        WriteDigits(whole, digits, n);
+        significant = n;
+        while (digits[significant - 1] == '0') --significant;
+        exponent = n - 1 - static_cast<int>(k);
+        return true;
+    }
+    return false;
+}
+
+// Correctly rounded, as printf's %.14e rounds: "d.dddddddddddddde+XX".
+void LongDecimal(double magnitude, char (&digits)[15], int& exponent)
 {
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.*e", kSignificant - 1, magnitude);
-    // buf reads "d.dddddddddddddde+XX"
-    Decimal d;
-    d.digits = std::string(1, buf[0]) + std::string(buf + 2, kSignificant - 1);
-    d.exponent = std::atoi(buf + 2 + kSignificant - 1 + 1);
-    return d;
-}
-
-std::string StripLeadingZeros(std::string s)
-{
-    const auto first = s.find_first_not_of('0');
-    return first == std::string::npos ? "0" : s.substr(first);
-}
-
-// The digits of the magnitude times 10^decimals, rounded half up, with no
-// leading zeros ("0" for zero).
-std::string ScaledRoundedDigits(double magnitude, int decimals)
-{
-    if (magnitude == 0 || !std::isfinite(magnitude)) return "0";
-    const Decimal d = Decimal15(magnitude);
-    const int shift = d.exponent - (kSignificant - 1) + decimals;
-    if (shift >= 0) return d.digits + std::string(static_cast<std::size_t>(shift), '0');
-
-    const int dropped = -shift;
-    if (dropped > kSignificant) return "0";
-    std::string kept = d.digits.substr(0, static_cast<std::size_t>(kSignificant - dropped));
-    if (d.digits[static_cast<std::size_t>(kSignificant - dropped)] >= '5') {
-        std::size_t i = kept.size();
-        while (i > 0 && kept[i - 1] == '9') kept[--i] = '0';
-        if (i == 0)
-            kept.insert(kept.begin(), '1');
-        else
-            ++kept[i - 1];
-    }
-    return StripLeadingZeros(kept);
+    const char* end =
+        std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14).ptr;
+    digits[0] = buf[0];
+    std::memcpy(digits + 1, buf + 2, 14);
+    const char* sign = buf + 2 + 14 + 1;
+    int e = 0;
+    std::from_chars(sign + 1, end, e);
+    exponent = *sign == '-' ? -e : e;
 }
 
 }  // namespace
 
-std::string GeneralForm(double v)
+DecimalForm::DecimalForm(double v) : v_(v)
 {
-    std::string out = v < 0 ? "-" : " ";
     const double magnitude = std::fabs(v);
-    if (magnitude == 0) return out + "0";
-    if (std::isnan(v)) return out + "NaN";
-    if (std::isinf(v)) return out + "Inf";
-
-    const Decimal d = Decimal15(magnitude);
-    std::string digits = d.digits;
-    digits.erase(digits.find_last_not_of('0') + 1);  // d1 is never 0
-    const int e = d.exponent;
-
-    if (e >= kSignificant || e < -4) {
-        out += digits.substr(0, 1);
-        if (digits.size() > 1) out += "." + digits.substr(1);
-        char exponent[16];
-        std::snprintf(exponent, sizeof exponent, "E%c%02d", e < 0 ? '-' : '+', std::abs(e));
-        return out + exponent;
+    if (magnitude == 0) {
+        kind_ = Kind::Zero;
+        return;
     }
-    if (e < 0) return out + "." + std::string(static_cast<std::size_t>(-e - 1), '0') + digits;
-
-    const auto whole = static_cast<std::size_t>(e + 1);
-    if (digits.size() <= whole) return out + digits + std::string(whole - digits.size(), '0');
-    return out + digits.substr(0, whole) + "." + digits.substr(whole);
+    if (std::isnan(v)) {
+        kind_ = Kind::NaN;
+        return;
+    }
+    if (std::isinf(v)) {
+        kind_ = Kind::Infinite;
+        return;
+    }
+    if (ShortDecimal(magnitude, digits_, exponent_, significant_)) return;
+    LongDecimal(magnitude, digits_, exponent_);
+    significant_ = kSignificant;
+    while (digits_[significant_ - 1] == '0') --significant_;  // d1 is never 0
 }
 
-std::string Format(double v, std::string_view picture)
+// A blank or "-", then: 0, NaN or Inf; d.ddd with an exponent when very large
+// or small; the point and leading zeros below 1; the whole digits, with
+// zeros to fill up to the point, and the point only when a fraction follows.
+int DecimalForm::Length() const
+{
+    if (kind_ == Kind::Zero) return 2;
+    if (kind_ != Kind::Finite) return 4;
+    const int e = exponent_;
+    if (e >= kSignificant || e < -4)
+        return 1 + significant_ + (significant_ > 1 ? 1 : 0) + 2 + (std::abs(e) >= 100 ? 3 : 2);
+    if (e < 0) return 1 + 1 + (-e - 1) + significant_;
+    const int whole = e + 1;
+    return 1 + (significant_ <= whole ? whole : significant_ + 1);
+}
+
+std::string DecimalForm::General() const
+{
+    const char sign = v_ < 0 ? '-' : ' ';
+    if (kind_ == Kind::Zero) return {sign, '0'};
+    if (kind_ == Kind::NaN) return {sign, 'N', 'a', 'N'};
+    if (kind_ == Kind::Infinite) return {sign, 'I', 'n', 'f'};
+
+    std::string out;
+    out.reserve(static_cast<std::size_t>(Length()));
+    out += sign;
+    const int e = exponent_;
+    const auto digits = [this](int from, int to) {
+        return std::string_view(digits_ + from, static_cast<std::size_t>(to - from));
+    };
+    if (e >= kSignificant || e < -4) {
+        out += digits_[0];
+        if (significant_ > 1) {
+            out += '.';
+            out += digits(1, significant_);
+        }
+        out += 'E';
+        out += e < 0 ? '-' : '+';
+        const int magnitudeOfE = std::abs(e);
+        if (magnitudeOfE >= 100) out += static_cast<char>('0' + magnitudeOfE / 100);
+        out += static_cast<char>('0' + magnitudeOfE / 10 % 10);
+        out += static_cast<char>('0' + magnitudeOfE % 10);
+    } else if (e < 0) {
+        out += '.';
+        out.append(static_cast<std::size_t>(-e - 1), '0');
+        out += digits(0, significant_);
+    } else if (const int whole = e + 1; significant_ <= whole) {
+        out += digits(0, significant_);
+        out.append(static_cast<std::size_t>(whole - significant_), '0');
+    } else {
+        out += digits(0, whole);
+        out += '.';
+        out += digits(whole, significant_);
+    }
+    return out;
+}
+
+std::string DecimalForm::Format(std::string_view picture) const
 {
     const auto point = picture.find('.');
     const std::size_t wholeZeros = point == std::string_view::npos ? picture.size() : point;
     const std::size_t decimals = point == std::string_view::npos ? 0 : picture.size() - point - 1;
 
-    std::string digits = ScaledRoundedDigits(std::fabs(v), static_cast<int>(decimals));
-    const bool negative = v < 0 && digits != "0";
-    if (digits.size() < wholeZeros + decimals)
-        digits.insert(0, wholeZeros + decimals - digits.size(), '0');
-    if (decimals > 0) digits.insert(digits.size() - decimals, ".");
-    return negative ? "-" + digits : digits;
+    // The digits of the magnitude times 10^decimals, rounded half up, with no
+    // leading zeros ("0" for zero): kept[first..last) and then some zeros.
+    // kept[0] takes a carry out of the first digit.
+    char kept[kSignificant + 1] = {'0'};
+    int first = 0, last = 1;
+    std::size_t zeros = 0;
+    if (kind_ == Kind::Finite) {
+        const int shift = exponent_ - (kSignificant - 1) + static_cast<int>(decimals);
+        if (shift >= 0) {
+            std::memcpy(kept + 1, digits_, kSignificant);
+            first = 1;
+            last = kSignificant + 1;
+            zeros = static_cast<std::size_t>(shift);
+        } else if (const int dropped = -shift; dropped <= kSignificant) {
+            const int n = kSignificant - dropped;
+            std::memcpy(kept + 1, digits_, static_cast<std::size_t>(n));
+            if (digits_[n] >= '5') {
+                int i = n;
+                while (kept[i] == '9') kept[i--] = '0';
+                ++kept[i];
+            }
+            while (first < n && kept[first] == '0') ++first;
+            last = n + 1;
+        }
+    }
+    const std::size_t count = static_cast<std::size_t>(last - first) + zeros;
+    const bool zero = count == 1 && kept[first] == '0';
+    const bool negative = v_ < 0 && !zero;
+    const std::size_t width = wholeZeros + decimals;
+    const std::size_t padding = count < width ? width - count : 0;
+    const auto keptCount = static_cast<std::size_t>(last - first);
+    const std::size_t total = padding + count;  // never fewer than the decimals
+    const std::size_t before = total - decimals;
+    const std::size_t sign = negative ? 1 : 0;
+    const std::size_t length = sign + total + (decimals > 0 ? 1 : 0);
+
+    // Everything but the sign, the kept digits and the point is a zero: start
+    // from zeros and put those in, the digits after the point one place on.
+    char buffer[64];
+    std::string longer;  // only for a number too long for the buffer
+    char* out = buffer;
+    if (length > sizeof buffer) {
+        longer.assign(length, '0');
+        out = longer.data();
+    } else {
+        std::memset(buffer, '0', sizeof buffer);
+    }
+    if (negative) out[0] = '-';
+    for (std::size_t i = 0; i < keptCount; ++i) {
+        const std::size_t at = padding + i;
+        out[sign + at + (at >= before ? 1 : 0)] = kept[static_cast<std::size_t>(first) + i];
+    }
+    if (decimals > 0) out[sign + before] = '.';
+    if (!longer.empty()) return longer;
+    return std::string(buffer, length);
+}
+
+std::string GeneralForm(double v)
+{
+    return DecimalForm(v).General();
+}
+
+std::string Format(double v, std::string_view picture)
+{
+    return DecimalForm(v).Format(picture);
 }
 
 }  // namespace tohlu

@@ -21,4 +21,27 @@ std::string GeneralForm(double v);
 // result of zero carries no minus sign.
 std::string Format(double v, std::string_view picture);
 
+// A number's 15-significant-digit decimal form, worked out once: the
+// worksheet measures each value and then prints it, and both read this.
+// Length() is the length of GeneralForm(v), Format(p) is Format(v, p).
+class DecimalForm {
+public:
+    explicit DecimalForm(double v);
+
+    int Length() const;
+    std::string General() const;
+    std::string Format(std::string_view picture) const;
+
+private:
+    enum class Kind { Zero, Finite, NaN, Infinite };
+
+    static constexpr int kSignificant = 15;
+
+    double v_;
+    Kind kind_ = Kind::Finite;
+    char digits_[kSignificant] = {};  // d1 d2 ... d15 of a finite non-zero value
+    int exponent_ = 0;                // the value is d1.d2...d15 x 10^exponent_
+    int significant_ = 0;             // digits left once trailing zeros are dropped
+};
+
 }  // namespace tohlu

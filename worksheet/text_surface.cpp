@@ -2,32 +2,59 @@
 
 namespace tohlu {
 
-void TextSurface::OnClear() { lines_.clear(); }
+namespace {
+
+std::string_view Trimmed(const std::string& line)
+{
+    return std::string_view(line).substr(0, line.find_last_not_of(' ') + 1);
+}
+
+}  // namespace
+
+void TextSurface::OnClear()
+{
+    for (std::size_t i = 0; i < used_; ++i) lines_[i].clear();
+    used_ = 0;
+}
+
+void TextSurface::Use(std::size_t n)
+{
+    if (n <= used_) return;
+    if (lines_.size() < n) lines_.resize(n);
+    used_ = n;
+}
 
 void TextSurface::OnPrint(int line, int /*column*/, std::string_view text)
 {
     // The surface only ever prints at its own position, so appending to the
     // current line puts the text in its column.
-    if (lines_.size() <= static_cast<std::size_t>(line)) lines_.resize(static_cast<std::size_t>(line) + 1);
+    Use(static_cast<std::size_t>(line) + 1);
     lines_[static_cast<std::size_t>(line)] += text;
 }
 
 void TextSurface::OnEndLine()
 {
-    if (lines_.size() < static_cast<std::size_t>(Line())) lines_.resize(static_cast<std::size_t>(Line()));
+    Use(static_cast<std::size_t>(Line()));
 }
 
 std::vector<std::string> TextSurface::Lines() const
 {
-    std::vector<std::string> out = lines_;
-    for (auto& l : out) l.erase(l.find_last_not_of(' ') + 1);
+    std::vector<std::string> out;
+    out.reserve(used_);
+    for (std::size_t i = 0; i < used_; ++i) out.emplace_back(Trimmed(lines_[i]));
     return out;
 }
 
 std::string TextSurface::Text() const
 {
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < used_; ++i) size += lines_[i].size() + 1;
     std::string out;
-    for (const auto& l : Lines()) out += l + "\n";
+    out.reserve(size);
+    for (std::size_t i = 0; i < used_; ++i) {
+        out += Trimmed(lines_[i]);
+        out += '\n';
+    }
     return out;
 }
 

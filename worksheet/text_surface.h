@@ -15,7 +15,7 @@ public:
     std::vector<std::string> Lines() const;
     // The lines joined with "\n", each ended by one; empty when nothing is printed.
     std::string Text() const;
-    bool Empty() const { return lines_.empty(); }
+    bool Empty() const { return used_ == 0; }
     int CurrentY() const { return currentY_; }
     const std::string& FontName() const { return fontName_; }
 
@@ -27,7 +27,13 @@ protected:
     void OnEndLine() override;
 
 private:
+    // Makes the first n lines exist.
+    void Use(std::size_t n);
+
+    // The first used_ lines are the printed ones; the rest are kept empty, with
+    // their storage, for the next worksheet.
     std::vector<std::string> lines_;
+    std::size_t used_ = 0;
     int currentY_ = 0;
     std::string fontName_;
 };

@@ -1,34 +1,51 @@
 #include "window_surface.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QWidget>
 
 WindowSurface::WindowSurface(QWidget* window, const QFont& font) : window_(window), font_(font)
 {
-    Resize();
+    Measure();
+}
+
+void WindowSurface::Measure()
+{
+    const QFontMetricsF metrics(font_, window_);
+    // One column is one character cell of the fixed-pitch font.
+    cell_ = metrics.horizontalAdvance(QLatin1Char('0'));
+    ascent_ = metrics.ascent();
+    lineHeight_ = metrics.height();
+    rawFont_ = QRawFont::fromFont(font_);
+}
+
+const QPixmap& WindowSurface::Buffer() const
+{
+    if (!pending_.empty()) Draw();
+    return buffer_;
 }
 
 void WindowSurface::Resize()
 {
+    if (buffer_.isNull()) return;  // made when something is first printed
     const qreal ratio = window_->devicePixelRatioF();
     QPixmap fresh(window_->size() * ratio);
     fresh.setDevicePixelRatio(ratio);
     fresh.fill(Qt::transparent);
-    if (!buffer_.isNull()) {
-        QPainter p(&fresh);
-        p.drawPixmap(0, 0, buffer_);
-    }
+    QPainter p(&fresh);
+    p.drawPixmap(0, 0, Buffer());
+    p.end();
     buffer_ = fresh;
 }
 
 void WindowSurface::OnClear()
 {
     TextSurface::OnClear();
-    buffer_.fill(Qt::transparent);
+    pending_.clear();
+    if (!buffer_.isNull()) buffer_.fill(Qt::transparent);
     y_ = 0;
-    window_->update();
-    if (onChange_) onChange_();
+    Changed();
 }
 
 void WindowSurface::OnSetCurrentY(int twips)
@@ -40,33 +57,80 @@ void WindowSurface::OnSetCurrentY(int twips)
 void WindowSurface::OnSetFontName(std::string_view face)
 {
     TextSurface::OnSetFontName(face);
+    // What is printed so far keeps the face it was printed in.
+    if (!pending_.empty()) Draw();
     // Only the face changes: size and style stay those of the window font.
     font_.setFamily(QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size())));
+    Measure();
 }
 
 void WindowSurface::OnPrint(int line, int column, std::string_view text)
 {
     TextSurface::OnPrint(line, column, text);
-    QPainter p(&buffer_);
-    p.setFont(font_);
-    p.setPen(window_->palette().color(QPalette::WindowText));
-    const QFontMetricsF metrics(font_, &buffer_);
-    // One column is one character cell of the fixed-pitch font; placing each
-    // character in its own cell keeps the columns even if a substitute font
-    // is not quite fixed-pitch.
-    const qreal cell = metrics.horizontalAdvance(QLatin1Char('0'));
-    const QString chars = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    qreal x = (column - 1) * cell;
-    for (const QChar c : chars) {
-        if (c != QLatin1Char(' ')) p.drawText(QPointF(x, y_ + metrics.ascent()), QString(c));
-        x += cell;
-    }
-    window_->update();
-    if (onChange_) onChange_();
+    pending_.push_back({QPointF((column - 1) * cell_, y_ + ascent_),
+                        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))});
+    Changed();
 }
 
 void WindowSurface::OnEndLine()
 {
     TextSurface::OnEndLine();
-    y_ += QFontMetricsF(font_, &buffer_).height();
+    y_ += lineHeight_;
+}
+
+void WindowSurface::Changed()
+{
+    window_->update();
+    if (onChange_) onChange_();
+}
+
+void WindowSurface::Draw() const
+{
+    if (buffer_.isNull()) {
+        const qreal ratio = window_->devicePixelRatioF();
+        buffer_ = QPixmap(window_->size() * ratio);
+        buffer_.setDevicePixelRatio(ratio);
+        buffer_.fill(Qt::transparent);
+    }
+    QPainter p(&buffer_);
+    p.setFont(font_);
+    p.setPen(window_->palette().color(QPalette::WindowText));
+    for (const PendingText& print : pending_) DrawText(p, print);
+    pending_.clear();
+}
+
+// Each character stands in its own cell, which keeps the columns even if a
+// substitute font is not quite fixed-pitch. The glyphs are placed directly,
+// without shaping, in one run; a character the font lacks is drawn on its
+// own, so that the font machinery can find it in another font.
+void WindowSurface::DrawText(QPainter& painter, const PendingText& print) const
+{
+    const QList<quint32> glyphs = rawFont_.glyphIndexesForString(print.text);
+    QList<quint32> runGlyphs;
+    QList<QPointF> positions;
+    runGlyphs.reserve(glyphs.size());
+    positions.reserve(glyphs.size());
+    qreal x = 0;
+    qsizetype i = 0;
+    for (const QChar c : print.text) {
+        // A surrogate pair takes one column and one glyph.
+        if (c.isLowSurrogate()) continue;
+        const quint32 glyph = i < glyphs.size() ? glyphs[i] : 0;
+        ++i;
+        if (c != QLatin1Char(' ')) {
+            if (glyph != 0) {
+                runGlyphs.push_back(glyph);
+                positions.push_back(QPointF(x, 0));
+            } else {
+                painter.drawText(print.baseline + QPointF(x, 0), QString(c));
+            }
+        }
+        x += cell_;
+    }
+    if (runGlyphs.isEmpty()) return;
+    QGlyphRun run;
+    run.setRawFont(rawFont_);
+    run.setGlyphIndexes(runGlyphs);
+    run.setPositions(positions);
+    painter.drawGlyphRun(print.baseline, run);
 }

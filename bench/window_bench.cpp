@@ -24,6 +24,15 @@ void PressTohluUntilPainted(benchmark::State& state)
 }
 BENCHMARK(PressTohluUntilPainted)->Unit(benchmark::kMicrosecond);
 
+// The floor under a press: painting the whole window, its worksheet already
+// drawn, with nothing reduced or printed again.
+void RepaintOnly(benchmark::State& state)
+{
+    window->findChild<QPushButton*>(QStringLiteral("cmd211"))->click();
+    for (auto _ : state) window->repaint();
+}
+BENCHMARK(RepaintOnly)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv)

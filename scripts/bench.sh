@@ -19,9 +19,10 @@ build="$1"
 echo "== window"
 "$build/bench/window_bench" --benchmark_min_time=1
 echo "== start-up, whole processes"
-hyperfine --warmup 5 --runs 40 -N "$build/bench/startup_form8" "$build/bench/startup_minimal"
+hyperfine --warmup 5 --runs 40 -N "$build/bench/startup_form8" "$build/bench/startup_minimal" \
+    "$build/bench/startup_minimal_text"
 echo "== peak memory (maximum resident set, KiB, median of 9)"
-for prog in startup_form8 startup_minimal; do
+for prog in startup_form8 startup_minimal startup_minimal_text; do
     for _ in $(seq 9); do
         /usr/bin/time -f "%M" "$build/bench/$prog" 2>&1 >/dev/null | tail -1
     done | sort -n | sed -n 5p | sed "s/^/$prog /"

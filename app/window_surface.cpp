@@ -5,13 +5,14 @@
 #include <QPainter>
 #include <QWidget>
 
-WindowSurface::WindowSurface(QWidget* window, const QFont& font) : window_(window), font_(font)
-{
-    Measure();
-}
+WindowSurface::WindowSurface(QWidget* window, const QFont& font) : window_(window), font_(font) {}
 
+// Measured when first printed in, not at start-up: the worksheet's font is
+// not the window's.
 void WindowSurface::Measure()
 {
+    if (measured_) return;
+    measured_ = true;
     const QFontMetricsF metrics(font_, window_);
     // One column is one character cell of the fixed-pitch font.
     cell_ = metrics.horizontalAdvance(QLatin1Char('0'));
@@ -61,12 +62,13 @@ void WindowSurface::OnSetFontName(std::string_view face)
     if (!pending_.empty()) Draw();
     // Only the face changes: size and style stay those of the window font.
     font_.setFamily(QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size())));
-    Measure();
+    measured_ = false;
 }
 
 void WindowSurface::OnPrint(int line, int column, std::string_view text)
 {
     TextSurface::OnPrint(line, column, text);
+    Measure();
     pending_.push_back({QPointF((column - 1) * cell_, y_ + ascent_),
                         QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))});
     Changed();
@@ -75,6 +77,7 @@ void WindowSurface::OnPrint(int line, int column, std::string_view text)
 void WindowSurface::OnEndLine()
 {
     TextSurface::OnEndLine();
+    Measure();
     y_ += lineHeight_;
 }
 

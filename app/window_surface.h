@@ -53,6 +53,7 @@ private:
 
     QWidget* window_;
     QFont font_;
+    bool measured_ = false;
     QRawFont rawFont_;  // the glyphs of font_, placed one to a cell
     double cell_ = 0;   // width of a column
     double ascent_ = 0;

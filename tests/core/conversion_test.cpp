@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "reduction/conversion.h"
@@ -49,8 +50,12 @@ TEST(FieldValue, PointIsTheDecimalSeparatorInAnyLocale)
     // de_DE and similar write a comma; the field rule must not follow them.
     const char* old = std::setlocale(LC_ALL, nullptr);
     const std::string saved = old ? old : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-        GTEST_SKIP() << "no comma locale installed";
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
+        // The test run compiles one into the build tree and points LOCPATH at it.
+        if (std::getenv("LOCPATH")) FAIL() << "de_DE.UTF-8 not found under LOCPATH";
+        GTEST_SKIP() << "no de_DE.UTF-8 locale; run through ctest, which provides one";
+    }
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     EXPECT_EQ(FieldValue("12.5"), 12.5);
     EXPECT_EQ(FieldValue("12,5"), 12);
     std::setlocale(LC_ALL, saved.c_str());

@@ -39,7 +39,7 @@ void DecimalDegrees(Record& r, const Entries& e)
     const double tenths = std::floor(r.HoMin * 10 + 0.5) / 10;
     if (tenths == 60) {
         r.HoMin = 0;
-        r.HoDeg = static_cast<int16_t>(r.HoDeg + 1);
+        r.HoDeg = SaturatedInt16(r.HoDeg + 1.0);
     }
 
     r.L = FieldValue(e.txtLDeg) + std::floor(FieldValue(e.txtLMin) + 0.5) / 60;

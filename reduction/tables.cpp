@@ -133,17 +133,15 @@ std::optional<double> AngleFromCosine(double c, double pi)
 std::optional<double> AngleFromB(double b, double pi, double& cosVal)
 {
     const double c = CosineFromB(b);
-    const std::optional<double> angle = AngleFromCosine(c, pi);
-    if (angle) cosVal = c;
-    return angle;
+    cosVal = c;  // stored before the angle is formed, whether it can be or not
+    return AngleFromCosine(c, pi);
 }
 
 std::optional<double> AngleFromA(double v, double pi, double& cosVal)
 {
     const double c = CosineFromA(v);
-    const std::optional<double> angle = AngleFromCosine(c, pi);
-    if (angle) cosVal = c;
-    return angle;
+    cosVal = c;  // stored before the angle is formed, whether it can be or not
+    return AngleFromCosine(c, pi);
 }
 
 }  // namespace tohlu

@@ -65,8 +65,7 @@ double CosineFromA(double v);
 std::optional<double> AngleFromCosine(double c, double pi);
 
 // The angle whose B (or A) value is given, unrounded. Stores the cosine
-// formed on the way in cosVal when the angle can be read; leaves it alone
-// when it cannot.
+// formed on the way in cosVal, also when no angle can be read from it.
 std::optional<double> AngleFromB(double b, double pi, double& cosVal);
 std::optional<double> AngleFromA(double v, double pi, double& cosVal);
 

@@ -123,6 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"Ho minutes 59.94 no carry",
                        Sight("", "", "", "", "N ", "30", "59.94", "", "", "N ", "", "", "W "), 0, 0,
                        30 + 59.94 / 60, 30, 59.94, 0, 0},
+        // Only a text longer than the field can say this; the carry must not wrap.
+        ConversionCase{"Ho degrees at the 16 bit limit carry no further",
+                       Sight("", "", "", "", "N ", "32767", "59.96", "", "", "N ", "", "", "W "), 0,
+                       0, 32767 + 59.96 / 60, 32767, 0, 0, 0},
         ConversionCase{"negative Ho minutes alone",
                        Sight("", "", "", "", "N ", "", "-12.5", "", "", "N ", "", "", "W "), 0, 0,
                        -12.5 / 60, 0, -12.5, 0, 0},

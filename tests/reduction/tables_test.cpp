@@ -236,13 +236,15 @@ TEST(Domains, NoValueWhereTheTablesEnd)
 {
     double cosVal = 7;
     // B 0 and 100000 are cosines 1 and -1; beyond them no square root.
+    // The cosine is stored before the angle is formed, as on paper.
     for (double b : {0.0, 100000.0, -0.1, 100000.1}) {
         EXPECT_FALSE(AngleFromB(b, kPi, cosVal)) << b;
+        EXPECT_EQ(cosVal, CosineFromB(b)) << b;
     }
     for (double a : {0.0, -1.0, 2e6}) {
         EXPECT_FALSE(AngleFromA(a, kPi, cosVal)) << a;
+        EXPECT_EQ(cosVal, CosineFromA(a)) << a;
     }
-    EXPECT_EQ(cosVal, 7) << "a failed lookup leaves CosVal alone";
 
     EXPECT_FALSE(AValue(0, kPi));
     EXPECT_FALSE(AValue(360, kPi));

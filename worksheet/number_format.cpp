@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -119,16 +118,14 @@ DecimalForm::DecimalForm(double v) : v_(v)
     while (digits_[significant_ - 1] == '0') --significant_;  // d1 is never 0
 }
 
-// A blank or "-", then: 0, NaN or Inf; d.ddd with an exponent when very large
-// or small; the point and leading zeros below 1; the whole digits, with
-// zeros to fill up to the point, and the point only when a fraction follows.
+// A blank or "-", then: 0, NaN or Inf; the point and leading zeros below 1;
+// the whole digits, with zeros to fill up to the point, and the point only
+// when a fraction follows. Never an exponent, however large or small.
 int DecimalForm::Length() const
 {
     if (kind_ == Kind::Zero) return 2;
     if (kind_ != Kind::Finite) return 4;
     const int e = exponent_;
-    if (e >= kSignificant || e < -4)
-        return 1 + significant_ + (significant_ > 1 ? 1 : 0) + 2 + (std::abs(e) >= 100 ? 3 : 2);
     if (e < 0) return 1 + 1 + (-e - 1) + significant_;
     const int whole = e + 1;
     return 1 + (significant_ <= whole ? whole : significant_ + 1);
@@ -148,19 +145,7 @@ std::string DecimalForm::General() const
     const auto digits = [this](int from, int to) {
         return std::string_view(digits_ + from, static_cast<std::size_t>(to - from));
     };
-    if (e >= kSignificant || e < -4) {
-        out += digits_[0];
-        if (significant_ > 1) {
-            out += '.';
-            out += digits(1, significant_);
-        }
-        out += 'E';
-        out += e < 0 ? '-' : '+';
-        const int magnitudeOfE = std::abs(e);
-        if (magnitudeOfE >= 100) out += static_cast<char>('0' + magnitudeOfE / 100);
-        out += static_cast<char>('0' + magnitudeOfE / 10 % 10);
-        out += static_cast<char>('0' + magnitudeOfE % 10);
-    } else if (e < 0) {
+    if (e < 0) {
         out += '.';
         out.append(static_cast<std::size_t>(-e - 1), '0');
         out += digits(0, significant_);

@@ -9,8 +9,8 @@ namespace tohlu {
 
 // A blank or "-", then the magnitude to at most 15 significant digits, with no
 // trailing zeros, no point when nothing follows it and no zero before the
-// point below 1: 798 -> " 798", 0.3 -> " .3", -1 -> "-1". Very large or small
-// magnitudes take an exponent: 1e-05 -> " 1E-05". Used to measure lengths.
+// point below 1: 798 -> " 798", 0.3 -> " .3", -1 -> "-1", 1e-05 -> " .00001".
+// Used to measure lengths.
 std::string GeneralForm(double v);
 
 // The number in a picture of zeros with an optional point: "0", "0.0", "00",

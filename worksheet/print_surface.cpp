@@ -32,6 +32,7 @@ void PrintSurface::Clear()
     line_ = 0;
     column_ = 1;
     afterBlank_ = true;
+    shifted_ = false;
     OnClear();
 }
 
@@ -61,9 +62,14 @@ void PrintSurface::Tab(int column)
         }
         column_ = column;
         afterBlank_ = true;
-    } else if (column < column_ && !afterBlank_) {
-        Print(" ");
+        return;
     }
+    // The column is reached or passed. An item that has to follow its column
+    // moves the rest of the line right; from then on an item whose column
+    // the position has reached keeps a blank from the text before it, so
+    // that no label runs into the value after it.
+    if (column < column_) shifted_ = true;
+    if (shifted_ && !afterBlank_) Print(" ");
 }
 
 void PrintSurface::Print(std::string_view text)
@@ -79,6 +85,7 @@ void PrintSurface::EndLine()
     ++line_;
     column_ = 1;
     afterBlank_ = true;
+    shifted_ = false;
     OnEndLine();
 }
 

@@ -17,9 +17,11 @@ public:
     // Vertical position of the current line, in twips from the top.
     void SetCurrentY(int twips);
     void SetFontName(std::string_view face);
-    // Blanks from the print position up to the column. A column left of the
-    // position never splits the line: the item follows after one blank, or
-    // at once when the position already follows a blank.
+    // Blanks from the print position up to the column; nothing when the
+    // position is at the column. A column left of the position never splits
+    // the line: the item follows after one blank, or at once when the
+    // position already follows a blank, and so does every later item of the
+    // line whose column the position has reached.
     void Tab(int column);
     // Text in UTF-8; each code point takes one column.
     void Print(std::string_view text);
@@ -40,6 +42,7 @@ private:
     int line_ = 0;
     int column_ = 1;
     bool afterBlank_ = true;
+    bool shifted_ = false;  // an item of this line stands right of its column
 };
 
 // Counts the code points of a UTF-8 text, which is its width in columns.

@@ -34,6 +34,22 @@ TEST(PrintSurface, ColumnBehindThePositionNeverSplitsTheLine)
     EXPECT_EQ(s.Lines(), (std::vector<std::string>{"12345 x y", "next"}));
 }
 
+TEST(PrintSurface, OnceALineIsPushedRightNoItemRunsIntoTheTextBeforeIt)
+{
+    TextSurface s;
+    s.Print("1.2");
+    s.Tab(3);  // behind: the label moves right
+    s.Print("-> A");
+    s.Tab(s.Column());  // a column the push has brought the position to
+    s.Print("491419");
+    s.EndLine();
+    s.Print("ab");
+    s.Tab(3);  // a new line is not pushed: reaching the column prints nothing
+    s.Print("c");
+    s.EndLine();
+    EXPECT_EQ(s.Lines(), (std::vector<std::string>{"1.2 -> A 491419", "abc"}));
+}
+
 TEST(PrintSurface, DegreeSignTakesOneColumn)
 {
     TextSurface s;

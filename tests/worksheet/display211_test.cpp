@@ -249,12 +249,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "                                  Zn 100.1° <------ Z N 100°03' E <------- A="
                     "    23.4"}}},
         // Items whose column the value before them has passed follow on the
-        // same line, one blank after it (none more after a blank).
+        // same line, one blank after it (none more after a blank). An S with
+        // a tenth is small, so its A is large: pushed right by the arrow, it
+        // still keeps a blank after "A".
         SheetCase{"TenthValuedSRunsPastTheArrow",
-                  [](Record& r, Entries&) { r.S = 46150.5; },
+                  [](Record& r, Entries&) { r.S = 1.2, r.AS = 491419; },
                   {{7,
-                    "L*     8°15'N  C+    452                        =B   46150.5 -------------> "
-                    "A 33583"}}},
+                    "L*     8°15'N  C+    452                        =B       1.2 -------------> "
+                    "A 491419"}}},
         SheetCase{"FiveDigitTenthValuedCSumRunsPastItsSecondColumn",
                   [](Record& r, Entries&) {
                       r.CHc = 19803, r.CL = 255.3;

@@ -37,9 +37,10 @@ INSTANTIATE_TEST_SUITE_P(
                     // the 15th significant digit still counts, the 16th is rounded off
                     GeneralCase{12345.6789012345, " 12345.6789012345"},
                     GeneralCase{1234567890.123456, " 1234567890.12346"},
-                    GeneralCase{123456789012345, " 123456789012345"}, GeneralCase{1e15, " 1E+15"},
-                    GeneralCase{-2.5e20, "-2.5E+20"}, GeneralCase{0.0001, " .0001"},
-                    GeneralCase{0.00001, " 1E-05"}, GeneralCase{100000, " 100000"}));
+                    GeneralCase{123456789012345, " 123456789012345"},
+                    GeneralCase{1e15, " 1000000000000000"},
+                    GeneralCase{-2.5e20, "-250000000000000000000"}, GeneralCase{0.0001, " .0001"},
+                    GeneralCase{0.00001, " .00001"}, GeneralCase{100000, " 100000"}));
 
 struct FormatCase {
     double value;
@@ -90,13 +91,6 @@ std::string PlainGeneralForm(double v)
     int e = 0;
     std::string digits = Digits15(magnitude, e);
     digits.erase(digits.find_last_not_of('0') + 1);
-    if (e >= 15 || e < -4) {
-        out += digits.substr(0, 1);
-        if (digits.size() > 1) out += "." + digits.substr(1);
-        char exponent[16];
-        std::snprintf(exponent, sizeof exponent, "E%c%02d", e < 0 ? '-' : '+', std::abs(e));
-        return out + exponent;
-    }
     if (e < 0) return out + "." + std::string(static_cast<std::size_t>(-e - 1), '0') + digits;
     const auto whole = static_cast<std::size_t>(e + 1);
     if (digits.size() <= whole) return out + digits + std::string(whole - digits.size(), '0');

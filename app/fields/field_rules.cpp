@@ -27,15 +27,20 @@ double Value(const QLineEdit& edit)
     return FieldValue(edit.text().toStdString());
 }
 
+// Alt and Meta combinations belong to the access keys and the desktop: in a
+// field they type nothing, and reach no key filter.
+bool IsAltOrMetaKey(const QKeyEvent& event)
+{
+    return event.modifiers() & (Qt::AltModifier | Qt::MetaModifier);
+}
+
 // The character code that a key event types, as the key-press handler of a
 // field sees it, or nothing for a key that types no character (arrows, Home,
-// End, Delete, Tab, Insert) and for Alt or Meta combinations, which belong to
-// the access keys.
+// End, Delete, Tab, Insert, Alt or Meta combinations).
 std::optional<int16_t> CharacterCode(const QKeyEvent& event)
 {
-    const Qt::KeyboardModifiers modifiers = event.modifiers();
-    if (modifiers & (Qt::AltModifier | Qt::MetaModifier)) return std::nullopt;
-    const bool control = modifiers & Qt::ControlModifier;
+    if (IsAltOrMetaKey(event)) return std::nullopt;
+    const bool control = event.modifiers() & Qt::ControlModifier;
     const int key = event.key();
     switch (key) {
         case Qt::Key_Backspace:
@@ -49,12 +54,29 @@ std::optional<int16_t> CharacterCode(const QKeyEvent& event)
             break;
     }
     if (control) {
-        // Ctrl+A is 1 ... Ctrl+V is 22 ... Ctrl+Z is 26.
+        // Ctrl+A is 1 ... Ctrl+V is 22 ... Ctrl+Z is 26; Ctrl+[ \ ] ^ _ are
+        // 27 to 31.
         if (key >= Qt::Key_A && key <= Qt::Key_Z) return int16_t(key - Qt::Key_A + 1);
-        return std::nullopt;
+        switch (key) {
+            case Qt::Key_BracketLeft:
+                return int16_t(27);
+            case Qt::Key_Backslash:
+                return int16_t(28);
+            case Qt::Key_BracketRight:
+                return int16_t(29);
+            case Qt::Key_AsciiCircum:
+                return int16_t(30);
+            case Qt::Key_Underscore:
+                return int16_t(31);
+            default:
+                return std::nullopt;
+        }
     }
+    // Every character a key types goes to the filter, invisible and private
+    // ones too (a joiner, an emoji's first half); only the control codes
+    // that keys such as Delete carry as text type nothing.
     const QString text = event.text();
-    if (text.isEmpty() || !text.at(0).isPrint()) return std::nullopt;
+    if (text.isEmpty() || text.at(0).category() == QChar::Other_Control) return std::nullopt;
     return int16_t(text.at(0).unicode());
 }
 
@@ -209,6 +231,9 @@ bool FieldRules::eventFilter(QObject* watched, QEvent* event)
             if ((key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) &&
                 !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
                 return !FocusMayLeave();
+            // Qt would insert the text of an Alt or Meta combination that is no
+            // access key; no filter may let it in, and none is asked.
+            if (IsAltOrMetaKey(key) && !key.text().isEmpty()) return true;
             const std::optional<int16_t> code = CharacterCode(key);
             if (!code) return false;
             int16_t keyAscii = *code;
@@ -253,8 +278,12 @@ bool FieldRules::eventFilter(QObject* watched, QEvent* event)
             }
             return false;
         case QEvent::Shortcut:
-            // An access key focuses and clicks its command.
-            return !FocusMayLeave();
+            // An access key focuses and clicks its command, as a click does;
+            // the button itself only clicks.
+            if (!FocusMayLeave()) return true;
+            if (auto* w = static_cast<QWidget*>(watched); w->focusPolicy() & Qt::TabFocus)
+                w->setFocus(Qt::ShortcutFocusReason);
+            return false;
         default:
             return false;
     }

@@ -125,6 +125,7 @@ void FieldRulesTest::Press(const QString& keys)
         const char* name;
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
+        const char* text = nullptr;  // what the key types, when QTest cannot tell
     };
     static const NamedKey named[] = {
         {"Back", Qt::Key_Backspace, Qt::NoModifier},
@@ -147,6 +148,18 @@ void FieldRulesTest::Press(const QString& keys)
         {"Alt+H", Qt::Key_H, Qt::AltModifier},
         {"Alt+C", Qt::Key_C, Qt::AltModifier},
         {"Alt+A", Qt::Key_A, Qt::AltModifier},
+        {"Alt+x", Qt::Key_X, Qt::AltModifier, "x"},
+        {"Alt+5", Qt::Key_5, Qt::AltModifier, "5"},
+        {"Alt+.", Qt::Key_Period, Qt::AltModifier, "."},
+        {"Alt+-", Qt::Key_Minus, Qt::AltModifier, "-"},
+        {"Shift+Alt+X", Qt::Key_X, Qt::ShiftModifier | Qt::AltModifier, "X"},
+        {"Meta+x", Qt::Key_X, Qt::MetaModifier, "x"},
+        {"Ctrl+[", Qt::Key_BracketLeft, Qt::ControlModifier, "\x1b"},
+        {"Ctrl+]", Qt::Key_BracketRight, Qt::ControlModifier, "\x1d"},
+        {"Ctrl+_", Qt::Key_Underscore, Qt::ControlModifier | Qt::ShiftModifier, "\x1f"},
+        {"ZWNJ", Qt::Key_unknown, Qt::NoModifier, "\u200c"},
+        {"private use", Qt::Key_unknown, Qt::NoModifier, "\ue000"},
+        {"emoji", Qt::Key_unknown, Qt::NoModifier, "\U0001f600"},
     };
     for (qsizetype i = 0; i < keys.size(); ++i) {
         QWidget* target = QApplication::focusWidget();
@@ -162,7 +175,11 @@ void FieldRulesTest::Press(const QString& keys)
         for (const NamedKey& k : named)
             if (name == QLatin1String(k.name)) key = &k;
         QVERIFY2(key, qPrintable(name));
-        QTest::keyClick(target, key->key, key->modifiers);
+        if (key->text)
+            QTest::sendKeyEvent(QTest::Click, target, key->key, QString::fromUtf8(key->text),
+                                key->modifiers);
+        else
+            QTest::keyClick(target, key->key, key->modifiers);
     }
 }
 
@@ -287,6 +304,17 @@ void FieldRulesTest::keyFilters_data()
     row("DR L degrees: letter", "txtLDeg", "", 0, 0, "n", "", 1);
     row("DR Lo degrees: Ctrl+V", "txtLoDeg", "", 0, 0, "{Ctrl+V}", "", 1);
     // Keys that type no character keep their effect.
+    // Alt and Meta combinations type nothing: they are the desktop's and the
+    // access keys'.
+    row("degrees: Alt+x and Alt+5", "txtGHADeg", "1", 1, 0, "{Alt+x}{Alt+5}", "1", 0);
+    row("degrees: Shift+Alt+X and Meta+x", "txtGHADeg", "1", 1, 0, "{Shift+Alt+X}{Meta+x}", "1", 0);
+    row("minutes: Alt+. after a point", "txtGHAMin", "1.5", 3, 0, "{Alt+.}", "1.5", 0);
+    row("Ho minutes: Alt+- after the start", "txtHoMin", "5", 1, 0, "{Alt+-}", "5", 0);
+    // Every other character a key types meets the filter, control codes too.
+    row("degrees: Ctrl+[ Ctrl+] Ctrl+_", "txtGHADeg", "1", 1, 0, "{Ctrl+[}{Ctrl+]}{Ctrl+_}", "1",
+        3);
+    row("degrees: invisible and private characters", "txtGHADeg", "1", 1, 0,
+        "{ZWNJ}{private use}{emoji}", "1", 3);
     row("degrees: Home and Delete", "txtGHADeg", "12", 2, 0, "{Home}{Del}", "2", 0);
     row("degrees: Left then a digit", "txtGHADeg", "12", 2, 0, "{Left}3", "132", 0);
     row("degrees: Shift+Insert pastes", "txtGHADeg", "", 0, 0, "{Shift+Ins}", "12", 0);
@@ -597,8 +625,8 @@ void FieldRulesTest::leaveRule_data()
         {"click:cboL", "cboL", ""},
         {"click:cmd211", "cmd211", "cmd211"},
         {"click:cmdClear", "txtGHADeg", "cmdClear"},
-        // An access key clicks its command without moving the focus.
-        {"{Alt+H}", "txtGHADeg", "cmd211"},
+        // An access key focuses and clicks its command, as a click does.
+        {"{Alt+H}", "cmd211", "cmd211"},
         {"{Alt+A}", "txtGHADeg", "cmdClear"},
         {"{Alt+C}", "txtGHADeg", "cmdClearSome"},
         // Events that do not come through the window.

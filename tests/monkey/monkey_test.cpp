@@ -288,7 +288,8 @@ enum class Action {
     Tab,
     BackTab,
     Click,
-    AccessKey
+    AccessKey,
+    AltType  // Alt with a character that is no access key
 };
 
 struct Event {
@@ -333,6 +334,8 @@ struct Event {
                 return QStringLiteral("click %1 at %2").arg(target).arg(at);
             case Action::AccessKey:
                 return QStringLiteral("access key of %1").arg(target);
+            case Action::AltType:
+                return QStringLiteral("Alt+'%1'").arg(ch);
         }
         return QString();
     }
@@ -470,7 +473,11 @@ Event MonkeyTest::NextEvent()
     }
     if (r < 800) return {Action::Click, 0, QString::fromLatin1(kLists[Pick(3)]), int(Pick(3)) - 1};
     if (r < 830) return {Action::Click, 0, QString::fromLatin1(kCommands[Pick(3)]), int(Pick(100))};
-    if (r < 855) return {Action::AccessKey, 0, QString::fromLatin1(kCommands[Pick(3)])};
+    if (r < 850) return {Action::AccessKey, 0, QString::fromLatin1(kCommands[Pick(3)])};
+    if (r < 855) {
+        static const char kAltKeys[] = "0123456789.-+xyzB";
+        return {Action::AltType, kAltKeys[Pick(sizeof kAltKeys - 1)]};
+    }
     if (r < 865) {
         // A whole sight within the ranges, field by field, then reduced.
         auto minutes = [this](bool negative) {
@@ -571,6 +578,9 @@ void MonkeyTest::Perform(const Event& e)
             QTest::mouseClick(form->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
             break;
         }
+        case Action::AltType:
+            if (focus) QTest::keyClick(focus, e.ch, Qt::AltModifier);
+            break;
         case Action::AccessKey: {
             const Qt::Key k = e.target == QLatin1String("cmd211")     ? Qt::Key_H
                               : e.target == QLatin1String("cmdClear") ? Qt::Key_A
@@ -684,11 +694,15 @@ QString MonkeyTest::Apply(const Event& e, const Caret& before,
             if (IsCommand(e.target)) Run(e.target);
             break;
         }
+        case Action::AltType:
+            break;  // types nothing, beeps not
         case Action::AccessKey:
             if (held) {
                 ++reached_.held;
                 break;
             }
+            // As a click: the command takes the focus, then runs.
+            focus_ = e.target;
             Run(e.target);
             break;
     }

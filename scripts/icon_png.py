@@ -29,7 +29,22 @@ png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, heig
        + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 (root / "dist/tohlu.png").write_bytes(png)
 
-# The same image as a Windows icon (one PNG-compressed 32x32 entry), for the
-# executable's resources.
-ico = struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", 32, 32, 0, 0, 1, 32, len(png), 6 + 16) + png
+# The same image as a Windows icon in 16 colours: one 32x32 entry, a 4-bit
+# bitmap with its palette and a 1-bit transparency mask, rows bottom-up.
+palette = sorted({c for c in colours.values() if c})
+assert len(palette) <= 16, "a 16-colour icon holds at most 16 colours"
+palette += [(0, 0, 0)] * (16 - len(palette))
+pixels = []
+for line in rows[1 + ncolors:1 + ncolors + height]:
+    pixels.append([colours[line[x * cpp:(x + 1) * cpp]] for x in range(width)])
+xor = b""
+mask = b""
+for row in reversed(pixels):
+    indexes = [palette.index(c) if c else 0 for c in row]
+    xor += bytes((indexes[x] << 4) | indexes[x + 1] for x in range(0, width, 2))
+    bits = "".join("1" if c is None else "0" for c in row)
+    mask += int(bits, 2).to_bytes(width // 8, "big")
+header = struct.pack("<IiiHHIIiiII", 40, width, 2 * height, 1, 4, 0, len(xor) + len(mask), 0, 0, 16, 0)
+image = header + b"".join(bytes((b, g, r, 0)) for r, g, b in palette) + xor + mask
+ico = struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", width, height, 16, 0, 1, 4, len(image), 6 + 16) + image
 (root / "app/tohlu.ico").write_bytes(ico)

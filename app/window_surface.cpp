@@ -27,13 +27,19 @@ const QPixmap& WindowSurface::Buffer() const
     return buffer_;
 }
 
+QPixmap WindowSurface::BlankBuffer() const
+{
+    const qreal ratio = window_->devicePixelRatioF();
+    QPixmap blank(window_->size() * ratio);
+    blank.setDevicePixelRatio(ratio);
+    blank.fill(Qt::transparent);
+    return blank;
+}
+
 void WindowSurface::Resize()
 {
     if (buffer_.isNull()) return;  // made when something is first printed
-    const qreal ratio = window_->devicePixelRatioF();
-    QPixmap fresh(window_->size() * ratio);
-    fresh.setDevicePixelRatio(ratio);
-    fresh.fill(Qt::transparent);
+    QPixmap fresh = BlankBuffer();
     QPainter p(&fresh);
     p.drawPixmap(0, 0, Buffer());
     p.end();
@@ -89,12 +95,7 @@ void WindowSurface::Changed()
 
 void WindowSurface::Draw() const
 {
-    if (buffer_.isNull()) {
-        const qreal ratio = window_->devicePixelRatioF();
-        buffer_ = QPixmap(window_->size() * ratio);
-        buffer_.setDevicePixelRatio(ratio);
-        buffer_.fill(Qt::transparent);
-    }
+    if (buffer_.isNull()) buffer_ = BlankBuffer();
     QPainter p(&buffer_);
     p.setFont(font_);
     p.setPen(window_->palette().color(QPalette::WindowText));

@@ -46,6 +46,8 @@ private:
         QString text;
     };
 
+    // A transparent image of the window's size and pixel ratio.
+    QPixmap BlankBuffer() const;
     void Measure();
     void Draw() const;
     void DrawText(QPainter& painter, const PendingText& print) const;

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "fonts.h"
+#include "application.h"
 #include "form8.h"
 
 namespace {
@@ -38,7 +38,7 @@ BENCHMARK(RepaintOnly)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    LoadTahoma();
+    PrepareApplication();
     Form8 form;
     window = &form;
     form.show();

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "fonts.h"
+#include "application.h"
 #include "form8.h"
 
 int main(int argc, char** argv)
@@ -18,9 +18,7 @@ int main(int argc, char** argv)
         std::fputs("usage: tohlu-screenshot OUT.png\n", stderr);
         return 2;
     }
-    QApplication::setApplicationName(QStringLiteral("Tohlu"));
-    QApplication::setApplicationVersion(QStringLiteral("1.00"));
-    LoadTahoma();
+    PrepareApplication();
 
     Form8 window;
     window.show();

@@ -32,6 +32,8 @@ private slots:
     void accessKeyRunsTheCommandEnterAndEscDoNot_data();
     void accessKeyRunsTheCommandEnterAndEscDoNot();
     void printedTextSurvivesHideAndShow();
+    void clearCommandsEraseThePaintedWorksheet_data();
+    void clearCommandsEraseThePaintedWorksheet();
     void reduceCommand_data();
     void reduceCommand();
     void copyWorksheet();
@@ -291,6 +293,28 @@ void Form8Test::printedTextSurvivesHideAndShow()
         for (int x = 0; x < before.width() && !varied; ++x)
             varied = before.pixel(x, y) != before.pixel(0, 0);
     QVERIFY(varied);
+}
+
+void Form8Test::clearCommandsEraseThePaintedWorksheet_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Clear All") << "cmdClear";
+    QTest::newRow("Clear except DR") << "cmdClearSome";
+}
+
+void Form8Test::clearCommandsEraseThePaintedWorksheet()
+{
+    QFETCH(QString, command);
+    const QRect sheet(0, 150, form->width(), form->height() - 150);
+    const QImage empty = form->grab(sheet).toImage();
+    form->findChild<QLineEdit*>(QStringLiteral("txtGHADeg"))->setText(QStringLiteral("350"));
+    form->findChild<QLineEdit*>(QStringLiteral("txtDecDeg"))->setText(QStringLiteral("3"));
+    form->findChild<QLineEdit*>(QStringLiteral("txtLDeg"))->setText(QStringLiteral("8"));
+    form->findChild<QPushButton*>(QStringLiteral("cmd211"))->click();
+    QVERIFY(!form->Surface().Empty());
+    QVERIFY(form->grab(sheet).toImage() != empty);  // painted
+    form->findChild<QPushButton*>(command)->click();
+    QCOMPARE(form->grab(sheet).toImage(), empty);
 }
 
 void Form8Test::reduceCommand_data()

@@ -153,8 +153,10 @@ std::optional<std::string> HO211(Record& r, const Entries& e, PrintSurface& surf
     r.HoMin = PlainMinutes(r.HoMin);
     const std::optional<int16_t> hcMinutes = DegreesTimes60(r.HcDeg);
     if (!hcMinutes) return OutOfRange(r, "HcDeg");
+    // The degrees field holds two digits: only minutes such as 99999, carried
+    // into the degrees, take HoDeg this far, so the message names Ho as typed.
     const std::optional<int16_t> hoMinutes = DegreesTimes60(r.HoDeg);
-    if (!hoMinutes) return OutOfRange(r, "HoDeg");
+    if (!hoMinutes) return OutOfRange(r, "Ho");
     r.Intercept = WholeRound(std::fabs((*hcMinutes + r.HcMin) - *hoMinutes - r.HoMin));
     return std::nullopt;
 }

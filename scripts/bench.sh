@@ -13,6 +13,24 @@ echo "$(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 
 echo "== core"
 "$build/bench/core_bench" --benchmark_min_time=1
 
+echo "== tohlu-sheet --batch, in process"
+"$build/bench/batch_bench" --benchmark_min_time=1
+echo "== tohlu-sheet --batch, whole process on files of realistic sights"
+echo "sights output seconds sights/s peak-KiB"
+sights_dir="$(mktemp -d)"
+for n in 10000 100000 1000000; do
+    "$build/bench/batch_bench" --write "$n" >"$sights_dir/sights.csv"
+    for output in worksheets summary; do
+        flag=""
+        [[ "$output" == summary ]] && flag="--summary"
+        /usr/bin/time -f "%e %M" -o "$sights_dir/time" \
+            "$build/sheet/tohlu-sheet" --batch "$sights_dir/sights.csv" $flag >/dev/null
+        read -r seconds kib <"$sights_dir/time"
+        echo "$n $output $seconds $(awk -v n="$n" -v s="$seconds" 'BEGIN { printf "%.0f", n / s }') $kib"
+    done
+done
+rm -r "$sights_dir"
+
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -s "$build" <<'INNER'
 set -euo pipefail
 build="$1"

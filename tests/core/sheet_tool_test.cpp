@@ -1,30 +1,15 @@
 // The command-line sheet tool, run as a process.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <string>
+
+#include "tests/sheet/sheet_run.h"
 
 namespace {
 
-struct SheetRun {
-    int status;
-    std::string out;
-};
-
-SheetRun Sheet(const std::string& args)
-{
-    const std::string cmd = std::string("'") + TOHLU_SHEET + "' " + args + " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf{};
-    std::size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    const int rc = pclose(p);
-    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, out};
-}
+using tohlu::test::Sheet;
+using tohlu::test::SheetRun;
 
 std::string FieldLine(const std::string& out, const std::string& name)
 {
@@ -89,12 +74,70 @@ TEST(SheetTool, StoppedReductionPrintsOnlyItsMessageBeforeTheRecord)
     EXPECT_EQ(limit.out, "message: S is out of the range of the tables.\n");
 }
 
-TEST(SheetTool, WrongArgumentsGiveUsageAndExit2)
+TEST(SheetTool, HelpAndVersionPrintOnStandardOutput)
 {
-    for (const char* args :
-         {"", "1 2 3", "350 41.7 3 29.8 X 18 25.3 8 15 N 62 30 W",
-          "350 41.7 3 29.8 N 18 25.3 8 15 N 62 30 N", "3500 41.7 3 29.8 N 18 25.3 8 15 N 62 30 W"})
-        EXPECT_EQ(Sheet(args).status, 2) << args;
+    const SheetRun help = Sheet("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: tohlu-sheet [--record] GHADeg", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("--batch FILE"), std::string::npos);
+    EXPECT_EQ(help.err, "");
+
+    const SheetRun version = Sheet("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "tohlu-sheet 1.00\n");
+    EXPECT_EQ(version.err, "");
+}
+
+TEST(SheetTool, MisuseGivesUsageOnStandardErrorAndExit2)
+{
+    const struct {
+        const char* args;
+        const char* why;  // the line before the usage, empty for none
+    } cases[] = {
+        {"", ""},
+        {"1 2 3", ""},
+        {"350 41.7 3 29.8 N 18 25.3 8 15 N 62 30 W 1", ""},
+        {"350 41.7 3 29.8 X 18 25.3 8 15 N 62 30 W", "DecName must be N or S"},
+        {"350 41.7 3 29.8 N 18 25.3 8 15 N 62 30 N", "LoName must be W or E"},
+        {"350 41.7 3 29.8 N 18 25.3 8 15 n 62 30 W", "LName must be N or S"},
+        {"3500 41.7 3 29.8 N 18 25.3 8 15 N 62 30 W", "GHADeg holds at most 3 characters"},
+        // Counted in characters as the window counts them, not in bytes.
+        {"350 '41.7\u00b0' 3 29.8 N 18 25.3 8 15 N 62 30 W", "GHAMin holds at most 4 characters"},
+        {"350 \"$(printf '4\\377')\" 3 29.8 N 18 25.3 8 15 N 62 30 W",
+         "GHAMin is not valid UTF-8 text"},
+        // A second --record is refused, not read as the text of GHADeg.
+        {"--record --record 41.7 3 29.8 N 18 25.3 8 15 N 62 30 W", "--record given twice"},
+        {"--record 350 41.7 3 29.8 N 18 25.3 8 15 N 62 30 W --record", "--record given twice"},
+        {"--recrod 350 41.7 3 29.8 N 18 25.3 8 15 N 62 30 W", "unknown option --recrod"},
+        {"--summary 350 41.7 3 29.8 N 18 25.3 8 15 N 62 30 W", "--summary goes with --batch"},
+        {"--batch", "--batch needs a FILE"},
+        {"--batch - 350", "--batch takes no field texts"},
+        {"--batch - --batch -", "--batch given twice"},
+        {"--batch - --summary --record", "--summary and --record do not go together"},
+    };
+    for (const auto& c : cases) {
+        const SheetRun r = Sheet(c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_EQ(r.out, "") << c.args;
+        const std::string why = *c.why ? std::string("tohlu-sheet: ") + c.why + "\n" : "";
+        EXPECT_EQ(r.err.rfind(why + "usage: tohlu-sheet ", 0), 0u) << c.args << "\n" << r.err;
+    }
+}
+
+TEST(SheetTool, FieldLengthIsCountedInCharacters)
+{
+    // "41\u00b0" is four bytes but three characters: GHAMin holds it, and
+    // reads it as 41.
+    const SheetRun degreeSign = Sheet("350 '41\u00b0' 3 29.8 N 18 25.3 8 15 N 62 30 W --record");
+    EXPECT_EQ(degreeSign.status, 0) << degreeSign.err;
+    EXPECT_EQ(FieldLine(degreeSign.out, "GHA"), "GHA 350.68333333333334");
+}
+
+TEST(SheetTool, AltitudeMinutesBeyondTheTablesNameHo)
+{
+    const SheetRun r = Sheet("350 41.7 3 29.8 N '' 99999 8 15 N 62 30 W");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "message: Ho is out of the range of the tables.\n");
 }
 
 }  // namespace

@@ -393,7 +393,7 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{
             "AltitudeBeyondSixteenBitMinutes",
             Sight("350", "41.7", "3", "29.8", "N", "99", "99999", "8", "15", "N", "62", "30", "W"),
-            "HoDeg"},
+            "Ho"},
         LimitCase{"HourAngleOfHundredsOfDigits",
                   Sight(kHundredsOfNines, "", "20", "", "N", "30", "", "40", "", "N",
                         kHundredsOfNines, "", "E"),

@@ -1,0 +1,28 @@
+// What the tool prints of a reduced sight besides its worksheet.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "reduction/record.h"
+
+namespace tohlu::sheet {
+
+// "record:", then every field of the record as "name value", one a line.
+void PrintRecord(const Record& r, std::FILE* out);
+
+// The results of a sight as its worksheet prints them.
+struct Summary {
+    std::string hc;         // "18°30'"
+    std::string zn;         // "089.1"
+    std::string intercept;  // whole miles, "5"
+    std::string direction;  // "T", "A", or empty when Ho equals Hc
+};
+
+// Reads the results from the fifteen lines of a printed worksheet; none when
+// the text is not a worksheet.
+std::optional<Summary> SummaryOf(std::string_view worksheet);
+
+}  // namespace tohlu::sheet

@@ -1,0 +1,165 @@
+// tohlu-sheet --batch: CSV as spreadsheets save it, one sight a line, each
+// printed as the single-sight command prints it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "tests/sheet/sheet_run.h"
+
+namespace {
+
+using tohlu::test::Sheet;
+using tohlu::test::SheetRun;
+
+constexpr const char* kExample1 = "350,41.7,3,29.8,N,18,25.3,8,15,N,62,30,W";
+constexpr const char* kExample2 = "75,19.4,5,11.7,N,50,44.2,13,11,S,40,18,W";
+constexpr const char* kExample1Args = "350 41.7 3 29.8 N 18 25.3 8 15 N 62 30 W";
+constexpr const char* kExample2Args = "75 19.4 5 11.7 N 50 44.2 13 11 S 40 18 W";
+constexpr const char* kHeader =
+    "GHADeg,GHAMin,DecDeg,DecMin,DecName,HoDeg,HoMin,LDeg,LMin,LName,LoDeg,LoMin,LoName";
+constexpr const char* kSummaryHeader = "line,Hc,Zn,intercept,direction,message\n";
+
+std::string Row1(int line)
+{
+    return std::to_string(line) + ",18\u00b030',089.1,5,A,\n";
+}
+std::string Row2(int line)
+{
+    return std::to_string(line) + ",50\u00b040',295.6,4,T,\n";
+}
+
+struct BatchCase {
+    const char* name;
+    std::string input;
+    std::string rows;  // the summary after its header
+    std::string err;
+    int status;
+};
+
+void PrintTo(const BatchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SummaryOfFile : public testing::TestWithParam<BatchCase> {};
+
+TEST_P(SummaryOfFile, GivesRowsErrorsAndStatus)
+{
+    const BatchCase& c = GetParam();
+    const SheetRun run = Sheet("--batch - --summary", c.input);
+    EXPECT_EQ(run.out, kSummaryHeader + c.rows);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.status, c.status);
+}
+
+const std::string e1 = kExample1, e2 = kExample2, header = kHeader;
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SummaryOfFile,
+    testing::Values(
+        BatchCase{"NoHeader", e1 + "\n" + e2 + "\n", Row1(1) + Row2(2), "", 0},
+        BatchCase{"HeaderCrlfAndNoLastLineEnd", header + "\r\n" + e1 + "\r\n" + e2,
+                  Row1(2) + Row2(3), "", 0},
+        // Excel's "CSV UTF-8" starts with a byte order mark; names in any case.
+        BatchCase{"ByteOrderMarkAndLowerCaseHeader",
+                  "\xEF\xBB\xBFghadeg,ghamin,decdeg,decmin,decname,hodeg,homin,ldeg,lmin,lname,"
+                  "lodeg,lomin,loname\n" +
+                      e1 + "\n",
+                  Row1(2), "", 0},
+        BatchCase{"HeaderInAnotherOrder",
+                  "LoName,LoMin,LoDeg,LName,LMin,LDeg,HoMin,HoDeg,DecName,DecMin,DecDeg,GHAMin,"
+                  "GHADeg\nW,30,62,N,15,8,25.3,18,N,29.8,3,41.7,350\n",
+                  Row1(2), "", 0},
+        BatchCase{"QuotedFieldsAndBlanks",
+                  "\"350\", \"41.7\" ,3,29.8,\"N\",18,25.3,8,15,N,62,30,W\n"
+                  "75,\"19.4,\",5,11.7,N,50,44.2,13,11,S,40,18,W\n",
+                  Row1(1), "line 2: GHAMin holds at most 4 characters\n", 1},
+        BatchCase{
+            "CommentsBlankLinesAndEmptyRows",
+            "# class of 2026\n\n   \n" + e1 + "\n,,,,,,,,,,,,\n  # second watch\n" + e2 + "\n",
+            Row1(4) + Row2(7), "", 0},
+        BatchCase{"EachBadLineKindAndTheRestGoOn",
+                  "1,2,3\n" + e1 + ",1\n350,41.7,3,29.8,N,18,25.3,8,15,N,62,30,X\n" + e1 +
+                      "\n350,\"41.7,3\n350,41.7,3,29.8,N,18,25.3,8,15,n,62,30,W\n"
+                      "3500,41.7,3,29.8,N,18,25.3,8,15,N,62,30,W\n"
+                      "350,4\xff,3,29.8,N,18,25.3,8,15,N,62,30,W\n"
+                      "350,41.7,3,29.8,N,18,25.3,8,15,N,62,30,\"W\"x\n" +
+                      e2 + "\n",
+                  Row1(4) + Row2(10),
+                  "line 1: expected 13 fields, found 3\n"
+                  "line 2: expected 13 fields, found 14\n"
+                  "line 3: LoName must be W or E\n"
+                  "line 5: a quoted field is not closed\n"
+                  "line 6: LName must be N or S\n"
+                  "line 7: GHADeg holds at most 3 characters\n"
+                  "line 8: GHAMin is not valid UTF-8 text\n"
+                  "line 9: text after the closing quote of a field\n",
+                  1},
+        BatchCase{"HeaderThatMissesAField", "GHADeg,GHAMin,DecDeg\n" + e1 + "\n", Row1(2),
+                  "line 1: the header must name each of the 13 fields once\n", 1},
+        BatchCase{"HeaderThatNamesAFieldTwice",
+                  "GHADeg,GHADeg,DecDeg,DecMin,DecName,HoDeg,HoMin,LDeg,LMin,LName,LoDeg,LoMin,"
+                  "LoName\n" +
+                      e1 + "\n",
+                  Row1(2), "line 1: the header must name each of the 13 fields once\n", 1},
+        // Counted as the window counts: the degree sign is one character.
+        BatchCase{"FieldLengthInCharacters",
+                  "350,41.7,3,29.8,N,18,25.3\u00b0,8,15,N,62,30,W\n"
+                  "350,41.7,3,29.8,N,18,25.3\u00b0',8,15,N,62,30,W\n",
+                  Row1(1), "line 2: HoMin holds at most 5 characters\n", 1},
+        BatchCase{"StoppedReductionsGiveTheirMessage",
+                  "62,30,20,,N,30,,40,,N,62,30,W\n350,41.7,3,29.8,N,,99999,8,15,N,62,30,W\n",
+                  "1,,,,,Meridian angle t must be at least 1'.\n"
+                  "2,,,,,Ho is out of the range of the tables.\n",
+                  "", 0},
+        BatchCase{"EmptyFile", "", "", "", 0}, BatchCase{"OnlyAHeader", header + "\n", "", "", 0}),
+    [](const testing::TestParamInfo<BatchCase>& info) { return std::string(info.param.name); });
+
+// Each sight prints exactly what the command prints for it alone, so none
+// depends on the sights before it: a stopped one sits between the examples.
+TEST(BatchWorksheets, AreTheSingleSightOutputs)
+{
+    const SheetRun one = Sheet(kExample1Args);
+    const SheetRun two = Sheet(kExample2Args);
+    const SheetRun stopped = Sheet("180 '' 20 '' N 30 '' 40 '' N '' '' W");
+    ASSERT_EQ(one.status, 0);
+    ASSERT_EQ(two.status, 0);
+    ASSERT_EQ(stopped.out, "message: S is out of the range of the tables.\n");
+
+    const SheetRun batch =
+        Sheet("--batch -", e1 + "\n180,,20,,N,30,,40,,N,,,W\n# note\n" + e2 + "\n");
+    EXPECT_EQ(batch.status, 0);
+    EXPECT_EQ(batch.err, "");
+    EXPECT_EQ(batch.out,
+              "sight 1\n" + one.out + "\nsight 2\n" + stopped.out + "\nsight 4\n" + two.out + "\n");
+}
+
+TEST(BatchWorksheets, WithRecordFollowEachByItsRecord)
+{
+    const SheetRun single = Sheet(std::string("--record ") + kExample2Args);
+    const SheetRun batch = Sheet("--batch - --record", e1 + "\n" + e2 + "\n");
+    ASSERT_EQ(batch.status, 0);
+    const std::string second = batch.out.substr(batch.out.find("sight 2\n"));
+    EXPECT_EQ(second, "sight 2\n" + single.out + "\n");
+}
+
+TEST(BatchWorksheets, ReadAFileByName)
+{
+    char path[] = "/tmp/tohlu-batch-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    std::FILE* f = fdopen(fd, "w");
+    std::fputs((header + "\n" + e2 + "\n").c_str(), f);
+    std::fclose(f);
+    const SheetRun run = Sheet(std::string("--summary --batch '") + path + "'");
+    std::remove(path);
+    EXPECT_EQ(run.out, kSummaryHeader + Row2(2));
+    EXPECT_EQ(run.status, 0);
+
+    const SheetRun missing = Sheet(std::string("--batch '") + path + "'");
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.err, std::string("tohlu-sheet: ") + path + ": No such file or directory\n");
+}
+
+}  // namespace

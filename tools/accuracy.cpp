@@ -1,0 +1,111 @@
+// How closely the Tohlu method follows direct spherical trigonometry: a fixed,
+// seeded set of realistic sights reduced both ways, with the distribution of
+// the differences in Hc and Zn and how often the intercept's direction
+// differs. Prints a Markdown table.
+//
+//   tohlu-accuracy [SIGHTS [SEED]]
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "reduction/record.h"
+#include "sheet/report.h"
+#include "tools/sight_sample.h"
+#include "worksheet/text_surface.h"
+#include "worksheet/work_sight.h"
+
+namespace {
+
+// The smallest value with at least the fraction p of the values at or below it.
+double Percentile(const std::vector<double>& sorted, double p)
+{
+    const auto rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(sorted.size())));
+    return sorted[std::max<std::size_t>(rank, 1) - 1];
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const long count = argc > 1 ? std::atol(argv[1]) : 100000;
+    const std::uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 20261222;
+    if (count <= 0) {
+        std::fputs("usage: tohlu-accuracy [SIGHTS [SEED]]\n", stderr);
+        return 2;
+    }
+
+    tohlu::sample::SightSampler sampler(seed);
+    tohlu::TextSurface surface;
+    std::vector<double> hcMinutes, znDegrees;
+    long directionDiffers = 0, directionBlank = 0;
+    double worstDirectionGap = 0;     // |Ho - direct Hc|, minutes, where the directions differ
+    double farthestFromMeridian = 0;  // of a sight whose Zn is off by over 0.5 degree, degrees
+    std::map<std::string, long> stopped;
+    for (long i = 0; i < count; ++i) {
+        const tohlu::sample::Sight s = sampler.Next();
+        tohlu::Record r;
+        tohlu::Initialize(r);
+        if (const auto message = tohlu::WorkSight(r, s.entries, surface)) {
+            ++stopped[*message];
+            continue;
+        }
+        double lha = std::fmod(s.gha - s.longitude, 360.0);
+        if (lha < 0) lha += 360;
+        const tohlu::sample::Direct direct =
+            tohlu::sample::DirectSight(s.latitude, s.declination, lha);
+
+        // Hc to the whole minute and Zn to 0.1 degree, as the worksheet gives them.
+        hcMinutes.push_back(std::fabs(r.Hc - direct.hc) * 60);
+        double dz = std::fabs(r.ZN - direct.zn);
+        if (dz > 180) dz = 360 - dz;
+        znDegrees.push_back(dz);
+
+        // The worksheet's direction (T, A, or blank when Ho equals Hc) against
+        // Ho compared with the direct altitude.
+        const auto summary = tohlu::sheet::SummaryOf(surface.Text());
+        if (!summary) {
+            std::fputs("tohlu-accuracy: a worksheet could not be read back\n", stderr);
+            return 1;
+        }
+        const std::string directDirection = s.ho > direct.hc ? "T" : "A";
+        if (summary->direction.empty()) ++directionBlank;
+        if (summary->direction != directDirection) {
+            ++directionDiffers;
+            worstDirectionGap = std::max(worstDirectionGap, std::fabs(s.ho - direct.hc) * 60);
+        }
+        if (dz > 0.5)
+            farthestFromMeridian = std::max(farthestFromMeridian, std::fmin(r.t, 180 - r.t));
+    }
+
+    std::sort(hcMinutes.begin(), hcMinutes.end());
+    std::sort(znDegrees.begin(), znDegrees.end());
+    const long reduced = static_cast<long>(hcMinutes.size());
+    if (reduced == 0) {
+        std::fputs("tohlu-accuracy: the method reduced none of the sights\n", stderr);
+        return 1;
+    }
+    std::printf("%ld sights, seed %llu: %ld reduced by the method, %ld stopped\n\n", count,
+                static_cast<unsigned long long>(seed), reduced, count - reduced);
+    std::puts("| Difference from direct computation | Median | 95% | 99% | Max |");
+    std::puts("|---|---|---|---|---|");
+    std::printf("| Hc, minutes of arc | %.2f' | %.2f' | %.2f' | %.2f' |\n",
+                Percentile(hcMinutes, 0.5), Percentile(hcMinutes, 0.95),
+                Percentile(hcMinutes, 0.99), hcMinutes.back());
+    std::printf("| Zn, degrees | %.2f° | %.2f° | %.2f° | %.2f° |\n", Percentile(znDegrees, 0.5),
+                Percentile(znDegrees, 0.95), Percentile(znDegrees, 0.99), znDegrees.back());
+    std::printf(
+        "\nIntercept direction differs in %ld of %ld reduced sights (%.2f%%), %ld of them "
+        "with Ho equal to Hc (no direction printed)\n",
+        directionDiffers, reduced, 100.0 * directionDiffers / reduced, directionBlank);
+    std::printf("Where it differs, Ho is at most %.2f' from the direct Hc\n", worstDirectionGap);
+    std::printf("Zn differs by more than 0.5 degree only within %.2f degrees of the meridian\n",
+                farthestFromMeridian);
+    for (const auto& [message, n] : stopped)
+        std::printf("Stopped: %ld \"%s\"\n", n, message.c_str());
+    return 0;
+}

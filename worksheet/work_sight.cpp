@@ -1,0 +1,17 @@
+#include "worksheet/work_sight.h"
+
+#include "reduction/conversion.h"
+#include "reduction/ho211.h"
+#include "worksheet/display211.h"
+
+namespace tohlu {
+
+std::optional<std::string> WorkSight(Record& r, const Entries& e, PrintSurface& surface)
+{
+    DecimalDegrees(r, e);
+    std::optional<std::string> message = HO211(r, e, surface);
+    if (r.Abort != -1) Display211(r, e, surface);
+    return message;
+}
+
+}  // namespace tohlu

@@ -3,10 +3,14 @@
 
 #include "application.h"
 #include "form8.h"
+#include "platform.h"
 
 int main(int argc, char** argv)
 {
+    if (const auto status = AnswerHelpOrVersion(argc, argv)) return *status;
+    ChoosePlatform(argc, argv);
     QApplication app(argc, argv);
+    if (const auto status = RefuseLeftoverArguments()) return *status;
     PrepareApplication();
 
     Form8 window;

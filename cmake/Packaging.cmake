@@ -1,14 +1,48 @@
 # Installation as a desktop program, and the Debian package made by CPack:
 #   cmake --build build --target package    ->  build/tohlu_1.00_amd64.deb
 include(GNUInstallDirs)
+set(tohlu_docdir ${CMAKE_INSTALL_DATADIR}/doc/tohlu)
 
-install(TARGETS Tohlu RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS Tohlu tohlu-sheet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripping install (CPack's) also drops the .comment and .note sections,
+# as Debian's strip of an executable does: they hold only the compiler's
+# version strings.
+install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+        foreach(program Tohlu tohlu-sheet)
+            execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\"
+                            COMMAND_ERROR_IS_FATAL ANY)
+        endforeach()
+    endif()")
+
 install(FILES ${PROJECT_SOURCE_DIR}/dist/org.tohlu.Tohlu.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/dist/org.tohlu.Tohlu.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${PROJECT_SOURCE_DIR}/dist/tohlu.png
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
+# Every size of the icon, laid out as the hicolor theme wants it (made by
+# scripts/icons.sh from the scalable one).
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/dist/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+install(FILES ${PROJECT_SOURCE_DIR}/dist/debian/copyright DESTINATION ${tohlu_docdir})
+
+# The man pages and the changelog go compressed, without a name or a time
+# stamp in the gzip header, so the package is the same however often it is
+# built.
+find_program(TOHLU_GZIP gzip REQUIRED)
+set(compressed_docs)
+foreach(doc man/Tohlu.1 man/tohlu-sheet.1 debian/changelog)
+    get_filename_component(name ${doc} NAME)
+    set(plain ${PROJECT_BINARY_DIR}/dist/${name})
+    add_custom_command(OUTPUT ${plain}.gz
+                       COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/dist/${doc} ${plain}
+                       COMMAND ${TOHLU_GZIP} -9nf ${plain}
+                       DEPENDS ${PROJECT_SOURCE_DIR}/dist/${doc} VERBATIM)
+    list(APPEND compressed_docs ${plain}.gz)
+endforeach()
+add_custom_target(compressed_docs ALL DEPENDS ${compressed_docs})
+install(FILES ${PROJECT_BINARY_DIR}/dist/Tohlu.1.gz ${PROJECT_BINARY_DIR}/dist/tohlu-sheet.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_BINARY_DIR}/dist/changelog.gz DESTINATION ${tohlu_docdir})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tohlu)
@@ -19,7 +53,10 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Tohlu reduces a celestial sight by the Tohlu method, a haversine solution\n"
     "worked with rounded five-figure A, B and C table values, and prints the\n"
     "worksheet with every table entry and sum, down to the intercept and the\n"
-    "true azimuth, so a navigator can check his own paper work line by line.")
+    "true azimuth, so a navigator can check his own paper work line by line.\n"
+    ".\n"
+    "The package holds the window, Tohlu, and tohlu-sheet, the same reduction\n"
+    "on the command line for one sight or a file of sights.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -27,8 +64,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Tohlu developers <dev@tohlu.invalid>")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
-# Liberation Mono gives the worksheet the metrics of Courier New; Wine's
-# Tahoma is the window font when the system has none.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine")
+# Wine's Tahoma is the window's font, and the controls are laid out for its
+# widths: without it their captions clip. Liberation Mono gives the worksheet the metrics of
+# Courier New.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, fonts-liberation")
 include(CPack)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs into a temporary prefix and checks what a desktop needs is there
-# and valid.
+# Installs into a temporary prefix and checks what a desktop and a shell need
+# is there and valid: the programs, the launcher and its metadata, every icon
+# at its size, and man pages that man reads without a warning.
 set -euo pipefail
 build="$1"
 prefix="$(mktemp -d)"
@@ -8,17 +9,53 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 fail=0
-for f in bin/Tohlu share/applications/org.tohlu.Tohlu.desktop share/icons/hicolor/32x32/apps/tohlu.png \
-         share/metainfo/org.tohlu.Tohlu.metainfo.xml; do
-    if [[ -e "$prefix/$f" ]]; then echo "ok: $f"; else echo "missing: $f"; fail=1; fi
+complain() { echo "$*"; fail=1; }
+desktop="$prefix/share/applications/org.tohlu.Tohlu.desktop"
+metainfo="$prefix/share/metainfo/org.tohlu.Tohlu.metainfo.xml"
+
+for program in Tohlu tohlu-sheet; do
+    [[ -x "$prefix/bin/$program" ]] || complain "not installed or not executable: bin/$program"
 done
-[[ -x "$prefix/bin/Tohlu" ]] || { echo "not executable: bin/Tohlu"; fail=1; }
-file "$prefix/share/icons/hicolor/32x32/apps/tohlu.png" | grep -q "32 x 32" ||
-    { echo "icon is not 32 x 32"; fail=1; }
-grep -qx "Name=Tohlu Checker" "$prefix/share/applications/org.tohlu.Tohlu.desktop" ||
-    { echo "desktop entry is not named Tohlu Checker"; fail=1; }
-grep -q '<release version="1.00"' "$prefix/share/metainfo/org.tohlu.Tohlu.metainfo.xml" ||
-    { echo "metainfo lacks release 1.00"; fail=1; }
-desktop-file-validate "$prefix/share/applications/org.tohlu.Tohlu.desktop" || fail=1
-appstreamcli validate --no-net "$prefix/share/metainfo/org.tohlu.Tohlu.metainfo.xml" || fail=1
+
+# The hicolor set, each PNG the size its folder names, all from the one
+# scalable artwork.
+icons="$prefix/share/icons/hicolor"
+for size in 16 22 24 32 48 64 128 256; do
+    png="$icons/${size}x${size}/apps/tohlu.png"
+    if [[ ! -f "$png" ]]; then complain "missing: ${size}x${size} icon"; continue; fi
+    file "$png" | grep -q "PNG image data, $size x $size," || complain "not a $size x $size PNG: $(file -b "$png")"
+done
+grep -q '<svg' "$icons/scalable/apps/tohlu.svg" 2>/dev/null || complain "missing: scalable icon"
+# The metainfo's icons are the theme's, at sizes it holds.
+for size in 64 128; do
+    grep -q "<icon type=\"stock\" width=\"$size\" height=\"$size\">tohlu</icon>" "$metainfo" ||
+        complain "metainfo does not name the $size x $size icon"
+done
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" ||
+    complain "metainfo does not give the licence GPL-3.0-or-later"
+
+grep -qx "Name=Tohlu Checker" "$desktop" || complain "desktop entry is not named Tohlu Checker"
+grep -qx "Icon=tohlu" "$desktop" || complain "desktop entry's icon is not tohlu"
+desktop-file-validate "$desktop" || fail=1
+appstreamcli validate --no-net "$metainfo" || fail=1
+
+# man reads the installed (compressed) pages, and groff finds nothing to
+# warn about in them.
+for page in Tohlu tohlu-sheet; do
+    gz="$prefix/share/man/man1/$page.1.gz"
+    if [[ ! -f "$gz" ]]; then complain "missing: man page $page.1"; continue; fi
+    warnings="$(zcat "$gz" | groff -ww -t -man -z 2>&1)"
+    [[ -z "$warnings" ]] || complain "groff on $page.1: $warnings"
+    text="$(MANWIDTH=80 man --warnings -l "$gz" 2>"$prefix/man.err")"
+    [[ -s "$prefix/man.err" ]] && complain "man on $page.1: $(cat "$prefix/man.err")"
+    grep -Eq "^ +$page +- " <<<"$text" || complain "$page.1 has no NAME line for $page"
+    # Each option the program takes is described.
+    options=(--help --version)
+    [[ $page == tohlu-sheet ]] && options+=(--record --batch --summary)
+    for option in "${options[@]}"; do
+        grep -Eq -- "^ +(-[a-z], )?$option( |$)" <<<"$text" || complain "$page.1 does not describe $option"
+    done
+done
+
+((fail == 0)) && echo "the install tree is whole"
 exit $fail

@@ -1,28 +1,85 @@
 #!/usr/bin/env bash
-# Builds the Debian package into a temporary folder and checks its files and
-# its control data.
+# Builds the Debian package into a temporary folder and checks it as a
+# packager would: lintian with no error and no warning, the files a user
+# expects, the control data, the hardening and stripping of the programs,
+# and that the programs unpacked from it run.
 set -euo pipefail
 build="$1"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 cpack --config "$build/CPackConfig.cmake" -B "$out" >/dev/null
-deb="$(ls "$out"/tohlu_1.00_*.deb)"
+deb="$(ls "$out"/tohlu_*.deb)"
 echo "built $(basename "$deb")"
 
 fail=0
+complain() { echo "$*"; fail=1; }
+
+# Every tag lintian gives is shown (information too); an error or a warning
+# fails the check.
+lintian_ok=1
+report="$(lintian --fail-on error,warning --display-info "$deb" 2>&1)" || lintian_ok=0
+echo "lintian:"
+grep -v '^running with root privileges' <<<"$report" || true
+((lintian_ok)) || complain "lintian reports an error or a warning"
+
 contents="$(dpkg-deb -c "$deb")"
-for f in ./usr/bin/Tohlu ./usr/share/applications/org.tohlu.Tohlu.desktop \
-         ./usr/share/icons/hicolor/32x32/apps/tohlu.png ./usr/share/metainfo/org.tohlu.Tohlu.metainfo.xml; do
-    if grep -q " $f\$" <<<"$contents"; then echo "ok: $f"; else echo "missing: $f"; fail=1; fi
+files=(./usr/bin/Tohlu ./usr/bin/tohlu-sheet
+       ./usr/share/applications/org.tohlu.Tohlu.desktop ./usr/share/metainfo/org.tohlu.Tohlu.metainfo.xml
+       ./usr/share/icons/hicolor/scalable/apps/tohlu.svg
+       ./usr/share/man/man1/Tohlu.1.gz ./usr/share/man/man1/tohlu-sheet.1.gz
+       ./usr/share/doc/tohlu/copyright ./usr/share/doc/tohlu/changelog.gz)
+for size in 16 22 24 32 48 64 128 256; do files+=("./usr/share/icons/hicolor/${size}x${size}/apps/tohlu.png"); done
+for f in "${files[@]}"; do
+    grep -q " $f\$" <<<"$contents" || complain "missing: $f"
 done
 
 field() { dpkg-deb -f "$deb" "$1"; }
-[[ "$(field Package)" == tohlu ]] || { echo "Package: $(field Package)"; fail=1; }
-[[ "$(field Version)" == 1.00 ]] || { echo "Version: $(field Version)"; fail=1; }
+version="$(field Version)"
+[[ "$(field Package)" == tohlu ]] || complain "Package: $(field Package)"
+[[ "$version" == 1.00 ]] || complain "Version: $version"
 depends="$(field Depends)"
 echo "Depends: $depends"
-for dep in fonts-liberation libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
-    grep -q "\b$dep\b" <<<"$depends" || { echo "Depends lacks $dep"; fail=1; }
+for dep in fonts-wine fonts-liberation libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
+    grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || complain "Depends lacks $dep"
 done
-[[ "$(field Recommends)" == *fonts-wine* ]] || { echo "Recommends: $(field Recommends)"; fail=1; }
+
+root="$out/root"
+dpkg-deb -x "$deb" "$root"
+doc="$root/usr/share/doc/tohlu"
+head -1 "$doc/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    complain "copyright is not in the machine-readable format"
+grep -q '^License: GPL-3+$' "$doc/copyright" || complain "copyright does not name GPL-3+"
+gzip -t "$doc/changelog.gz" || complain "changelog.gz is not gzip"
+changelog_version="$(zcat "$doc/changelog.gz" | dpkg-parsechangelog -l - -S Version)"
+[[ "$changelog_version" == "$version" ]] || complain "changelog's version $changelog_version, package's $version"
+
+# Every place that names the version names the package's.
+grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/org.tohlu.Tohlu.metainfo.xml" ||
+    complain "metainfo lacks release $version"
+for page in Tohlu tohlu-sheet; do
+    zcat "$root/usr/share/man/man1/$page.1.gz" | grep -q "^\.TH .* \"Tohlu $version\"" ||
+        complain "$page.1 is not of Tohlu $version"
+done
+
+# Full RELRO (a GNU_RELRO segment and immediate binding), and stripped of
+# symbols, .comment and .note.
+for program in Tohlu tohlu-sheet; do
+    elf="$root/usr/bin/$program"
+    readelf -lW "$elf" | grep -q GNU_RELRO || complain "$program: no RELRO segment"
+    readelf -dW "$elf" | grep -Eq 'BIND_NOW|FLAGS_1.*NOW' || complain "$program: not bound at start-up"
+    sections="$(readelf -SW "$elf")"
+    for section in .symtab .comment .note; do
+        grep -q " $section " <<<"$sections" && complain "$program: has $section"
+    done
+done
+
+# The programs unpacked from the package run: the window's answers its
+# version with no display, the command line reduces the first worked sight.
+installed_version="$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/Tohlu" --version)" ||
+    complain "Tohlu --version failed"
+[[ "$installed_version" == "Tohlu $version" ]] || complain "Tohlu --version: $installed_version"
+sheet="$("$root/usr/bin/tohlu-sheet" 350 41.7 3 29.8 N 18 25.3 8 15 N 62 30 W)" || complain "tohlu-sheet failed"
+grep -q 'Zn 089.1°' <<<"$sheet" || complain "tohlu-sheet does not give Zn 089.1° for the first worked sight"
+
+((fail == 0)) && echo "the package is whole"
 exit $fail

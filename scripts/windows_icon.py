@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Writes dist/tohlu.png (the desktop entry's icon) and app/tohlu.ico from the
-window icon app/tohlu_icon.xpm, so the two never drift apart."""
+"""Writes the Windows icon app/tohlu.ico from the window icon
+app/tohlu_icon.xpm, so the two never drift apart: one 32x32 image in 16
+colours. (The desktop icons are drawn from their own artwork by
+scripts/icons.sh.)"""
 import pathlib
 import re
 import struct
-import zlib
 
 root = pathlib.Path(__file__).resolve().parent.parent
 rows = re.findall(r'"([^"]*)"', (root / "app/tohlu_icon.xpm").read_text())
@@ -13,24 +14,8 @@ colours = {}
 for row in rows[1:1 + ncolors]:
     value = row[cpp:].split()[-1]
     colours[row[:cpp]] = None if value == "None" else tuple(int(value[i:i + 2], 16) for i in (1, 3, 5))
-raw = b""
-for line in rows[1 + ncolors:1 + ncolors + height]:
-    raw += b"\0"
-    for x in range(width):
-        c = colours[line[x * cpp:(x + 1) * cpp]]
-        raw += bytes(c + (255,)) if c else b"\0\0\0\0"
-
-
-def chunk(kind, data):
-    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-
-png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-       + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-(root / "dist/tohlu.png").write_bytes(png)
-
-# The same image as a Windows icon in 16 colours: one 32x32 entry, a 4-bit
-# bitmap with its palette and a 1-bit transparency mask, rows bottom-up.
+# One 32x32 entry in 16 colours: a 4-bit bitmap with its palette and a 1-bit
+# transparency mask, rows bottom-up.
 palette = sorted({c for c in colours.values() if c})
 assert len(palette) <= 16, "a 16-colour icon holds at most 16 colours"
 palette += [(0, 0, 0)] * (16 - len(palette))

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The running window names itself as its launcher does, so a desktop shell
+# ties the two together: on X11 the class of its WM_CLASS is the desktop
+# entry's StartupWMClass. Needs an X server (the test suite runs on Xvfb);
+# skipped without one.
+# Usage: check_window_identity.sh path/to/Tohlu path/to/org.tohlu.Tohlu.desktop
+set -euo pipefail
+program="$1"
+desktop="$2"
+[[ -n "${DISPLAY:-}" ]] || { echo "no X server: skipped"; exit 77; }
+
+wanted="$(sed -n 's/^StartupWMClass=//p' "$desktop")"
+[[ -n "$wanted" ]] || { echo "the desktop entry has no StartupWMClass"; exit 1; }
+
+"$program" -platform xcb &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true' EXIT
+
+# Other tests' windows may share the server: find this process's window by
+# its _NET_WM_PID, waiting up to ten seconds for it to be mapped.
+class=""
+for _ in $(seq 100); do
+    for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ && /"Tohlu Checker"/ {print $1}'); do
+        if xprop -id "$id" _NET_WM_PID | grep -q "= $pid\$"; then
+            # WM_CLASS(STRING) = "instance", "class"
+            class="$(xprop -id "$id" WM_CLASS | sed -n 's/.*= ".*", "\(.*\)"$/\1/p')"
+        fi
+    done
+    [[ -n "$class" ]] && break
+    sleep 0.1
+done
+[[ -n "$class" ]] || { echo "no window of Tohlu (pid $pid) appeared"; exit 1; }
+echo "WM_CLASS class: $class; StartupWMClass: $wanted"
+[[ "$class" == "$wanted" ]]

@@ -1,31 +1,66 @@
 // The worksheet area below Line2. The window paints the printed worksheet
-// itself; this transparent layer over it gives the area its context menu
-// ("Copy worksheet") and exposes the printed text to screen readers.
+// itself; this transparent layer over it gives the area the worksheet's
+// menu (copy, save, print, about) and exposes the printed text to screen
+// readers.
 #pragma once
 
+#include <QDateTime>
 #include <QWidget>
 
+#include "worksheet_export.h"
+
+class Form8;
 class QAction;
+class QMenu;
+class QPrinter;
 class WindowSurface;
 
 class WorksheetView : public QWidget {
     Q_OBJECT
 
 public:
-    WorksheetView(const WindowSurface& surface, QWidget* parent);
+    // The window is the parent; its entries name the sight of a saved
+    // worksheet and its services show the messages.
+    WorksheetView(const WindowSurface& surface, Form8* window);
 
     // The printed lines as plain text, blanks at line ends trimmed.
     QString Text() const;
     QAction* CopyAction() const { return copy_; }
+    QMenu* Menu() const { return menu_; }
+    // Opens the worksheet's menu at a point of the screen; it is worked by
+    // the mouse or by the arrow keys and Enter.
+    void PopupMenu(const QPoint& globalPos);
     // Called whenever the worksheet is printed or erased.
     void SurfaceChanged();
+
+    // The printed worksheet as it goes into a file or onto paper.
+    WorksheetDocument Document() const;
+    // Writes the printed worksheet to a file (what "Save worksheet..." does
+    // once a name is chosen). A failure is told in the window's message
+    // box with its reason; returns whether the file was written.
+    bool SaveAs(const QString& fileName, SheetFormat format);
+    // Prints the worksheet on a printer set up by the print dialog (or by a
+    // test); a printer that cannot start is told in the message box.
+    bool PrintTo(QPrinter& printer);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void CopyWorksheet();
+    void ChooseFileAndSave();
+    void ChoosePrinterAndPrint();
 
     const WindowSurface& surface_;
+    Form8* window_;
     QAction* copy_;
+    QAction* save_;
+    QAction* print_;
+    QAction* about_;
+    QMenu* menu_;
+    // The sight as entered when the worksheet on show was printed.
+    bool sightTaken_ = false;
+    QString sightTitle_;
+    QDateTime printedAt_;
+    QString lastFolder_;  // of the last save in this run
 };

@@ -1,0 +1,36 @@
+#include "about_box.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QStringList>
+#include <QWidget>
+
+QString AboutText()
+{
+    const QStringList lines = {
+        QCoreApplication::applicationName() + QStringLiteral(" ") +
+            QCoreApplication::applicationVersion(),
+        QStringLiteral("Checks a celestial sight reduced on paper by the Tohlu method: it prints "
+                       "the worksheet with every table value and sum, down to the intercept "
+                       "and the true azimuth, to compare line by line with your own."),
+        // From tools/accuracy (the README's table): the method's rounded
+        // table values against direct spherical trigonometry.
+        QStringLiteral("The method rounds every table value and angle: over 100,000 realistic "
+                       "sights its Hc is within 1.1' and its Zn within 0.3\u00b0 of direct "
+                       "spherical trigonometry in 99% of them."),
+        QStringLiteral("Licence: GNU General Public License, version 3 or later "
+                       "(GPL-3.0-or-later). There is no warranty."),
+        QStringLiteral("Runs on Qt %1.").arg(QString::fromLatin1(qVersion())),
+    };
+    return lines.join(QStringLiteral("\n\n"));
+}
+
+void ShowAbout(QWidget* window)
+{
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("About Tohlu"), AboutText(),
+                                QMessageBox::Ok, window);
+    box->setObjectName(QStringLiteral("aboutBox"));
+    box->setIconPixmap(window->windowIcon().pixmap(32, 32));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}

@@ -1,0 +1,43 @@
+// The worksheet on paper and in files: one page as a PDF or on a printer,
+// or the plain lines as text. Everything here is fed the same text that
+// "Copy worksheet" puts on the clipboard.
+#pragma once
+
+#include <QDateTime>
+#include <QFont>
+#include <QPageLayout>
+#include <QString>
+
+#include "reduction/entries.h"
+
+class QPrinter;
+
+// A printed worksheet as it leaves the window.
+struct WorksheetDocument {
+    QString text;   // the printed lines, each ended by "\n"
+    QFont font;     // the worksheet's fixed-pitch font, as on the window
+    QString title;  // names the sight
+};
+
+enum class SheetFormat { Pdf, Text };
+
+// The document title: the sight as the navigator entered it, e.g.
+// "Sight GHA 350°41.7', Dec 3°29.8' N, Ho 18°25.3', DR 8°15' N 62°30' W".
+QString SightTitle(const tohlu::Entries& entries);
+
+// A file name that tells worksheets apart by the local time they were
+// printed, e.g. "tohlu-2026-12-22-0915.pdf".
+QString ProposedFileName(const QDateTime& printedAt, SheetFormat format);
+
+// One portrait page, Letter where the locale measures in US units, A4
+// elsewhere, with margins of 20 mm.
+QPageLayout WorksheetPageLayout();
+
+// Writes the worksheet to fileName through a temporary file that is renamed
+// into place only when complete, so a failure leaves no partial file and an
+// existing file as it was. Returns the reason on failure, empty on success.
+QString SaveWorksheet(const WorksheetDocument& sheet, const QString& fileName, SheetFormat format);
+
+// Paints the worksheet's page on a printer (or a printer set to PDF),
+// naming the document. Returns false when the printer cannot be started.
+bool PrintWorksheet(const WorksheetDocument& sheet, QPrinter& printer);

@@ -1,0 +1,474 @@
+// The worksheet leaving the window: its menu, saving as PDF and text,
+// printing, and the About box. PDFs are read back with poppler's tools, as
+// a reader of the file would see them.
+#include <unistd.h>
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "application.h"
+#include "form8.h"
+#include "recording_services.h"
+#include "worksheet_view.h"
+
+class ExportTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void pageGivesBackTheLines_data();
+    void pageGivesBackTheLines();
+    void textFileHoldsTheCopiedLines();
+    void failedSaveTellsWhyAndLeavesNothing_data();
+    void failedSaveTellsWhyAndLeavesNothing();
+    void menuItemsFollowTheWorksheet();
+    void menuWorksByKeyboard();
+    void saveDialogProposesANameAndKeepsTheFolder();
+    void printDialogPrintsToAFileWithoutAPrinter();
+
+private:
+    QLineEdit* Field(const char* name) { return form->findChild<QLineEdit*>(name); }
+    WorksheetView* View()
+    {
+        return form->findChild<WorksheetView*>(QStringLiteral("worksheetView"));
+    }
+    void ReduceSight();
+    QStringList FieldTexts();
+
+    QTemporaryDir home;
+    Form8* form = nullptr;
+    RecordingServices services;
+};
+
+namespace {
+
+// The worked sight of the README; the title names it as typed.
+const char* const kSightTitle =
+    "Sight GHA 350°41.7', Dec 3°29.8' N, Ho 18°25.3', DR 8°15' N 62°30' W";
+
+// Runs one of poppler's tools; its standard output, or a failure.
+QString Run(const QString& program, const QStringList& args)
+{
+    QProcess tool;
+    tool.start(program, args);
+    if (!tool.waitForFinished(20000) || tool.exitStatus() != QProcess::NormalExit ||
+        tool.exitCode() != 0) {
+        qWarning().noquote() << program << args << "failed:" << tool.readAllStandardError();
+        return QStringLiteral("<failed>");
+    }
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+// The value of one "Key: value" line of pdfinfo's report.
+QString Info(const QString& report, const QString& key)
+{
+    const QRegularExpression line(QStringLiteral("^%1:\\s*(.*)$").arg(key),
+                                  QRegularExpression::MultilineOption);
+    return line.match(report).captured(1).trimmed();
+}
+
+// The character grid of a page as poppler reads its text: the left edge of
+// the text and the width of one cell, in points.
+struct Grid {
+    double left = 0, pitch = 0;
+};
+
+Grid MeasureGrid(const QString& pdf)
+{
+    const QString words =
+        Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>([^<&]+)</word>"));
+    Grid grid{1e9, 0};
+    qsizetype longest = 0;
+    for (const QRegularExpressionMatch& m : word.globalMatch(words)) {
+        const double xMin = m.captured(1).toDouble(), xMax = m.captured(2).toDouble();
+        grid.left = std::min(grid.left, xMin);
+        if (m.captured(3).size() > longest) {
+            longest = m.captured(3).size();
+            grid.pitch = (xMax - xMin) / longest;
+        }
+    }
+    return grid;
+}
+
+// The words of each line, blanks between them not counted.
+QStringList Words(QString text)
+{
+    text.remove(QLatin1Char('\f'));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines) line = line.simplified();
+    while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+// Waits for a modal dialog of type T to open and hands it over.
+template <typename T>
+T* WaitForModal()
+{
+    T* dialog = nullptr;
+    const bool opened = QTest::qWaitFor(
+        [&] { return (dialog = qobject_cast<T*>(QApplication::activeModalWidget())); }, 5000);
+    return opened ? dialog : nullptr;
+    return dialog;
+}
+
+}  // namespace
+
+void ExportTest::initTestCase()
+{
+    // Name, version and window font, as the program sets them.
+    PrepareApplication();
+    // A home of our own, for the documents folder the save dialog starts in.
+    QVERIFY(home.isValid());
+    qputenv("HOME", home.path().toLocal8Bit());
+    qunsetenv("XDG_DOCUMENTS_DIR");
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toLocal8Bit());
+    QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Documents")));
+}
+
+void ExportTest::init()
+{
+    services = RecordingServices();
+    form = new Form8;
+    form->SetServices(&services);
+    form->show();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+}
+
+void ExportTest::cleanup()
+{
+    delete form;
+    form = nullptr;
+    QLocale::setDefault(QLocale::c());
+}
+
+void ExportTest::ReduceSight()
+{
+    const std::pair<const char*, const char*> sight[] = {
+        {"txtGHADeg", "350"}, {"txtGHAMin", "41.7"}, {"txtDecDeg", "3"}, {"txtDecMin", "29.8"},
+        {"txtHoDeg", "18"},   {"txtHoMin", "25.3"},  {"txtLDeg", "8"},   {"txtLMin", "15"},
+        {"txtLoDeg", "62"},   {"txtLoMin", "30"}};
+    for (const auto& [name, text] : sight) Field(name)->setText(QString::fromLatin1(text));
+    form->findChild<QPushButton*>(QStringLiteral("cmd211"))->click();
+    QCOMPARE(form->Surface().Lines().size(), std::size_t(15));
+}
+
+QStringList ExportTest::FieldTexts()
+{
+    QStringList texts;
+    for (const QLineEdit* field : form->findChildren<QLineEdit*>()) texts << field->text();
+    return texts;
+}
+
+void ExportTest::pageGivesBackTheLines_data()
+{
+    QTest::addColumn<bool>("print");  // through the print path, else saved as PDF
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("pageSize");  // as pdfinfo names it
+    QTest::newRow("saved, metric locale") << false << "de_DE"
+                                          << "(A4)";
+    QTest::newRow("saved, US locale") << false << "en_US"
+                                      << "(letter)";
+    QTest::newRow("printed to PDF") << true << "en_GB"
+                                    << "(A4)";
+}
+
+void ExportTest::pageGivesBackTheLines()
+{
+    QFETCH(bool, print);
+    QFETCH(QString, locale);
+    QFETCH(QString, pageSize);
+    QLocale::setDefault(QLocale(locale));
+    ReduceSight();
+    // Typing the next sight does not rename the worksheet on show.
+    Field("txtGHADeg")->setText(QStringLiteral("12"));
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+    if (print) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageLayout(WorksheetPageLayout());
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        QVERIFY(View()->PrintTo(printer));
+    } else {
+        QVERIFY(View()->SaveAs(pdf, SheetFormat::Pdf));
+    }
+    QVERIFY(services.messages.isEmpty());
+
+    // Told the pitch of the page's character cells, layout mode gives back
+    // every line, blank for blank, from the left edge of the text.
+    const Grid grid = MeasureGrid(pdf);
+    QVERIFY2(std::abs(grid.pitch - 0.6 * 8.25) < 0.05, qPrintable(QString::number(grid.pitch)));
+    QString text = Run(
+        QStringLiteral("pdftotext"),
+        {QStringLiteral("-layout"), QStringLiteral("-fixed"), QString::number(grid.pitch, 'f', 5),
+         QStringLiteral("-x"), QString::number(int(grid.left)), QStringLiteral("-y"),
+         QStringLiteral("0"), QStringLiteral("-W"), QStringLiteral("2000"), QStringLiteral("-H"),
+         QStringLiteral("2000"), pdf, QStringLiteral("-")});
+    QVERIFY2(text.endsWith(QLatin1Char('\f')), qPrintable(text));  // one page, then the page break
+    text.chop(1);
+    QCOMPARE(text, View()->Text());
+    // Left to guess the columns, it still gives every line's words in order.
+    QCOMPARE(Words(Run(QStringLiteral("pdftotext"),
+                       {QStringLiteral("-layout"), pdf, QStringLiteral("-")})),
+             Words(View()->Text()));
+
+    const QString info = Run(QStringLiteral("pdfinfo"), {pdf});
+    QCOMPARE(Info(info, QStringLiteral("Title")), QString::fromUtf8(kSightTitle));
+    QCOMPARE(Info(info, QStringLiteral("Creator")), QStringLiteral("Tohlu 1.00"));
+    QCOMPARE(Info(info, QStringLiteral("Pages")), QStringLiteral("1"));
+    QVERIFY2(Info(info, QStringLiteral("Page size")).endsWith(pageSize), qPrintable(info));
+
+    // Every font in the file is embedded; the worksheet's is a fixed-pitch one.
+    const QStringList fonts =
+        Run(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    QVERIFY2(!fonts.isEmpty(), "no fonts");
+    for (const QString& font : fonts) {
+        const QStringList columns = font.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        // name type [type] encoding emb sub uni object generation
+        QVERIFY2(columns.size() >= 7 && columns[columns.size() - 5] == QLatin1String("yes"),
+                 qPrintable(font));
+    }
+    QVERIFY2(fonts.first().contains(QLatin1String("Mono")) ||
+                 fonts.first().contains(QLatin1String("Courier")),
+             qPrintable(fonts.first()));
+}
+
+void ExportTest::textFileHoldsTheCopiedLines()
+{
+    ReduceSight();
+    QGuiApplication::clipboard()->clear();
+    View()->CopyAction()->trigger();
+    const QString copied = QGuiApplication::clipboard()->text();
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("sheet.txt"));
+    // Saved twice: the second save replaces the first.
+    QVERIFY(View()->SaveAs(file, SheetFormat::Pdf));
+    QVERIFY(View()->SaveAs(file, SheetFormat::Text));
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    QCOMPARE(bytes, copied.toUtf8());
+    QCOMPARE(bytes.count('\n'), 15);
+    QVERIFY(bytes.endsWith('\n'));
+    QVERIFY(
+        bytes.contains("71\xC2\xB0"
+                       "48'E"));  // the degree sign in UTF-8
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"sheet.txt"});
+}
+
+void ExportTest::failedSaveTellsWhyAndLeavesNothing_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("folder without write permission") << "read-only"
+                                                     << "Permission denied";
+    QTest::newRow("folder that is a file") << "file"
+                                           << "Not a directory";
+    QTest::newRow("folder that vanished") << "vanished"
+                                          << "No such file or directory";
+}
+
+void ExportTest::failedSaveTellsWhyAndLeavesNothing()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, reason);
+    // Root writes through the permission bits.
+    if (way == QLatin1String("read-only") && geteuid() == 0)
+        QSKIP("root may write into a folder without write permission");
+
+    ReduceSight();
+    QTemporaryDir dir;
+    QString folder = dir.filePath(QStringLiteral("sights"));
+    QVERIFY(QDir().mkdir(folder));
+    if (way == QLatin1String("read-only")) {
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    } else if (way == QLatin1String("file")) {
+        QFile plain(dir.filePath(QStringLiteral("log")));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        folder = plain.fileName();
+    } else {
+        QVERIFY(QDir(folder).removeRecursively());
+    }
+    const QString sheet = View()->Text();
+    const QStringList entries = FieldTexts();
+    const QImage window = form->grab().toImage();
+
+    for (const SheetFormat format : {SheetFormat::Pdf, SheetFormat::Text}) {
+        services.messages.clear();
+        const QString file =
+            folder + QStringLiteral("/sheet.") + (format == SheetFormat::Pdf ? "pdf" : "txt");
+        QVERIFY(!View()->SaveAs(file, format));
+        QCOMPARE(services.messages,
+                 QStringList{QStringLiteral("Cannot save \"%1\": %2").arg(file, reason)});
+        QVERIFY(!QFileInfo::exists(file));
+    }
+    // Nothing at all was left behind, not even a temporary file.
+    if (QFileInfo(folder).isDir())
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+    QCOMPARE(View()->Text(), sheet);
+    QCOMPARE(FieldTexts(), entries);
+    QCOMPARE(form->grab().toImage(), window);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void ExportTest::menuItemsFollowTheWorksheet()
+{
+    const QList<QAction*> items = View()->Menu()->actions();
+    QStringList texts;
+    for (const QAction* item : items)
+        texts << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    QCOMPARE(texts, (QStringList{"Copy worksheet", "Save worksheet...", "Print worksheet...", "-",
+                                 "About Tohlu"}));
+
+    auto enabled = [&] {
+        QList<bool> states;
+        for (const QAction* item : items)
+            if (!item->isSeparator()) states << item->isEnabled();
+        return states;
+    };
+    const QList<bool> blank{false, false, false, true};
+    const QList<bool> printed{true, true, true, true};
+    QCOMPARE(enabled(), blank);
+    ReduceSight();
+    QCOMPARE(enabled(), printed);
+    // A sight the method cannot reduce leaves no worksheet.
+    Field("txtDecDeg")->setText(QString());
+    Field("txtDecMin")->setText(QString());
+    form->findChild<QPushButton*>(QStringLiteral("cmd211"))->click();
+    QCOMPARE(services.messages.size(), 1);
+    QCOMPARE(enabled(), blank);
+    ReduceSight();
+    form->findChild<QPushButton*>(QStringLiteral("cmdClearSome"))->click();
+    QCOMPARE(enabled(), blank);
+}
+
+void ExportTest::menuWorksByKeyboard()
+{
+    // With nothing printed the arrow passes the disabled items to About.
+    View()->PopupMenu(form->mapToGlobal(QPoint(100, 300)));
+    QMenu* menu = View()->Menu();
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QCOMPARE(QApplication::activePopupWidget(), menu);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QCOMPARE(menu->activeAction()->text(), QStringLiteral("About Tohlu"));
+    QTest::keyClick(menu, Qt::Key_Return);
+    auto* about = WaitForModal<QMessageBox>();
+    QVERIFY(about);
+    QCOMPARE(about->windowTitle(), QStringLiteral("About Tohlu"));
+    const QString text = about->text();
+    for (const QString& fact : {QStringLiteral("Tohlu 1.00"), QStringLiteral("GPL-3.0-or-later"),
+                                QStringLiteral("Tohlu method"),
+                                QStringLiteral("Qt %1").arg(QString::fromLatin1(qVersion()))})
+        QVERIFY2(text.contains(fact), qPrintable(fact));
+    QTest::keyClick(about, Qt::Key_Return);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+
+    // With a worksheet the first item is Copy.
+    ReduceSight();
+    QGuiApplication::clipboard()->clear();
+    View()->PopupMenu(form->mapToGlobal(QPoint(100, 300)));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QTest::keyClick(menu, Qt::Key_Down);
+    QCOMPARE(menu->activeAction()->text(), QStringLiteral("Copy worksheet"));
+    QTest::keyClick(menu, Qt::Key_Return);
+    QTRY_VERIFY(!menu->isVisible());
+    QCOMPARE(QGuiApplication::clipboard()->text(), View()->Text());
+    QVERIFY(services.messages.isEmpty());
+}
+
+void ExportTest::saveDialogProposesANameAndKeepsTheFolder()
+{
+    ReduceSight();
+    QAction* save = View()->Menu()->actions().at(1);
+    QTemporaryDir dir;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QCOMPARE(documents, home.filePath(QStringLiteral("Documents")));
+
+    QString proposed, startFolder, afterSwitch;
+    QTimer::singleShot(0, this, [&] {
+        auto* dialog = WaitForModal<QFileDialog>();
+        if (!dialog) return;
+        proposed = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+        startFolder = dialog->directory().absolutePath();
+        dialog->selectNameFilter(QStringLiteral("Plain text (*.txt)"));
+        afterSwitch = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+        dialog->selectFile(dir.filePath(afterSwitch));
+        static_cast<QDialog*>(dialog)->accept();  // what the Save button does
+    });
+    save->trigger();
+    QVERIFY2(QRegularExpression(QStringLiteral("^tohlu-\\d{4}-\\d\\d-\\d\\d-\\d{4}\\.pdf$"))
+                 .match(proposed)
+                 .hasMatch(),
+             qPrintable(proposed));
+    // The time the worksheet was printed, to the minute.
+    const QDateTime named =
+        QDateTime::fromString(proposed.mid(6, 15), QStringLiteral("yyyy-MM-dd-HHmm"));
+    QVERIFY(std::abs(named.secsTo(QDateTime::currentDateTime())) < 120);
+    QCOMPARE(startFolder, documents);
+    QCOMPARE(afterSwitch, proposed.chopped(3) + QStringLiteral("txt"));
+    QFile saved(dir.filePath(afterSwitch));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), View()->Text().toUtf8());
+
+    // The next save starts in the folder last used.
+    QTimer::singleShot(0, this, [&] {
+        auto* dialog = WaitForModal<QFileDialog>();
+        if (!dialog) return;
+        startFolder = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    save->trigger();
+    QCOMPARE(startFolder, QDir(dir.path()).absolutePath());
+    QVERIFY(services.messages.isEmpty());
+}
+
+void ExportTest::printDialogPrintsToAFileWithoutAPrinter()
+{
+    ReduceSight();
+    bool offersFile = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* dialog = WaitForModal<QPrintDialog>();
+        if (!dialog) return;
+        for (const QComboBox* list : dialog->findChildren<QComboBox*>())
+            offersFile = offersFile || list->findText(QStringLiteral("Print to File (PDF)")) >= 0;
+        dialog->accept();
+    });
+    View()->Menu()->actions().at(2)->trigger();
+    QVERIFY(offersFile);
+    // Without a printer the page goes to a PDF named as a saved one would be.
+    const QStringList printed =
+        QDir(home.path()).entryList({QStringLiteral("tohlu-*.pdf")}, QDir::Files);
+    QCOMPARE(printed.size(), 1);
+    const QString pdf = home.filePath(printed.first());
+    QCOMPARE(Info(Run(QStringLiteral("pdfinfo"), {pdf}), QStringLiteral("Title")),
+             QString::fromUtf8(kSightTitle));
+    QCOMPARE(Words(Run(QStringLiteral("pdftotext"),
+                       {QStringLiteral("-layout"), pdf, QStringLiteral("-")})),
+             Words(View()->Text()));
+    QVERIFY(QFile::remove(pdf));
+    QVERIFY(services.messages.isEmpty());
+}
+
+QTEST_MAIN(ExportTest)
+#include "export_test.moc"

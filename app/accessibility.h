@@ -1,5 +1,21 @@
+// What a screen reader meets beyond Qt's defaults: the window as a frame, the
+// worksheet as read-only multi-line text that tells when it is printed, and
+// each name list announced by its name as well as its current item.
 #pragma once
 
-// Installs, once, what a screen reader needs beyond Qt's defaults: the
-// worksheet read as text, and the name lists announced by their names.
+class QWidget;
+
+// Installs, once, the interfaces of the window and the worksheet.
 void InstallAccessibility();
+
+// Gives each name list (a combo box) among the window's children a label
+// that screen readers hear: Qt on Linux announces a list by its current item
+// ("N ") and takes its name ("Declination name") from a label whose buddy it
+// is. The lists have no label on screen, so the label stays hidden; its text
+// is the list's accessible name. Call once the lists have their names.
+void LabelLists(QWidget* window);
+
+// Tells screen readers that the worksheet's text changed. The hundred or so
+// prints of one worksheet make one announcement, once control returns to the
+// event loop: the old text out, the new text in.
+void AnnounceWorksheet(QWidget* view);

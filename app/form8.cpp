@@ -6,10 +6,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 
 #include "accessibility.h"
+#include "fields/field_accessible.h"
 #include "fields/field_rules.h"
 #include "fonts.h"
 #include "reduction/conversion.h"
@@ -94,6 +96,7 @@ constexpr int kClientWidth = 10080, kClientHeight = 5445;
 Form8::Form8(QWidget* parent) : QWidget(parent)
 {
     InstallAccessibility();
+    tohlu::InstallFieldAccessibility();
     Initialize();
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("Tohlu Checker"));
@@ -103,7 +106,16 @@ Form8::Form8(QWidget* parent) : QWidget(parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(Px(kClientWidth), Px(kClientHeight));
+    // Qt's own title bar on Wayland offers maximise whatever the flags, and a
+    // fixed-size window that the compositor maximises ends with a protocol
+    // error: there the window may grow (the worksheet survives any size),
+    // everywhere else it keeps its one size.
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        setMinimumSize(Px(kClientWidth), Px(kClientHeight));
+        resize(Px(kClientWidth), Px(kClientHeight));
+    } else {
+        setFixedSize(Px(kClientWidth), Px(kClientHeight));
+    }
     setFont(WindowFont());
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -111,6 +123,7 @@ Form8::Form8(QWidget* parent) : QWidget(parent)
     setPalette(pal);
 
     BuildControls();
+    LabelLists(this);
     rules_ = new tohlu::FieldRules(*this);
     surface_ = std::make_unique<WindowSurface>(this, font());
     worksheetView_ = new WorksheetView(*surface_, this);
@@ -152,7 +165,11 @@ void Form8::BuildControls()
         QWidget* w = nullptr;
         switch (c.kind) {
             case Kind::Text: {
-                auto* edit = new QLineEdit(this);
+                // Named before it joins the window: a screen reader's view of
+                // an entry field is chosen by its name when first asked for.
+                auto* edit = new QLineEdit;
+                edit->setObjectName(QString::fromLatin1(c.name));
+                edit->setParent(this);
                 edit->setMaxLength(c.maxLength);
                 edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
                 w = edit;
@@ -194,7 +211,13 @@ void Form8::BuildControls()
             if (previous) setTabOrder(previous, w);
             previous = w;
         }
+        // A list turns with the wheel only when it has the focus.
+        if (c.kind == Kind::List) w->installEventFilter(this);
     }
+    // The signs and the hint overlap the fields and commands beside them:
+    // every control stands above the labels, whatever the order of making.
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!qobject_cast<QLabel*>(w)) w->raise();
 
     auto text = [this](const char* name) {
         return findChild<QLineEdit*>(QString::fromLatin1(name));
@@ -292,6 +315,36 @@ void Form8::paintEvent(QPaintEvent*)
     p.drawPixmap(0, 0, surface_->Buffer());
     for (const int top : kLineTops)
         p.fillRect(0, Px(top), width(), 2, palette().color(QPalette::WindowText));
+}
+
+bool Form8::eventFilter(QObject* watched, QEvent* event)
+{
+    // A wheel turned over a list that does not have the focus changes
+    // nothing: the focus may be held in a field by its leave rule, and a
+    // stray scroll must not change the sight behind the user's back.
+    if (event->type() == QEvent::Wheel && watched->isWidgetType() &&
+        !static_cast<QWidget*>(watched)->hasFocus())
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+// A right click anywhere on the window, and the menu keys wherever the focus
+// is, open the worksheet's menu.
+void Form8::contextMenuEvent(QContextMenuEvent* event)
+{
+    worksheetView_->PopupMenu(event->globalPos());
+}
+
+void Form8::keyPressEvent(QKeyEvent* event)
+{
+    const bool menuKey = event->key() == Qt::Key_Menu ||
+                         (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (!menuKey) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const QWidget* focus = focusWidget() ? focusWidget() : this;
+    worksheetView_->PopupMenu(focus->mapToGlobal(focus->rect().bottomLeft()));
 }
 
 void Form8::resizeEvent(QResizeEvent* event)

@@ -9,21 +9,22 @@ WindowSurface::WindowSurface(QWidget* window, const QFont& font) : window_(windo
 
 // Measured when first printed in, not at start-up: the worksheet's font is
 // not the window's.
-void WindowSurface::Measure()
+const WindowSurface::Face& WindowSurface::Measure()
 {
-    if (measured_) return;
-    measured_ = true;
-    const QFontMetricsF metrics(font_, window_);
-    // One column is one character cell of the fixed-pitch font.
-    cell_ = metrics.horizontalAdvance(QLatin1Char('0'));
-    ascent_ = metrics.ascent();
-    lineHeight_ = metrics.height();
-    rawFont_ = QRawFont::fromFont(font_);
+    if (!measured_) {
+        measured_ = true;
+        const QFontMetricsF metrics(font_, window_);
+        // One column is one character cell of the fixed-pitch font.
+        faces_.push_back({font_, QRawFont::fromFont(font_),
+                          metrics.horizontalAdvance(QLatin1Char('0')), metrics.ascent(),
+                          metrics.height()});
+    }
+    return faces_.back();
 }
 
 const QPixmap& WindowSurface::Buffer() const
 {
-    if (!pending_.empty()) Draw();
+    if (drawn_ < printed_.size()) Draw();
     return buffer_;
 }
 
@@ -39,17 +40,17 @@ QPixmap WindowSurface::BlankBuffer() const
 void WindowSurface::Resize()
 {
     if (buffer_.isNull()) return;  // made when something is first printed
-    QPixmap fresh = BlankBuffer();
-    QPainter p(&fresh);
-    p.drawPixmap(0, 0, Buffer());
-    p.end();
-    buffer_ = fresh;
+    buffer_ = BlankBuffer();
+    drawn_ = 0;
 }
 
 void WindowSurface::OnClear()
 {
     TextSurface::OnClear();
-    pending_.clear();
+    printed_.clear();
+    drawn_ = 0;
+    faces_.clear();
+    measured_ = false;
     if (!buffer_.isNull()) buffer_.fill(Qt::transparent);
     y_ = 0;
     Changed();
@@ -64,9 +65,8 @@ void WindowSurface::OnSetCurrentY(int twips)
 void WindowSurface::OnSetFontName(std::string_view face)
 {
     TextSurface::OnSetFontName(face);
-    // What is printed so far keeps the face it was printed in.
-    if (!pending_.empty()) Draw();
     // Only the face changes: size and style stay those of the window font.
+    // What is printed so far keeps the face it was printed in.
     font_.setFamily(QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size())));
     measured_ = false;
 }
@@ -74,17 +74,17 @@ void WindowSurface::OnSetFontName(std::string_view face)
 void WindowSurface::OnPrint(int line, int column, std::string_view text)
 {
     TextSurface::OnPrint(line, column, text);
-    Measure();
-    pending_.push_back({QPointF((column - 1) * cell_, y_ + ascent_),
-                        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))});
+    const Face& face = Measure();
+    printed_.push_back({QPointF((column - 1) * face.cell, y_ + face.ascent),
+                        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+                        faces_.size() - 1});
     Changed();
 }
 
 void WindowSurface::OnEndLine()
 {
     TextSurface::OnEndLine();
-    Measure();
-    y_ += lineHeight_;
+    y_ += Measure().lineHeight;
 }
 
 void WindowSurface::Changed()
@@ -97,19 +97,18 @@ void WindowSurface::Draw() const
 {
     if (buffer_.isNull()) buffer_ = BlankBuffer();
     QPainter p(&buffer_);
-    p.setFont(font_);
     p.setPen(window_->palette().color(QPalette::WindowText));
-    for (const PendingText& print : pending_) DrawText(p, print);
-    pending_.clear();
+    for (; drawn_ < printed_.size(); ++drawn_) DrawText(p, printed_[drawn_]);
 }
 
 // Each character stands in its own cell, which keeps the columns even if a
 // substitute font is not quite fixed-pitch. The glyphs are placed directly,
 // without shaping, in one run; a character the font lacks is drawn on its
 // own, so that the font machinery can find it in another font.
-void WindowSurface::DrawText(QPainter& painter, const PendingText& print) const
+void WindowSurface::DrawText(QPainter& painter, const PrintedText& print) const
 {
-    const QList<quint32> glyphs = rawFont_.glyphIndexesForString(print.text);
+    const Face& face = faces_[print.face];
+    const QList<quint32> glyphs = face.rawFont.glyphIndexesForString(print.text);
     QList<quint32> runGlyphs;
     QList<QPointF> positions;
     runGlyphs.reserve(glyphs.size());
@@ -126,14 +125,15 @@ void WindowSurface::DrawText(QPainter& painter, const PendingText& print) const
                 runGlyphs.push_back(glyph);
                 positions.push_back(QPointF(x, 0));
             } else {
+                painter.setFont(face.font);
                 painter.drawText(print.baseline + QPointF(x, 0), QString(c));
             }
         }
-        x += cell_;
+        x += face.cell;
     }
     if (runGlyphs.isEmpty()) return;
     QGlyphRun run;
-    run.setRawFont(rawFont_);
+    run.setRawFont(face.rawFont);
     run.setGlyphIndexes(runGlyphs);
     run.setPositions(positions);
     painter.drawGlyphRun(print.baseline, run);

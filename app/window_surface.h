@@ -24,8 +24,8 @@ public:
 
     // The printed image, transparent where nothing is printed.
     const QPixmap& Buffer() const;
-    // Makes the buffer anew for the window's size and pixel ratio, keeping
-    // what is printed.
+    // Makes the buffer anew for the window's size and pixel ratio and draws
+    // again all that is printed, so that no size, however small, crops it.
     void Resize();
     // Called after every change of what is printed.
     void SetOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
@@ -38,30 +38,37 @@ protected:
     void OnEndLine() override;
 
 private:
-    // A text printed but not yet drawn: a worksheet is some hundred small
-    // prints, and they are drawn together, with one painter, when the
-    // window next paints.
-    struct PendingText {
+    // A font printed in, measured once.
+    struct Face {
+        QFont font;
+        QRawFont rawFont;  // its glyphs, placed one to a cell
+        double cell = 0;   // width of a column
+        double ascent = 0;
+        double lineHeight = 0;
+    };
+    // A printed text. A worksheet is some hundred small prints: they are
+    // drawn together, with one painter, when the window next paints, and
+    // kept to be drawn again when the buffer is made anew.
+    struct PrintedText {
         QPointF baseline;  // left end of the text's baseline, in pixels
         QString text;
+        std::size_t face;  // index into faces_
     };
 
     // A transparent image of the window's size and pixel ratio.
     QPixmap BlankBuffer() const;
-    void Measure();
+    const Face& Measure();
     void Draw() const;
-    void DrawText(QPainter& painter, const PendingText& print) const;
+    void DrawText(QPainter& painter, const PrintedText& print) const;
     void Changed();
 
     QWidget* window_;
     QFont font_;
+    std::vector<Face> faces_;  // the last is font_'s once measured
     bool measured_ = false;
-    QRawFont rawFont_;  // the glyphs of font_, placed one to a cell
-    double cell_ = 0;   // width of a column
-    double ascent_ = 0;
-    double lineHeight_ = 0;
     double y_ = 0;  // top of the current line, in pixels
     mutable QPixmap buffer_;
-    mutable std::vector<PendingText> pending_;
+    std::vector<PrintedText> printed_;
+    mutable std::size_t drawn_ = 0;  // how many of printed_ the buffer holds
     std::function<void()> onChange_;
 };

@@ -8,6 +8,7 @@
 #include <QPalette>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <optional>
 
 #include "form8.h"
@@ -80,6 +81,31 @@ std::optional<int16_t> CharacterCode(const QKeyEvent& event)
     return int16_t(text.at(0).unicode());
 }
 
+// Of the keys that type no character, those a field may act on: caret moves
+// and selection (with Shift or Ctrl) and Delete; and the menu keys, which the
+// field leaves to the window. Shift+Delete cuts, and Shift+Insert, the paste,
+// cut, undo and redo keys of other keyboards are none of these.
+bool FieldHears(const QKeyEvent& event)
+{
+    const bool shift = event.modifiers() & Qt::ShiftModifier;
+    switch (event.key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_Menu:
+            return true;
+        case Qt::Key_Delete:
+            return !shift;
+        case Qt::Key_F10:
+            return shift;
+        default:
+            return false;
+    }
+}
+
 bool IsDigit(int16_t code)
 {
     return code >= 48 && code <= 57;
@@ -148,8 +174,14 @@ FieldRules::FieldRules(Form8& form) : QObject(&form), form_(form)
     for (const Field& f : fields_) {
         f.edit->setMaxLength(f.rule->maxLength);
         f.edit->setToolTip(QString::fromUtf8(f.rule->tooltip));
-        // Composed input would reach the text without passing the key filter.
-        f.edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+        // Text reaches a field only as typed characters that its key filter
+        // accepts: no drops, and no edit menu of its own (a right click there
+        // opens the window's menu). Compose sequences, dead keys and input
+        // methods still compose, and what they commit meets the filter.
+        f.edit->setAttribute(Qt::WA_InputMethodEnabled, true);
+        f.edit->setAcceptDrops(false);
+        f.edit->setDragEnabled(false);
+        f.edit->setContextMenuPolicy(Qt::NoContextMenu);
         QPalette pal = f.edit->palette();
         pal.setColor(QPalette::Disabled, QPalette::Text, lockedText);
         f.edit->setPalette(pal);
@@ -194,98 +226,191 @@ bool FieldRules::PressMayLeave(const QWidget* target)
 bool FieldRules::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    switch (type) {
-        case QEvent::ShortcutOverride:
-        case QEvent::KeyPress:
-        case QEvent::FocusIn:
-        case QEvent::FocusOut:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Shortcut:
-            break;
-        default:
-            return false;
-    }
-    const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
     // A click reaches the window before the control under it is given the
     // focus: that is where a press that would move the focus is dropped.
-    if (press && watched == form_.windowHandle()) {
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) &&
+        watched == form_.windowHandle()) {
         const QPoint at = static_cast<QMouseEvent&>(*event).position().toPoint();
         return !PressMayLeave(form_.childAt(at));
     }
     if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != &form_)
         return false;
+    if (type == QEvent::Shortcut) return !OnShortcut(static_cast<QWidget&>(*watched));
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+        if (TakeBackRefusedPress()) return true;
     const Field* f = Find(watched);
+    if (!f) return false;
     switch (type) {
         case QEvent::ShortcutOverride:
-            // A key that types a character belongs to the field's key filter, so
-            // no shortcut (Ctrl+V, Ctrl+C ...) may act on it first.
-            if (f && CharacterCode(static_cast<QKeyEvent&>(*event))) {
-                event->accept();
-                return true;
-            }
-            return false;
-        case QEvent::KeyPress: {
-            if (!f) return false;
-            const auto& key = static_cast<QKeyEvent&>(*event);
-            if ((key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) &&
-                !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-                return !FocusMayLeave();
-            // Qt would insert the text of an Alt or Meta combination that is no
-            // access key; no filter may let it in, and none is asked.
-            if (IsAltOrMetaKey(key) && !key.text().isEmpty()) return true;
-            const std::optional<int16_t> code = CharacterCode(key);
-            if (!code) return false;
-            int16_t keyAscii = *code;
-            KeyPress(*f, keyAscii);
-            if (keyAscii == 0) return true;
-            // Ctrl+H types a backspace, which the field does not know as one.
-            if (keyAscii == kBackspace && key.key() != Qt::Key_Backspace) {
-                f->edit->backspace();
-                return true;
-            }
-            return false;
-        }
+            return OnShortcutOverride(static_cast<QKeyEvent&>(*event));
+        case QEvent::KeyPress:
+            return OnKeyPress(*f, static_cast<QKeyEvent&>(*event));
+        case QEvent::InputMethod:
+            OnInputMethod(*f, static_cast<QInputMethodEvent&>(*event));
+            return true;
         case QEvent::FocusIn:
-            if (f) {
-                const Qt::FocusReason reason = static_cast<QFocusEvent&>(*event).reason();
-                // Coming back from another window or a popup is no entry into the field.
-                if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-                    GotFocus(*f);
-                    // A click places the caret after the focus arrives: select again
-                    // once the press has been handled.
-                    if (reason == Qt::MouseFocusReason)
-                        QTimer::singleShot(0, f->edit, [this, f] { GotFocus(*f); });
-                }
-            }
+            OnFocusIn(*f, static_cast<QFocusEvent&>(*event).reason());
             return false;
         case QEvent::FocusOut:
-            // A press sent straight to a control, not through the window, has
-            // moved the focus before the rules hear of it: the press that follows
-            // is dropped and the focus taken back.
-            if (f && static_cast<QFocusEvent&>(*event).reason() == Qt::MouseFocusReason) {
-                bool cancel = false;
-                Validate(*f, cancel);
-                if (cancel) pressRefused_ = f->edit;
-            }
+            OnFocusOut(*f, static_cast<QFocusEvent&>(*event).reason());
             return false;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            if (QLineEdit* back = pressRefused_) {
-                pressRefused_ = nullptr;
-                back->setFocus(Qt::OtherFocusReason);
-                return true;
-            }
-            return false;
-        case QEvent::Shortcut:
-            // An access key focuses and clicks its command, as a click does;
-            // the button itself only clicks.
-            if (!FocusMayLeave()) return true;
-            if (auto* w = static_cast<QWidget*>(watched); w->focusPolicy() & Qt::TabFocus)
-                w->setFocus(Qt::ShortcutFocusReason);
-            return false;
+        case QEvent::MouseButtonRelease:
+            return OnMouseButton(*f, static_cast<QMouseEvent&>(*event));
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            // Text dropped from anywhere would skip the key filter.
+            event->ignore();
+            return true;
         default:
             return false;
+    }
+}
+
+// A key that types a character belongs to the field's key filter, so no
+// shortcut (Ctrl+V, Ctrl+C ...) may act on it first.
+bool FieldRules::OnShortcutOverride(QKeyEvent& key)
+{
+    if (!CharacterCode(key)) return false;
+    key.accept();
+    return true;
+}
+
+bool FieldRules::OnKeyPress(const Field& f, QKeyEvent& key)
+{
+    if ((key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) &&
+        !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return !FocusMayLeave();
+    // Qt would insert the text of an Alt or Meta combination that is no
+    // access key; no filter may let it in, and none is asked.
+    if (IsAltOrMetaKey(key) && !key.text().isEmpty()) return true;
+    const std::optional<int16_t> code = CharacterCode(key);
+    // Of the keys that type nothing, the field hears only those that move
+    // the caret or delete; paste, cut, undo and redo keys never reach it.
+    if (!code) return !FieldHears(key);
+    int16_t keyAscii = *code;
+    KeyPress(f, keyAscii);
+    if (keyAscii == 0) return true;
+    // Ctrl+H types a backspace, which the field does not know as one.
+    if (keyAscii == kBackspace && key.key() != Qt::Key_Backspace) {
+        f.edit->backspace();
+        return true;
+    }
+    return false;
+}
+
+// Composed characters, dead keys and input methods commit their text here
+// rather than as key presses: each character meets the key filter as if
+// typed, and only what it accepts goes in. Text an input method shows while
+// composing (its preedit) is never shown in the field.
+void FieldRules::OnInputMethod(const Field& f, const QInputMethodEvent& event)
+{
+    Type(f, event.commitString());
+}
+
+void FieldRules::OnFocusIn(const Field& f, Qt::FocusReason reason)
+{
+    // Coming back from another window or a popup is no entry into the field.
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
+    GotFocus(f);
+    if (reason != Qt::MouseFocusReason) return;
+    // A click places the caret after the focus arrives: select again once
+    // the press has been handled. The release of that click would copy the
+    // selection to the X primary selection, which is not the user's choice.
+    QTimer::singleShot(0, f.edit, [this, &f] { GotFocus(f); });
+    focusingClick_ = f.edit;
+}
+
+void FieldRules::OnFocusOut(const Field& f, Qt::FocusReason reason)
+{
+    focusingClick_ = nullptr;
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
+    bool cancel = false;
+    Validate(f, cancel);
+    if (!cancel) return;
+    // A press sent straight to a control, not through the window, has moved
+    // the focus before the rules hear of it: the press that follows is
+    // dropped and the focus taken back. Any other move (an assistive tool
+    // giving another control the focus) is taken back too.
+    if (reason == Qt::MouseFocusReason) {
+        pressRefused_ = f.edit;
+    } else {
+        QPointer<QLineEdit> back = f.edit;
+        QTimer::singleShot(0, this, [back] {
+            if (back) back->setFocus(Qt::OtherFocusReason);
+        });
+    }
+}
+
+bool FieldRules::TakeBackRefusedPress()
+{
+    QLineEdit* back = pressRefused_;
+    if (!back) return false;
+    pressRefused_ = nullptr;
+    back->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool FieldRules::OnMouseButton(const Field& f, const QMouseEvent& mouse)
+{
+    // The middle button pastes the X primary selection: no key filter would
+    // see that text.
+    if (mouse.button() == Qt::MiddleButton) return true;
+    if (mouse.type() == QEvent::MouseButtonRelease && mouse.button() == Qt::LeftButton &&
+        focusingClick_ == f.edit) {
+        focusingClick_ = nullptr;
+        return true;
+    }
+    // Another button than the one that brought the focus.
+    if (mouse.type() != QEvent::MouseButtonRelease && mouse.button() != Qt::LeftButton)
+        focusingClick_ = nullptr;
+    return false;
+}
+
+// An access key focuses and clicks its command, as a click does; the button
+// itself only clicks.
+bool FieldRules::OnShortcut(QWidget& command)
+{
+    if (!FocusMayLeave()) return false;
+    if (command.focusPolicy() & Qt::TabFocus) command.setFocus(Qt::ShortcutFocusReason);
+    return true;
+}
+
+void FieldRules::AssistiveEdit(QLineEdit& edit, int start, int end, const QString& text)
+{
+    const Field* f = Find(&edit);
+    if (!f || !edit.hasFocus() || !edit.isEnabled()) {
+        form_.Services().Beep();
+        return;
+    }
+    const int length = int(edit.text().size());
+    start = std::clamp(start, 0, length);
+    end = std::clamp(end, start, length);
+    if (end > start) {
+        edit.setSelection(start, end - start);
+        // Delete takes the selection away; a typed character replaces it.
+        if (text.isEmpty()) edit.del();
+    } else {
+        edit.setCursorPosition(start);
+    }
+    Type(*f, text);
+}
+
+void FieldRules::Type(const Field& f, const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        // A character beyond the first plane is one key, and one refusal.
+        if (c.isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()) continue;
+        int16_t keyAscii = static_cast<int16_t>(c.unicode());
+        KeyPress(f, keyAscii);
+        if (keyAscii == 0) continue;
+        if (keyAscii == kBackspace)
+            f.edit->backspace();
+        else
+            f.edit->insert(QString(c));
     }
 }
 

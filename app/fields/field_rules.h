@@ -13,7 +13,10 @@
 #include <vector>
 
 class Form8;
+class QFocusEvent;
+class QInputMethodEvent;
 class QKeyEvent;
+class QMouseEvent;
 class QLineEdit;
 class QPalette;
 
@@ -69,6 +72,12 @@ public:
     // focus there, and whatever asked for the move must not act.
     bool FocusMayLeave();
 
+    // An edit asked for by an assistive tool: the text from start to end
+    // replaced by text, as a keyboard would make it (select the range, then
+    // Delete or type each character). Only the field that has the focus and
+    // is not locked takes it; any other refuses it with a beep.
+    void AssistiveEdit(QLineEdit& edit, int start, int end, const QString& text);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -82,6 +91,22 @@ private:
     const Field* Find(const QObject* object) const;
     // A press on target may move the focus away from where it is.
     bool PressMayLeave(const QWidget* target);
+
+    // One handler for each kind of event the rules watch; true drops the
+    // event.
+    bool OnShortcutOverride(QKeyEvent& key);
+    bool OnKeyPress(const Field& f, QKeyEvent& key);
+    void OnInputMethod(const Field& f, const QInputMethodEvent& event);
+    void OnFocusIn(const Field& f, Qt::FocusReason reason);
+    void OnFocusOut(const Field& f, Qt::FocusReason reason);
+    bool TakeBackRefusedPress();
+    bool OnMouseButton(const Field& f, const QMouseEvent& mouse);
+    // False drops the access key: the focus may not leave.
+    bool OnShortcut(QWidget& command);
+
+    // Text that comes other than by key presses, typed a character at a time
+    // through the field's key filter, each with its change rule.
+    void Type(const Field& f, const QString& text);
 
     // The four handlers every field runs.
     void KeyPress(const Field& f, int16_t& keyAscii);
@@ -109,6 +134,7 @@ private:
     Form8& form_;
     std::vector<Field> fields_;
     QPointer<QLineEdit> pressRefused_;
+    QPointer<QLineEdit> focusingClick_;  // the field a click has just entered
 };
 
 }  // namespace tohlu

@@ -1,10 +1,13 @@
 // The entry field rules as the navigator meets them: keys typed into the
 // window, clicks on it, and what the fields show afterwards.
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
 #include <QtTest>
@@ -32,6 +35,7 @@ const char* const kFields[] = {"txtGHADeg", "txtGHAMin", "txtDecDeg", "txtDecMin
                                "txtHoMin",  "txtLDeg",   "txtLMin",   "txtLoDeg",  "txtLoMin"};
 
 const QColor kRed(255, 0, 0);
+
 
 // Counts the times a control receives the focus.
 class FocusWatch : public QObject {
@@ -79,6 +83,8 @@ private slots:
     void clearCommandsRestoreColoursAndLocks();
     void textThatSkipsTheKeyFilter_data();
     void textThatSkipsTheKeyFilter();
+    void waysIn_data();
+    void waysIn();
 
 private:
     QLineEdit* Field(const QString& name) { return form->findChild<QLineEdit*>(name); }
@@ -139,6 +145,8 @@ void FieldRulesTest::Press(const QString& keys)
         {"End", Qt::Key_End, Qt::NoModifier},
         {"Del", Qt::Key_Delete, Qt::NoModifier},
         {"Shift+Ins", Qt::Key_Insert, Qt::ShiftModifier},
+        {"Shift+Del", Qt::Key_Delete, Qt::ShiftModifier},
+        {"Paste", Qt::Key_Paste, Qt::NoModifier, ""},
         {"Ctrl+V", Qt::Key_V, Qt::ControlModifier},
         {"Ctrl+C", Qt::Key_C, Qt::ControlModifier},
         {"Ctrl+A", Qt::Key_A, Qt::ControlModifier},
@@ -217,7 +225,8 @@ void FieldRulesTest::Step(const QString& step)
 }
 
 // "click:name" through the window, "direct:name" straight to the control,
-// "code:name" a command clicked by the program, otherwise keys.
+// "code:name" a command clicked by the program, "assist:name" focused by an
+// assistive tool, otherwise keys.
 void FieldRulesTest::Act(const QString& action)
 {
     const QString how = action.section(QLatin1Char(':'), 0, 0);
@@ -228,6 +237,11 @@ void FieldRulesTest::Act(const QString& action)
         QTest::mouseClick(Control(name), Qt::LeftButton);
     } else if (how == QLatin1String("code")) {
         qobject_cast<QPushButton*>(Control(name))->click();
+    } else if (how == QLatin1String("assist")) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(Control(name));
+        QVERIFY(iface && iface->actionInterface());
+        iface->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+        QCoreApplication::processEvents();
     } else {
         Press(action);
         // A command pressed by its access key clicks after a short animation.
@@ -317,7 +331,8 @@ void FieldRulesTest::keyFilters_data()
         "{ZWNJ}{private use}{emoji}", "1", 3);
     row("degrees: Home and Delete", "txtGHADeg", "12", 2, 0, "{Home}{Del}", "2", 0);
     row("degrees: Left then a digit", "txtGHADeg", "12", 2, 0, "{Left}3", "132", 0);
-    row("degrees: Shift+Insert pastes", "txtGHADeg", "", 0, 0, "{Shift+Ins}", "12", 0);
+    row("degrees: Shift+Insert does not paste", "txtGHADeg", "", 0, 0, "{Shift+Ins}", "", 0);
+    row("minutes: Shift+Delete does not cut", "txtGHAMin", "45", 0, 2, "{Shift+Del}", "45", 0);
     // Unsigned minutes: digits, one point, backspace.
     row("minutes: 59.9", "txtGHAMin", "", 0, 0, "59.9", "59.9", 0);
     row("minutes: second point", "txtGHAMin", "5.5", 3, 0, ".", "5.5", 1);
@@ -633,6 +648,8 @@ void FieldRulesTest::leaveRule_data()
         {"direct:txtLDeg", "txtLDeg", ""},
         {"direct:cmd211", "cmd211", "cmd211"},
         {"code:cmdClearSome", "txtGHADeg", "cmdClearSome"},
+        // An assistive tool giving another control the focus.
+        {"assist:txtLDeg", "txtLDeg", ""},
     };
     for (const Way& way : ways) {
         for (const bool held : {true, false}) {
@@ -708,6 +725,8 @@ void FieldRulesTest::enteringAFieldSelectsItsText()
     QLineEdit* minutes = Field("txtGHAMin");
     minutes->setText(QStringLiteral("41.7"));
     minutes->setCursorPosition(2);
+    // What the user last selected in another program.
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"), QClipboard::Selection);
     Field(from)->setFocus();
     if (action.isEmpty())
         minutes->setFocus();
@@ -716,6 +735,8 @@ void FieldRulesTest::enteringAFieldSelectsItsText()
     QCOMPARE(Focus(), QStringLiteral("txtGHAMin"));
     QTRY_COMPARE(minutes->selectedText(), QStringLiteral("41.7"));
     QCOMPARE(minutes->selectionStart(), 0);
+    // Selecting on entry does not take over the X primary selection.
+    QCOMPARE(QGuiApplication::clipboard()->text(QClipboard::Selection), QStringLiteral("kept"));
     // And it stays selected: the next digit replaces the entry.
     QTest::qWait(50);
     Press(QStringLiteral("5"));
@@ -766,32 +787,33 @@ void FieldRulesTest::clearCommandsRestoreColoursAndLocks()
     QCOMPARE(Field("txtGHADeg")->cursorPosition(), 0);
 }
 
+// Only the window itself sets a field's text past its key filter (the clear
+// commands, the Ho minutes rule); the change rule tests that text as typed.
 void FieldRulesTest::textThatSkipsTheKeyFilter_data()
 {
     QTest::addColumn<QStringList>("setup");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("pasted");  // by Shift+Insert, otherwise set by the program
     QTest::addColumn<QString>("expected");
     QTest::addColumn<int>("messages");
     // The field's maximum length cuts 90.0 to 90.
-    QTest::newRow("90.0 pasted into Dec degrees")
+    QTest::newRow("90.0 set into Dec degrees")
         << QStringList{} << "txtDecDeg"
-        << "90.0" << true << "txtDecDeg [90] normal; txtDecMin [] locked off" << 0;
+        << "90.0" << "txtDecDeg [90] normal; txtDecMin [] locked off" << 0;
     QTest::newRow("180.0 set into DR Lo degrees")
         << QStringList{} << "txtLoDeg"
-        << "180.0" << false << "txtLoDeg [180] normal; txtLoMin [] locked off" << 0;
-    QTest::newRow("a point pasted into GHA degrees")
+        << "180.0" << "txtLoDeg [180] normal; txtLoMin [] locked off" << 0;
+    QTest::newRow("a point set into GHA degrees")
         << QStringList{} << "txtGHADeg"
-        << "7.5" << true << "txtGHADeg [7.5] normal" << 0;
-    QTest::newRow("75 pasted into GHA minutes") << QStringList{} << "txtGHAMin"
-                                                << "75" << true << "txtGHAMin [75] red" << 1;
-    QTest::newRow("-5 pasted into Ho minutes")
+        << "7.5" << "txtGHADeg [7.5] normal" << 0;
+    QTest::newRow("75 set into GHA minutes") << QStringList{} << "txtGHAMin"
+                                             << "75" << "txtGHAMin [75] red" << 1;
+    QTest::newRow("-5 set into Ho minutes")
         << QStringList{"txtHoDeg=45"} << "txtHoMin"
-        << "-5" << true << "txtHoDeg [] locked off; txtHoMin [-5] normal" << 0;
+        << "-5" << "txtHoDeg [] locked off; txtHoMin [-5] normal" << 0;
     QTest::newRow("88 set into Ho degrees with minutes 30")
         << QStringList{"txtHoMin=30"} << "txtHoDeg"
-        << "88" << false << "txtHoDeg [88] red; txtHoMin [30] locked off" << 1;
+        << "88" << "txtHoDeg [88] red; txtHoMin [30] locked off" << 1;
 }
 
 void FieldRulesTest::textThatSkipsTheKeyFilter()
@@ -799,24 +821,144 @@ void FieldRulesTest::textThatSkipsTheKeyFilter()
     QFETCH(QStringList, setup);
     QFETCH(QString, field);
     QFETCH(QString, text);
-    QFETCH(bool, pasted);
     QFETCH(QString, expected);
     QFETCH(int, messages);
     for (const QString& step : setup) {
         Step(step);
         if (QTest::currentTestFailed()) return;
     }
-    if (pasted) {
-        QGuiApplication::clipboard()->setText(text);
-        Field(field)->setFocus();
-        Press(QStringLiteral("{Shift+Ins}"));
-    } else {
-        Field("txtLDeg")->setFocus();
-        Field(field)->setText(text);
-    }
+    Field("txtLDeg")->setFocus();
+    Field(field)->setText(text);
     QCOMPARE(States(expected), expected);
     QCOMPARE(services.messages.size(), messages);
     QCOMPARE(services.beeps, 0);
+}
+
+// Every other way that text can come into a field: each is refused, or
+// typed a character at a time through the field's key filter. What the
+// clipboard and the X primary selection hold would pass no filter.
+void FieldRulesTest::waysIn_data()
+{
+    QTest::addColumn<QStringList>("setup");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("payload");  // keys, or the text the way brings
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("beeps");
+    QTest::addColumn<QString>("focus");  // where the focus ends
+    auto row = [](const char* tag, QStringList setup, const char* field, const char* way,
+                  const char* payload, const char* expected, int beeps, const char* focus) {
+        QTest::newRow(tag) << setup << field << way << payload << expected << beeps << focus;
+    };
+    row("the field's own menu", {}, "txtGHADeg", "menu", "", "", 0, "txtGHADeg");
+    row("Shift+Insert", {}, "txtDecDeg", "keys", "{Shift+Ins}", "", 0, "txtDecDeg");
+    row("the Paste key", {}, "txtGHAMin", "keys", "{Paste}", "", 0, "txtGHAMin");
+    row("Ctrl+V", {}, "txtGHAMin", "keys", "{Ctrl+V}", "", 1, "txtGHAMin");
+    row("middle click", {}, "txtGHAMin", "middle", "", "", 0, "txtGHAMin");
+    row("drop onto an unfocused field", {"txtGHAMin=4", "txtLoMin="}, "txtGHAMin", "drop", "75",
+        "4", 0, "txtLoMin");
+    row("drop while GHA 720 holds the focus", {"txtGHADeg=720"}, "txtDecDeg", "drop", "99", "",
+        0, "txtGHADeg");
+    row("drop onto the focused field", {"txtGHAMin=4"}, "txtGHAMin", "drop", "75", "4", 0,
+        "txtGHAMin");
+    row("compose 1 2 gives a half", {}, "txtGHADeg", "compose", "\u00bd", "", 1, "txtGHADeg");
+    row("dead acute e", {}, "txtLoDeg", "compose", "\u00e9", "", 1, "txtLoDeg");
+    row("compose o o after 9", {"txtDecDeg=9"}, "txtDecDeg", "compose", "\u00b0", "9", 1,
+        "txtDecDeg");
+    row("dead acute space in GHA minutes", {"txtGHAMin=1.5"}, "txtGHAMin", "compose", "'",
+        "1.5", 1, "txtGHAMin");
+    row("compose . . after 1.5", {"txtGHAMin=1.5"}, "txtGHAMin", "compose", "\u2026", "1.5", 1,
+        "txtGHAMin");
+    row("a composed apostrophe in Ho minutes, as typed", {"txtHoMin=12"}, "txtHoMin", "compose",
+        "'", "12'", 0, "txtHoMin");
+    row("assistive text into minutes locked by Dec 90", {"txtDecDeg=90"}, "txtDecMin",
+        "assistive", "45", "", 1, "txtDecDeg");
+    row("assistive text into an unfocused field", {}, "txtGHAMin", "assistive", "75", "", 1,
+        "txtGHADeg");
+    row("assistive text into the focused field, as typed", {"txtGHADeg=1"}, "txtGHADeg",
+        "assistive", "7x2", "72", 1, "txtGHADeg");
+    row("assistive insert before a sign", {"txtHoMin=5"}, "txtHoMin", "assistive insert 0", "-",
+        "-5", 0, "txtHoMin");
+    row("assistive insert of a sign after the start", {"txtHoMin=5"}, "txtHoMin",
+        "assistive insert 1", "-", "5", 1, "txtHoMin");
+}
+
+void FieldRulesTest::waysIn()
+{
+    QFETCH(QStringList, setup);
+    QFETCH(QString, field);
+    QFETCH(QString, way);
+    QFETCH(QString, payload);
+    QFETCH(QString, expected);
+    QFETCH(int, beeps);
+    QFETCH(QString, focus);
+    for (const QString& step : setup) {
+        Step(step);
+        if (QTest::currentTestFailed()) return;
+    }
+    const int beepsBefore = services.beeps;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("9x9.99"));
+    clipboard->setText(QStringLiteral("7y7."), QClipboard::Selection);
+    QLineEdit* edit = Field(field);
+    const QPoint at = edit->mapTo(form, edit->rect().center());
+
+    if (way == QLatin1String("keys")) {
+        edit->setFocus();
+        Press(payload);
+    } else if (way == QLatin1String("menu")) {
+        // Whatever menu opens, its Paste (if it has one) is chosen.
+        QStringList seen;
+        QTimer::singleShot(200, this, [&seen] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            for (QAction* action : menu->actions()) {
+                seen << action->text();
+                if (action->text().remove(QLatin1Char('&')).startsWith(QLatin1String("Paste")))
+                    action->trigger();
+            }
+            menu->close();
+        });
+        QTest::mouseClick(form->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+        QTest::qWait(400);
+        for (const QString& text : seen)
+            QVERIFY2(!text.contains(QLatin1String("Paste")), qPrintable(seen.join(", ")));
+    } else if (way == QLatin1String("middle")) {
+        QTest::mouseClick(form->windowHandle(), Qt::MiddleButton, Qt::NoModifier, at);
+    } else if (way == QLatin1String("drop")) {
+        QVERIFY(!edit->acceptDrops());
+        // What a drag from another program delivers, should it reach the field.
+        QMimeData mime;
+        mime.setText(payload);
+        const QPointF local = QPointF(edit->rect().center());
+        QDragEnterEvent enter(local.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(edit, &enter);
+        QDropEvent drop(local, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(edit, &drop);
+    } else if (way == QLatin1String("compose")) {
+        edit->setFocus();
+        QInputMethodEvent commit;
+        commit.setCommitString(payload);
+        QCoreApplication::sendEvent(edit, &commit);
+    } else if (way.startsWith(QLatin1String("assistive"))) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(edit);
+        QVERIFY(iface && iface->editableTextInterface());
+        if (way == QLatin1String("assistive"))
+            iface->setText(QAccessible::Value, payload);
+        else
+            iface->editableTextInterface()->insertText(way.section(QLatin1Char(' '), 2).toInt(),
+                                                       payload);
+        // The edit is made once the call has returned.
+        QCOMPARE(edit->text(), Field(field)->text());
+        QCoreApplication::processEvents();
+    } else {
+        QFAIL(qPrintable(way));
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(edit->text(), expected);
+    QCOMPARE(services.beeps - beepsBefore, beeps);
+    QCOMPARE(Focus(), focus);
 }
 
 QTEST_MAIN(FieldRulesTest)

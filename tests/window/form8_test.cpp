@@ -6,12 +6,14 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QtTest>
 
 #include "fonts.h"
 #include "form8.h"
 #include "recording_services.h"
+#include "worksheet_view.h"
 
 class Form8Test : public QObject {
     Q_OBJECT
@@ -32,6 +34,12 @@ private slots:
     void accessKeyRunsTheCommandEnterAndEscDoNot_data();
     void accessKeyRunsTheCommandEnterAndEscDoNot();
     void printedTextSurvivesHideAndShow();
+    void printedWorksheetSurvivesAnyResize();
+    void wheelTurnsOnlyTheFocusedList_data();
+    void wheelTurnsOnlyTheFocusedList();
+    void controlsStandAboveTheLabels();
+    void menuKeysOpenTheWorksheetMenu_data();
+    void menuKeysOpenTheWorksheetMenu();
     void clearCommandsEraseThePaintedWorksheet_data();
     void clearCommandsEraseThePaintedWorksheet();
     void reduceCommand_data();
@@ -295,6 +303,106 @@ void Form8Test::printedTextSurvivesHideAndShow()
     QVERIFY(varied);
 }
 
+// A window manager that ignores the fixed size may shrink the window; what
+// is printed comes back whole when it grows again.
+void Form8Test::printedWorksheetSurvivesAnyResize()
+{
+    TypeSight();
+    form->findChild<QPushButton*>("cmd211")->click();
+    const QRect sheet(0, 150, form->width(), form->height() - 150);
+    const QImage before = form->grab(sheet).toImage();
+    const QSize size = form->size();
+    form->setFixedSize(20, 13);
+    QCoreApplication::processEvents();
+    form->setFixedSize(size);
+    QCoreApplication::processEvents();
+    QCOMPARE(form->grab(sheet).toImage(), before);
+}
+
+// A wheel turned over a list changes it only when the list has the focus;
+// over a field it changes nothing.
+void Form8Test::wheelTurnsOnlyTheFocusedList_data()
+{
+    QTest::addColumn<QString>("focus");   // the field to type into first, or the list
+    QTest::addColumn<QString>("typed");   // what that field holds
+    QTest::addColumn<QString>("under");   // the control under the wheel
+    QTest::addColumn<QString>("list");    // the list to look at
+    QTest::addColumn<QString>("item");    // its item afterwards
+    QTest::newRow("focused list") << "cboDec" << "" << "cboDec" << "cboDec" << "S ";
+    QTest::newRow("unfocused list") << "txtGHADeg" << "350" << "cboL" << "cboL" << "N ";
+    QTest::newRow("while GHA 720 holds the focus")
+        << "txtGHADeg" << "720" << "cboLo" << "cboLo" << "W ";
+    QTest::newRow("over a field") << "txtDecDeg" << "3" << "txtDecDeg" << "cboDec" << "N ";
+}
+
+void Form8Test::wheelTurnsOnlyTheFocusedList()
+{
+    QFETCH(QString, focus);
+    QFETCH(QString, typed);
+    QFETCH(QString, under);
+    QFETCH(QString, list);
+    QFETCH(QString, item);
+    QWidget* target = form->findChild<QWidget*>(focus);
+    target->setFocus();
+    if (!typed.isEmpty()) QTest::keyClicks(target, typed);
+    QWidget* w = form->findChild<QWidget*>(under);
+    const QPointF local = QPointF(w->rect().center());
+    // One notch down, as the X server delivers it to the control under the
+    // pointer.
+    QWheelEvent wheel(local, QPointF(w->mapToGlobal(local.toPoint())), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &wheel);
+    QCOMPARE(List(qPrintable(list))->currentText(), item);
+    QCOMPARE(QApplication::focusWidget(), target);
+    if (auto* field = qobject_cast<QLineEdit*>(w)) QCOMPARE(field->text(), typed);
+}
+
+// The degree and minute signs and the hint overlap the fields and commands
+// beside them: the controls are drawn whole, above them.
+void Form8Test::controlsStandAboveTheLabels()
+{
+    const QList<QWidget*> children =
+        form->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* label : children) {
+        if (!qobject_cast<QLabel*>(label)) continue;
+        for (QWidget* control : children) {
+            if (qobject_cast<QLabel*>(control) || !control->geometry().intersects(label->geometry()))
+                continue;
+            const QPoint corner = control->geometry().intersected(label->geometry()).center();
+            QCOMPARE(form->childAt(corner), control);
+        }
+    }
+}
+
+// The keys that open a menu where the mouse would, wherever the focus is.
+void Form8Test::menuKeysOpenTheWorksheetMenu_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Menu in a field") << "txtGHADeg" << int(Qt::Key_Menu) << int(Qt::NoModifier);
+    QTest::newRow("Shift+F10 in a field")
+        << "txtHoMin" << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+    QTest::newRow("Menu on a list") << "cboL" << int(Qt::Key_Menu) << int(Qt::NoModifier);
+    QTest::newRow("Shift+F10 on a command")
+        << "cmd211" << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+}
+
+void Form8Test::menuKeysOpenTheWorksheetMenu()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QMenu* menu = form->findChild<WorksheetView*>()->Menu();
+    QWidget* w = form->findChild<QWidget*>(focus);
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(menu->actions().first()->text(), QStringLiteral("Copy worksheet"));
+    menu->close();
+    QCOMPARE(services.beeps, 0);
+}
+
 void Form8Test::clearCommandsEraseThePaintedWorksheet_data()
 {
     QTest::addColumn<QString>("command");
@@ -410,6 +518,12 @@ void Form8Test::accessibleNames()
     // What the accessibility bridge hands a screen reader, not just the property.
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
     QVERIFY(a);
+    // Qt names a list by its item and takes the list's name from its label.
+    if (qobject_cast<QComboBox*>(w)) {
+        const auto labels = a->relations(QAccessible::Label);
+        QCOMPARE(labels.size(), 1);
+        a = labels.first().first;
+    }
     QCOMPARE(a->text(QAccessible::Name), announced);
 }
 

@@ -1,0 +1,167 @@
+#include "fields/field_accessible.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPointer>
+
+#include "fields/field_rules.h"
+
+namespace tohlu {
+
+namespace {
+
+class FieldAccessible : public QAccessibleWidget,
+                        public QAccessibleTextInterface,
+                        public QAccessibleEditableTextInterface {
+public:
+    explicit FieldAccessible(QLineEdit* edit)
+        : QAccessibleWidget(edit, QAccessible::EditableText)
+    {
+        addControllingSignal(QStringLiteral("textChanged(const QString&)"));
+    }
+
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        if (t == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value) return Edit().text();
+        return QAccessibleWidget::text(t);
+    }
+
+    void setText(QAccessible::Text t, const QString& text) override
+    {
+        if (t == QAccessible::Value)
+            Edit(0, characterCount(), text);
+        else
+            QAccessibleWidget::setText(t, text);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.editable = true;
+        s.selectableText = true;
+        return s;
+    }
+
+    // Reading, moving the caret and selecting: what the keys do.
+    void selection(int index, int* start, int* end) const override
+    {
+        *start = *end = 0;
+        if (index != 0 || !Edit().hasSelectedText()) return;
+        *start = Edit().selectionStart();
+        *end = *start + int(Edit().selectedText().size());
+    }
+    int selectionCount() const override { return Edit().hasSelectedText() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int index) override
+    {
+        if (index == 0) Edit().deselect();
+    }
+    void setSelection(int index, int start, int end) override
+    {
+        if (index == 0) Edit().setSelection(start, end - start);
+    }
+    int cursorPosition() const override { return Edit().cursorPosition(); }
+    void setCursorPosition(int position) override { Edit().setCursorPosition(position); }
+    QString text(int start, int end) const override
+    {
+        if (start > end) return QString();
+        return Edit().text().mid(start, end - start);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                             int* end) const override
+    {
+        return QAccessibleTextInterface::textBeforeOffset(Caret(offset), type, start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                            int* end) const override
+    {
+        return QAccessibleTextInterface::textAfterOffset(Caret(offset), type, start, end);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                         int* end) const override
+    {
+        return QAccessibleTextInterface::textAtOffset(Caret(offset), type, start, end);
+    }
+    int characterCount() const override { return int(Edit().text().size()); }
+    QRect characterRect(int offset) const override
+    {
+        const QString all = Edit().text();
+        if (offset < 0 || offset >= all.size()) return QRect();
+        // The fields are short, left-aligned and never scrolled: a character
+        // stands where the text before it ends.
+        const QFontMetrics fm(Edit().font());
+        const QRect inside = Edit().contentsRect().marginsRemoved(Edit().textMargins());
+        const int x = inside.left() + kTextMargin + fm.horizontalAdvance(all.left(offset));
+        const int y = inside.top() + (inside.height() - fm.height()) / 2;
+        const QRect r(x, y, fm.horizontalAdvance(all.mid(offset, 1)), fm.height());
+        return QRect(Edit().mapToGlobal(r.topLeft()), r.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        return Edit().cursorPositionAt(Edit().mapFromGlobal(point));
+    }
+    void scrollToSubstring(int start, int) override { Edit().setCursorPosition(start); }
+    QString attributes(int offset, int* start, int* end) const override
+    {
+        *start = *end = offset;
+        return QString();
+    }
+
+    // Editing: as the keyboard would.
+    void deleteText(int start, int end) override { Edit(start, end, QString()); }
+    void insertText(int offset, const QString& text) override { Edit(offset, offset, text); }
+    void replaceText(int start, int end, const QString& text) override
+    {
+        Edit(start, end, text);
+    }
+
+private:
+    static constexpr int kTextMargin = 2;  // a line edit's own, inside its frame
+
+    QLineEdit& Edit() const { return *static_cast<QLineEdit*>(widget()); }
+    int Caret(int offset) const { return offset == -2 ? cursorPosition() : offset; }
+
+    // The edit is made once the tool's call has returned: a message box that
+    // it may open must not hold the tool waiting.
+    void Edit(int start, int end, const QString& text)
+    {
+        auto* rules = Edit().window()->findChild<FieldRules*>();
+        if (!rules) return;
+        QPointer<QLineEdit> edit = &Edit();
+        QMetaObject::invokeMethod(
+            rules,
+            [rules, edit, start, end, text] {
+                if (edit) rules->AssistiveEdit(*edit, start, end, text);
+            },
+            Qt::QueuedConnection);
+    }
+};
+
+QAccessibleInterface* Factory(const QString& className, QObject* object)
+{
+    if (className != QLatin1String("QLineEdit") || !object) return nullptr;
+    for (const FieldRule& rule : FieldRuleTable())
+        if (object->objectName() == QLatin1String(rule.field))
+            return new FieldAccessible(static_cast<QLineEdit*>(object));
+    return nullptr;
+}
+
+}  // namespace
+
+void InstallFieldAccessibility()
+{
+    static const bool installed = (QAccessible::installFactory(Factory), true);
+    (void)installed;
+}
+
+}  // namespace tohlu

@@ -1,0 +1,32 @@
+#include "platform.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+#include <cstring>
+
+namespace {
+
+// Qt reads the platform from "-platform NAME" or "--platform NAME".
+bool PlatformOnCommandLine(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+void ChoosePlatform(int argc, char** argv)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || PlatformOnCommandLine(argc, argv))
+        return;
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) return;
+    // A list: Qt tries X11 first and goes on to Wayland when no X server answers.
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("xcb;wayland"));
+#else
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+#endif
+}

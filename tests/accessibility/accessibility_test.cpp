@@ -1,0 +1,317 @@
+// What the window hands a screen reader, read at the level of Qt's
+// accessibility interfaces and events: the frame, the name lists by their
+// labels and items, the worksheet as text of lines, and its announcements.
+#include <QAccessible>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <vector>
+
+#include "form8.h"
+#include "recording_services.h"
+#include "worksheet_view.h"
+
+namespace {
+
+// One event as a screen reader would get it.
+struct Heard {
+    QAccessible::Event type = QAccessible::InvalidEvent;
+    QObject* object = nullptr;
+    QString value;  // a list's new item
+    int position = -1;
+    QString removed, inserted;
+};
+
+std::vector<Heard> heard;
+
+void Record(QAccessibleEvent* event)
+{
+    Heard h;
+    h.type = event->type();
+    h.object = event->object();
+    switch (event->type()) {
+        case QAccessible::ValueChanged:
+            h.value = static_cast<QAccessibleValueChangeEvent*>(event)->value().toString();
+            break;
+        case QAccessible::TextInserted: {
+            auto* e = static_cast<QAccessibleTextInsertEvent*>(event);
+            h.position = e->changePosition();
+            h.inserted = e->textInserted();
+            break;
+        }
+        case QAccessible::TextRemoved: {
+            auto* e = static_cast<QAccessibleTextRemoveEvent*>(event);
+            h.position = e->changePosition();
+            h.removed = e->textRemoved();
+            break;
+        }
+        case QAccessible::TextUpdated: {
+            auto* e = static_cast<QAccessibleTextUpdateEvent*>(event);
+            h.position = e->changePosition();
+            h.removed = e->textRemoved();
+            h.inserted = e->textInserted();
+            break;
+        }
+        default:
+            break;
+    }
+    heard.push_back(h);
+}
+
+}  // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void windowIsAFrameNamedByItsTitle();
+    void listsAreLabelledAndTellTheirItem_data();
+    void listsAreLabelledAndTellTheirItem();
+    void worksheetIsReadOnlyTextOfLines();
+    void eachPrintingAndErasureIsAnnouncedOnce();
+
+private:
+    QComboBox* List(const char* name) { return form->findChild<QComboBox*>(name); }
+    QPushButton* Command(const char* name) { return form->findChild<QPushButton*>(name); }
+    WorksheetView* View() { return form->findChild<WorksheetView*>("worksheetView"); }
+    void TypeSight();
+    // The worksheet's text events, in order.
+    std::vector<Heard> SheetEvents();
+
+    Form8* form = nullptr;
+    RecordingServices services;
+};
+
+void AccessibilityTest::initTestCase()
+{
+    // Qt hands out accessibility events only while a screen reader is on:
+    // the test runs in a session that has one switched on (atspi_session.sh),
+    // and its events go to the recorder instead of the bus.
+    QTRY_VERIFY2_WITH_TIMEOUT(QAccessible::isActive(),
+                              "no screen reader session: run under atspi_session.sh", 10000);
+    QAccessible::installUpdateHandler(Record);
+}
+
+void AccessibilityTest::init()
+{
+    services = RecordingServices();
+    form = new Form8;
+    form->SetServices(&services);
+    form->show();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QCoreApplication::processEvents();
+    heard.clear();
+}
+
+void AccessibilityTest::cleanup()
+{
+    delete form;
+    form = nullptr;
+}
+
+void AccessibilityTest::TypeSight()
+{
+    const std::pair<const char*, const char*> sight[] = {
+        {"txtGHADeg", "350"}, {"txtGHAMin", "41.7"}, {"txtDecDeg", "3"}, {"txtDecMin", "29.8"},
+        {"txtHoDeg", "18"},   {"txtHoMin", "25.3"},  {"txtLDeg", "8"},   {"txtLMin", "15"},
+        {"txtLoDeg", "62"},   {"txtLoMin", "30"}};
+    for (const auto& [name, text] : sight)
+        form->findChild<QLineEdit*>(name)->setText(QString::fromLatin1(text));
+}
+
+std::vector<Heard> AccessibilityTest::SheetEvents()
+{
+    std::vector<Heard> out;
+    for (const Heard& h : heard)
+        if (h.object == View() &&
+            (h.type == QAccessible::TextInserted || h.type == QAccessible::TextRemoved ||
+             h.type == QAccessible::TextUpdated || h.type == QAccessible::DescriptionChanged))
+            out.push_back(h);
+    return out;
+}
+
+void AccessibilityTest::windowIsAFrameNamedByItsTitle()
+{
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(form);
+    QVERIFY(a);
+    QCOMPARE(a->role(), QAccessible::Window);
+    QCOMPARE(a->text(QAccessible::Name), QStringLiteral("Tohlu Checker"));
+}
+
+void AccessibilityTest::listsAreLabelledAndTellTheirItem_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("cboDec") << "cboDec"
+                            << "Declination name"
+                            << "N "
+                            << "S ";
+    QTest::newRow("cboL") << "cboL"
+                          << "DR latitude name"
+                          << "N "
+                          << "S ";
+    QTest::newRow("cboLo") << "cboLo"
+                           << "DR longitude name"
+                           << "W "
+                           << "E ";
+}
+
+void AccessibilityTest::listsAreLabelledAndTellTheirItem()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, label);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QComboBox* combo = List(list.toLatin1().constData());
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(combo);
+    QVERIFY(a);
+    QCOMPARE(a->role(), QAccessible::ComboBox);
+
+    // Qt on Linux names a list by its item and takes its name from a label:
+    // a screen reader says "Declination name, combo box, N".
+    const auto labels = a->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.first().first->text(QAccessible::Name), label);
+    QCOMPARE(a->text(QAccessible::Name), first);
+    QCOMPARE(a->text(QAccessible::Value), first);
+
+    // Qt's own interface: the items are there to be read as a list.
+    QCOMPARE(a->childCount(), 1);
+    QAccessibleInterface* items = a->child(0);
+    QCOMPARE(items->role(), QAccessible::List);
+    QCOMPARE(items->childCount(), 2);
+    QCOMPARE(items->child(0)->text(QAccessible::Name), first);
+    QCOMPARE(items->child(1)->text(QAccessible::Name), second);
+
+    // A change of item is told.
+    combo->setFocus();
+    QTRY_VERIFY(combo->hasFocus());
+    heard.clear();
+    QTest::keyClick(combo, Qt::Key_Down);
+    QCOMPARE(combo->currentText(), second);
+    int changes = 0;
+    for (const Heard& h : heard)
+        if (h.object == combo && h.type == QAccessible::ValueChanged) {
+            ++changes;
+            QCOMPARE(h.value, second);
+        }
+    QCOMPARE(changes, 1);
+    QCOMPARE(a->text(QAccessible::Name), second);
+}
+
+void AccessibilityTest::worksheetIsReadOnlyTextOfLines()
+{
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(View());
+    QVERIFY(a);
+    QCOMPARE(a->role(), QAccessible::EditableText);
+    QCOMPARE(a->text(QAccessible::Name), QStringLiteral("Worksheet"));
+    const QAccessible::State state = a->state();
+    QVERIFY(state.readOnly);
+    QVERIFY(state.multiLine);
+    QVERIFY(!state.editable);
+    QVERIFY(!state.focusable);
+    QVERIFY(!a->editableTextInterface());
+    QAccessibleTextInterface* text = a->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->characterCount(), 0);
+
+    TypeSight();
+    QTest::mouseClick(Command("cmd211"), Qt::LeftButton);
+    const QString sheet = View()->Text();
+    QVERIFY(!sheet.isEmpty());
+    QCOMPARE(text->characterCount(), sheet.size());
+    QCOMPARE(text->text(0, text->characterCount()), sheet);
+
+    // A screen reader reads on a line at a time from where the last ended.
+    QStringList lines;
+    for (int offset = 0; offset < text->characterCount();) {
+        int start = -1, end = -1;
+        lines << text->textAtOffset(offset, QAccessible::LineBoundary, &start, &end);
+        QCOMPARE(start, offset);
+        QVERIFY(end > offset);
+        offset = end;
+    }
+    QCOMPARE(lines.size(), 15);
+    QCOMPARE(lines.join(QString()), sheet);
+    QCOMPARE(lines[3], QStringLiteral("\n"));
+    QVERIFY2(lines[4].startsWith(QString::fromUtf8("t*    71°48'E  A   46365")),
+             qPrintable(lines[4]));
+    QVERIFY2(lines[14].endsWith(
+                 QString::fromUtf8("Zn 089.1° <------ Z N 89°03' E <------- A=  30827\n")),
+             qPrintable(lines[14]));
+
+    // And a character at a time, the degree sign among them.
+    const int degree = static_cast<int>(sheet.indexOf(QChar(0xB0)));
+    for (const auto& [offset, character] : {std::pair{degree - 1, QStringLiteral("1")},
+                                            {degree, QString(QChar(0xB0))},
+                                            {degree + 1, QStringLiteral("4")}}) {
+        int start = -1, end = -1;
+        QCOMPARE(text->textAtOffset(offset, QAccessible::CharBoundary, &start, &end), character);
+        QCOMPARE(start, offset);
+        QCOMPARE(end, offset + 1);
+    }
+    QCOMPARE(text->selectionCount(), 0);
+}
+
+void AccessibilityTest::eachPrintingAndErasureIsAnnouncedOnce()
+{
+    QPushButton* reduce = Command("cmd211");
+    TypeSight();
+    // A worksheet is printed in some hundred pieces: it is heard whole, once.
+    QTest::mouseClick(reduce, Qt::LeftButton);
+    const QString first = View()->Text();
+    QTRY_COMPARE(SheetEvents().size(), std::size_t(1));
+    QTest::qWait(50);
+    std::vector<Heard> events = SheetEvents();
+    QCOMPARE(events.size(), std::size_t(1));
+    QCOMPARE(events[0].type, QAccessible::TextInserted);
+    QCOMPARE(events[0].position, 0);
+    QCOMPARE(events[0].inserted, first);
+
+    // The next sight over it: the old worksheet out, the new one in.
+    heard.clear();
+    List("cboDec")->setCurrentIndex(1);
+    QTest::mouseClick(reduce, Qt::LeftButton);
+    const QString second = View()->Text();
+    QVERIFY(second.contains(QString::fromUtf8("3°30'S")));
+    QTRY_COMPARE(SheetEvents().size(), std::size_t(1));
+    QTest::qWait(50);
+    events = SheetEvents();
+    QCOMPARE(events.size(), std::size_t(1));
+    QCOMPARE(events[0].type, QAccessible::TextUpdated);
+    QCOMPARE(events[0].position, 0);
+    QCOMPARE(events[0].removed, first);
+    QCOMPARE(events[0].inserted, second);
+
+    // The same sight again prints the same worksheet, and the press is heard.
+    heard.clear();
+    QTest::mouseClick(reduce, Qt::LeftButton);
+    QTRY_COMPARE(SheetEvents().size(), std::size_t(1));
+    QCOMPARE(SheetEvents()[0].removed, second);
+    QCOMPARE(SheetEvents()[0].inserted, second);
+
+    // Clear All takes it all away; once more, there is nothing to take.
+    heard.clear();
+    QTest::mouseClick(Command("cmdClear"), Qt::LeftButton);
+    QTRY_COMPARE(SheetEvents().size(), std::size_t(1));
+    QTest::qWait(50);
+    events = SheetEvents();
+    QCOMPARE(events.size(), std::size_t(1));
+    QCOMPARE(events[0].type, QAccessible::TextRemoved);
+    QCOMPARE(events[0].removed, second);
+    heard.clear();
+    QTest::mouseClick(Command("cmdClear"), Qt::LeftButton);
+    QTest::qWait(50);
+    QCOMPARE(SheetEvents().size(), std::size_t(0));
+}
+
+QTEST_MAIN(AccessibilityTest)
+#include "accessibility_test.moc"

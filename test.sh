@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up what is missing, builds, and runs the whole test suite. The window
 # tests run on a real X server (Xvfb) on Qt's xcb platform.
 set -euo pipefail

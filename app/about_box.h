@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "About Tohlu": what the program is, its version, its licence and the Qt it
 // runs on.
 #pragma once

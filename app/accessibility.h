@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader meets beyond Qt's defaults: the window as a frame, the
 // worksheet as read-only multi-line text that tells when it is printed, and
 // each name list announced by its name as well as its current item.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Tohlu window: ten entry fields, three name lists, captions, the hint,
 // three lines and three commands above Line2, and the worksheet below it.
 #pragma once

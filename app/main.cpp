@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tohlu: checks a sight reduced on paper by the Tohlu method.
 #include <QApplication>
 

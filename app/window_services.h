@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two services the window uses to speak to the navigator: the modal
 // message box titled "Tohlu" and the system beep. Tests put a recorder in
 // their place; users get the real ones.

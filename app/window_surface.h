@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The print surface of the window: what is printed goes into a back buffer
 // that the window paints, so a worksheet survives covering, minimising and
 // restoring without being printed again. It also keeps the printed lines as

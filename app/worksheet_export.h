@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worksheet on paper and in files: one page as a PDF or on a printer,
 // or the plain lines as text. Everything here is fed the same text that
 // "Copy worksheet" puts on the clipboard.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worksheet area below Line2. The window paints the printed worksheet
 // itself; this transparent layer over it gives the area the worksheet's
 // menu (copy, save, print, about) and exposes the printed text to screen

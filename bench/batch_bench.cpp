@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch path of tohlu-sheet (read a CSV line, reduce the sight, print it)
 // on realistic sights, in sights per second; and, with --write N, a CSV file
 // of N such sights for timing the whole program and its memory

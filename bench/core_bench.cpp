@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The arithmetic and the worksheet text of one sight, without a window.
 #include <benchmark/benchmark.h>
 

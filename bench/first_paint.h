@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Quits the application right after a widget's first paint.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts Tohlu's window as the program does and quits at its first paint.
 #include <QApplication>
 

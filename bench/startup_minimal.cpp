@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A bare Qt Widgets window of Tohlu's size, the yardstick for start-up.
 #include <QApplication>
 #include <QWidget>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A bare Qt Widgets window of Tohlu's size that shows one line of text: the
 // yardstick with the font system started, which any window with text pays.
 #include <QApplication>

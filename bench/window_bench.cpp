@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A press of the reduce command in the real window, until the worksheet has
 // been painted on the screen.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installation as a desktop program, and the Debian package made by CPack:
 #   cmake --build build --target package    ->  build/tohlu_1.00_amd64.deb
 include(GNUInstallDirs)

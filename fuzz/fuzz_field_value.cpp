@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any text a field could hold, pasted or typed, reads as a finite number, and
 // as 0 when it starts with no digit.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole sight through conversion, reduction and worksheet. Whatever the
 // entries, the outcome is a worksheet of fifteen lines with numbers where
 // numbers stand, or a message and no worksheet; Abort is -1 exactly when no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fuzzer input read as a sight: the thirteen entries, one per line, in the
 // window's order (GHA, Dec with its name, Ho, L with its name, Lo with its
 // name). Each field text is cut to what its field holds; a list line starting

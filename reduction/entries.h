@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the navigator has typed and chosen, exactly as the window holds it:
 // the ten entry field texts and the three list texts. The reduction reads
 // numbers from these texts itself, so it never depends on a GUI toolkit.

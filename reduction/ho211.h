@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reduction of one sight by the Tohlu method.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one body of working state of a sight: inputs after conversion, every
 // table value and angle of the method, the results and a few scratch values.
 // Field names are the navigator's symbols; their order is the window's.

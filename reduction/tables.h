@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The five-figure tables of the Tohlu method: the haversine, the A, B and C
 // values with the rounding a printed table gives them, the minute splits of
 // an angle into whole degrees and minutes, and the reverse lookups that read

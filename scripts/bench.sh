@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the benchmarks on a virtual X server: the core, a press of the reduce
 # command, and start-up against a bare Qt window (time and peak memory).
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang under ASan and UBSan and runs each
 # for a bounded time (FUZZ_SECONDS, 60 by default) from its seed corpus. A
 # crash stops the run with the fuzzer's report, the reproducer's bytes

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the desktop icons from their one artwork, the scalable icon
 # dist/icons/hicolor/scalable/apps/tohlu.svg: a PNG at every size a desktop
 # or software centre asks for, into the same hicolor tree, which is installed

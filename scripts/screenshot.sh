@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes docs/screenshot.png, the README's picture of the window after the
 # first worked sight, from the real program on a virtual X server. Run it
 # again after any change of the layout. Extra arguments go to Xvfb's

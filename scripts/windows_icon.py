@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the Windows icon app/tohlu.ico from the window icon
 app/tohlu_icon.xpm, so the two never drift apart: one 32x32 image in 16
 colours. (The desktop icons are drawn from their own artwork by

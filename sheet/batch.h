@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Many sights from one CSV stream, each reduced on its own as the window
 // reduces it, printed as it is read.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lines of a CSV file as a spreadsheet saves it, read a piece at a time.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tohlu-sheet: the reduce command of the window, on the command line.
 //
 //   tohlu-sheet [--record] GHADeg GHAMin DecDeg DecMin DecName HoDeg HoMin

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the tool prints of a reduced sight besides its worksheet.
 #pragma once
 

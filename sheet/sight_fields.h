@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The thirteen entries of a sight as texts, in the order of the window and of
 // the command's arguments, checked as the window would hold them.
 #pragma once

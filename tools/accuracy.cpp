@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How closely the Tohlu method follows direct spherical trigonometry: a fixed,
 // seeded set of realistic sights reduced both ways, with the distribution of
 // the differences in Hc and Zn and how often the intercept's direction

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tohlu-screenshot OUT.png: starts the window as the program does, types the
 // first worked sight of the README into it, presses Tohlu and saves a
 // picture of the window.

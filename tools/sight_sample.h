@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Realistic sights drawn from a fixed seed, and the same sights solved by
 // direct spherical trigonometry: shared by the accuracy program and the
 // batch benchmark.

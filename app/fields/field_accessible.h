@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What an assistive tool (a screen reader, an on-screen keyboard) meets in an
 // entry field: its text, caret and selection to read and move, as Qt gives
 // any line edit, and edits that come in the way the keyboard's do: only into

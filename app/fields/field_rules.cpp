@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fields/field_rules.h"
 
 #include <QCoreApplication>

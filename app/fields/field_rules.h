@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of the ten entry fields: the key filter that accepts or drops
 // each typed character, the change rule that flags an out-of-range value and
 // locks a partner field, the leave rule that keeps the focus in a field beyond

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window hands a screen reader, read at the level of Qt's
 // accessibility interfaces and events: the frame, the name lists by their
 // labels and items, the worksheet as text of lines, and its announcements.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Edits that come through the accessibility bus get what the keyboard gets:
 AT-SPI's SetTextContents into a field that does not have the focus, or into
 Dec minutes locked by Dec degrees 90, leaves the text as it was, and the call

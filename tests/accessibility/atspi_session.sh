@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command the way a screen reader's session has it: a session bus of
 # its own, the AT-SPI bus launcher on it (the registry starts on demand) and
 # the screen reader's switch turned on, so that a Qt program started by the

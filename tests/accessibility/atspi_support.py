@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What the AT-SPI checks share: starting Tohlu, finding it on the
 accessibility bus, waiting for its events, and typing on the real X server,
 each with a time limit. A check runs inside atspi_session.sh, with the path

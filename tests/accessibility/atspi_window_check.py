@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The window through the accessibility bus, as a screen reader meets it: the
 frame and its title, a list by its label and its item, a change of item
 heard, a sight typed on the keyboard and reduced with Alt+H, the printed

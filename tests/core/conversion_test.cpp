@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading entry texts as numbers, and turning the entries into the inputs of
 // the reduction record.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Columns and lines of the print surface, seen through its text form.
 #include <gtest/gtest.h>
 

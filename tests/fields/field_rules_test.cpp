@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry field rules as the navigator meets them: keys typed into the
 // window, clicks on it, and what the fields show afterwards.
 #include <QAbstractItemView>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs into a temporary prefix and checks what a desktop and a shell need
 # is there and valid: the programs, the launcher and its metadata, every icon
 # at its size, and man pages that man reads without a warning.

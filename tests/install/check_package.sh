@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package into a temporary folder and checks it as a
 # packager would: lintian with no error and no warning, the files a user
 # expects, the control data, the hardening and stripping of the programs,

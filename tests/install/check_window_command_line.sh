@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window program's command line: --help and --version print on standard
 # output and exit 0 with no display at all, so without opening a window;
 # misuse prints the usage on standard error and exits 2; Qt's own options

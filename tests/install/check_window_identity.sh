@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The running window names itself as its launcher does, so a desktop shell
 # ties the two together: on X11 the class of its WM_CLASS is the desktop
 # entry's StartupWMClass. Needs an X server (the test suite runs on Xvfb);

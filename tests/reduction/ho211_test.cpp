@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reducing a sight from the entries, as the command "To&hlu" does: the
 // worked examples to their last figure, the three checks, and the limits of
 // the tables.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The haversine, the A, B and C table values with their printed rounding,
 // the minute splits and the reverse lookups.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tohlu-sheet --batch: CSV as spreadsheets save it, one sight a line, each
 // printed as the single-sight command prints it.
 #include <gtest/gtest.h>

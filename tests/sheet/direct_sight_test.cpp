@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The direct spherical trigonometry the accuracy program measures the method
 // against, and the sights it draws.
 #include <gtest/gtest.h>

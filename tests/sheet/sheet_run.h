@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs tohlu-sheet as a process: arguments as a shell would split them,
 // optional standard input, and both output streams kept apart.
 #pragma once

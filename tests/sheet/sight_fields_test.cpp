@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The length of a field text as the window's entry field counts it.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # wayland_check.sh TOHLU [ARGUMENTS...]: the window on a Wayland desktop, under a real
 # compositor. Weston runs nested in a private X server (which gives it a
 # pointer and a keyboard) with XWayland, as a desktop session would; Tohlu

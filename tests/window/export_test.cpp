@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worksheet leaving the window: its menu, saving as PDF and text,
 // printing, and the About box. PDFs are read back with poppler's tools, as
 // a reader of the file would see them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as a navigator meets it: layout, start state, commands.
 #include <QAccessible>
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stands in for the message box and the beep: records them, and the box
 // "closes" at once.
 #pragma once

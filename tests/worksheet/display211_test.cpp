@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Placement rules of the worksheet, on hand-filled records: the first worked
 // sight with one or two values changed at a time.
 #include <gtest/gtest.h>

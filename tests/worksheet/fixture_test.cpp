@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole sights, entries to printed sheet, one fixture file each. A fixture
 // holds the thirteen entries as "Name: text" lines (an empty text is an empty
 // field), then a line "worksheet:" and the sheet exactly as printed, trailing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The measuring form and the print formats of worksheet numbers.
 #include <gtest/gtest.h>
 

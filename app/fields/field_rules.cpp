@@ -160,6 +160,17 @@ QColor LockedColour(const QPalette& windowPalette)
     return QColor(Qt::gray);
 }
 
+QColor LockedTextColour(const QPalette& windowPalette)
+{
+    // Between the normal text and the locked colour: dimmer than the text of
+    // an open field, and as readable on a dark desktop as on a light one.
+    const QColor text = windowPalette.color(QPalette::Active, QPalette::Text);
+    const QColor locked = LockedColour(windowPalette);
+    auto mix = [](int a, int b) { return (13 * a + 7 * b) / 20; };
+    return QColor(mix(text.red(), locked.red()), mix(text.green(), locked.green()),
+                  mix(text.blue(), locked.blue()));
+}
+
 FieldRules::FieldRules(Form8& form) : QObject(&form), form_(form)
 {
     const std::vector<FieldRule>& table = FieldRuleTable();
@@ -171,7 +182,7 @@ FieldRules::FieldRules(Form8& form) : QObject(&form), form_(form)
         fields_.push_back({&rule, edit(rule.field), edit(rule.partner)});
 
     // What a locked field keeps must stay readable on the locked colour.
-    const QColor lockedText = form.palette().color(QPalette::Active, QPalette::Dark).darker(150);
+    const QColor lockedText = LockedTextColour(form.palette());
     for (const Field& f : fields_) {
         f.edit->setMaxLength(f.rule->maxLength);
         f.edit->setToolTip(QString::fromUtf8(f.rule->tooltip));

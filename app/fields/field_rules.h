@@ -55,6 +55,8 @@ const std::vector<FieldRule>& FieldRuleTable();
 // The background of a field locked by its partner: looks disabled and differs
 // from the normal and the out-of-range colours.
 QColor LockedColour(const QPalette& windowPalette);
+// The text a locked field keeps, readable on the locked colour.
+QColor LockedTextColour(const QPalette& windowPalette);
 inline QColor OutOfRangeColour()
 {
     return QColor(255, 0, 0);

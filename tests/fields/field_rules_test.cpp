@@ -66,6 +66,8 @@ private slots:
     void cleanup();
 
     void threeDistinctBackgrounds();
+    void lockedTextIsReadable_data();
+    void lockedTextIsReadable();
     void keyFilters_data();
     void keyFilters();
     void controlKeysReachTheFilterBeforeAnyShortcut();
@@ -286,6 +288,29 @@ void FieldRulesTest::threeDistinctBackgrounds()
     // Greyer than the window, as a disabled box looks.
     QVERIFY(locked.lightness() < normal.lightness());
     for (const char* name : kFields) QCOMPARE(State(name), name + QStringLiteral(" [] normal"));
+}
+
+// What a locked field keeps stays readable on a light desktop and a dark
+// one, and looks dimmer than the text of an open field.
+void FieldRulesTest::lockedTextIsReadable_data()
+{
+    QTest::addColumn<QColor>("window");
+    QTest::newRow("light desktop") << QColor(240, 240, 240);
+    QTest::newRow("dark desktop") << QColor(53, 53, 53);
+}
+
+void FieldRulesTest::lockedTextIsReadable()
+{
+    QFETCH(QColor, window);
+    QPalette pal(window);
+    pal.setColor(QPalette::Text, window.lightness() < 128 ? QColor(238, 238, 236) : Qt::black);
+    const QColor locked = tohlu::LockedColour(pal);
+    const QColor text = tohlu::LockedTextColour(pal);
+    const QColor open = pal.color(QPalette::Active, QPalette::Text);
+    QVERIFY2(std::abs(text.lightness() - locked.lightness()) >= 70,
+             qPrintable(text.name() + QStringLiteral(" on ") + locked.name()));
+    QVERIFY(std::abs(text.lightness() - locked.lightness()) <
+            std::abs(open.lightness() - locked.lightness()));
 }
 
 void FieldRulesTest::keyFilters_data()

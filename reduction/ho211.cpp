@@ -40,6 +40,17 @@ bool StorePair(const std::optional<AnglePair>& pair, int16_t& degrees, double& m
     return true;
 }
 
+// Reads an angle back to the whole minute, as the navigator writes it: the
+// pair goes into degrees and minutes, and the angle becomes what the pair
+// re-forms. False when the angle could not be split.
+bool ReadBack(const std::optional<AnglePair>& pair, int16_t& degrees, double& minutes,
+              double& angle)
+{
+    if (!StorePair(pair, degrees, minutes)) return false;
+    angle = Reform({degrees, minutes});
+    return true;
+}
+
 // Whole degrees in minutes, formed as a 16-bit integer; none when the
 // product does not fit 16 bits.
 std::optional<int16_t> DegreesTimes60(int16_t degrees)
@@ -65,8 +76,8 @@ std::optional<std::string> HO211(Record& r, const Entries& e, PrintSurface& surf
 
     // Meridian angle t, to the whole minute.
     r.tRaw = r.LHA <= 180 ? r.LHA : 360 - r.LHA;
-    if (!StorePair(NudgedSplit(r.tRaw, Carry::Yes), r.tDeg, r.tMin)) return OutOfRange(r, "tRaw");
-    r.t = Reform({r.tDeg, r.tMin});
+    if (!ReadBack(NudgedSplit(r.tRaw, Carry::Yes), r.tDeg, r.tMin, r.t))
+        return OutOfRange(r, "tRaw");
     if (r.t == 0) return Stop(r, kMeridianAngleMessage);
     const std::optional<double> at = AValue(r.t, r.Pi);
     if (!at) return OutOfRange(r, "At");
@@ -99,41 +110,37 @@ std::optional<std::string> HO211(Record& r, const Entries& e, PrintSurface& surf
     const std::optional<double> x = AngleFromA(r.AX, r.Pi, r.CosVal);
     if (!x) return OutOfRange(r, "AX");
     r.X = *x;
-    if (!StorePair(NudgedSplit(r.X, Carry::Yes), r.XDeg, r.XMin)) return OutOfRange(r, "X");
-    r.X = Reform({r.XDeg, r.XMin});
+    if (!ReadBack(NudgedSplit(r.X, Carry::Yes), r.XDeg, r.XMin, r.X)) return OutOfRange(r, "X");
     r.BX = WholeRound(BValue(r.X, r.Pi));
 
     r.LD = std::fabs(r.L - r.D);
-    if (!StorePair(PlainSplit(r.LD, Carry::Yes), r.LDDeg, r.LDMin)) return OutOfRange(r, "LD");
-    r.LD = Reform({r.LDDeg, r.LDMin});
+    if (!ReadBack(PlainSplit(r.LD, Carry::Yes), r.LDDeg, r.LDMin, r.LD)) return OutOfRange(r, "LD");
     r.BLD = TableRoundAB(BValue(r.LD, r.Pi), r.LD);
 
     r.Bz = r.BLD + r.BX;
     const std::optional<double> z = AngleFromB(r.Bz, r.Pi, r.CosVal);
     if (!z) return OutOfRange(r, "Bz");
     r.z = *z;
-    if (!StorePair(NudgedSplit(r.z, Carry::Yes), r.zDeg, r.zMin)) return OutOfRange(r, "z");
-    r.z = Reform({r.zDeg, r.zMin});
+    if (!ReadBack(NudgedSplit(r.z, Carry::Yes), r.zDeg, r.zMin, r.z)) return OutOfRange(r, "z");
     r.Hc = 90 - r.z;
 
     // Azimuth: B(S) = B(p) - B(L~Hc), then A(Z) = A(S) - (C(Hc) + C(L)).
     r.LHc = std::fabs(r.L - r.Hc);
-    if (!StorePair(PlainSplit(r.LHc, Carry::Yes), r.LHcDeg, r.LHcMin)) return OutOfRange(r, "LHc");
-    r.LHc = Reform({r.LHcDeg, r.LHcMin});
+    if (!ReadBack(PlainSplit(r.LHc, Carry::Yes), r.LHcDeg, r.LHcMin, r.LHc))
+        return OutOfRange(r, "LHc");
     r.BLHc = WholeRound(BValue(r.LHc, r.Pi));
 
     r.S = r.Bp - r.BLHc;
     const std::optional<double> sAng = AngleFromB(r.S, r.Pi, r.CosVal);
     if (!sAng) return OutOfRange(r, "S");
     r.SAng = *sAng;
-    if (!StorePair(NudgedSplit(r.SAng, Carry::Yes), r.SDeg, r.SMin)) return OutOfRange(r, "SAng");
-    r.SAng = Reform({r.SDeg, r.SMin});
+    if (!ReadBack(NudgedSplit(r.SAng, Carry::Yes), r.SDeg, r.SMin, r.SAng))
+        return OutOfRange(r, "SAng");
     const std::optional<double> as = AValue(r.SAng, r.Pi);
     if (!as) return OutOfRange(r, "AS");
     r.AS = WholeRound(*as);
 
-    if (!StorePair(PlainSplit(r.Hc, Carry::Yes), r.HcDeg, r.HcMin)) return OutOfRange(r, "Hc");
-    r.Hc = Reform({r.HcDeg, r.HcMin});
+    if (!ReadBack(PlainSplit(r.Hc, Carry::Yes), r.HcDeg, r.HcMin, r.Hc)) return OutOfRange(r, "Hc");
     const std::optional<double> cHc = CValue(r.Hc, r.Pi);
     if (!cHc) return OutOfRange(r, "CHc");
     r.CHc = TableRoundC(*cHc, r.Hc);

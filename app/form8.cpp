@@ -4,10 +4,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 
@@ -30,60 +30,50 @@ struct Control {
     Kind kind;
     const char* caption;           // caption of a label or command, or the list items joined by '|'
     int left, top, width, height;  // twips
-    int maxLength;
-    const char* tooltip;
-    const char* accessibleName;  // what a screen reader announces
+    const char* accessibleName;    // what a screen reader announces
+    // A label that wraps its caption over lines (the hint); a caption that
+    // wrapped in a label sized for one line would lose its last word.
+    bool wraps = false;
 };
 
 const char* const kDegree = "\u00b0";
 
 // The controls in tab order. Labels never take the focus.
 const Control kControls[] = {
-    {"txtGHADeg", Kind::Text, "", 600, 120, 495, 285, tohlu::MaxLength::GHADeg, "Range 0 to 719",
-     "GHA degrees"},
-    {"txtGHAMin", Kind::Text, "", 1200, 120, 495, 285, tohlu::MaxLength::GHAMin, "Range 0 to 59.9",
-     "GHA minutes"},
-    {"txtDecDeg", Kind::Text, "", 720, 480, 375, 285, tohlu::MaxLength::DecDeg, "Range 0 to 90",
-     "Declination degrees"},
-    {"txtDecMin", Kind::Text, "", 1200, 480, 495, 285, tohlu::MaxLength::DecMin, "Range 0 to 59.9",
-     "Declination minutes"},
-    {"cboDec", Kind::List, "N |S ", 1800, 480, 615, 315, 0, "", "Declination name"},
-    {"txtHoDeg", Kind::Text, "", 720, 840, 375, 285, tohlu::MaxLength::HoDeg,
-     "Range 0 to 88 for LoC, 0 to 75 for NASR, 0 to 85 for 229, 0 to 90 for others", "Ho degrees"},
-    {"txtHoMin", Kind::Text, "", 1200, 840, 495, 285, tohlu::MaxLength::HoMin,
-     "Range -59.9 to 59.9", "Ho minutes"},
-    {"txtLDeg", Kind::Text, "", 3960, 120, 375, 285, tohlu::MaxLength::LDeg, "Range 0 to 90",
-     "DR latitude degrees"},
-    {"txtLMin", Kind::Text, "", 4440, 120, 495, 285, tohlu::MaxLength::LMin, "Range 0 to 59.9",
-     "DR latitude minutes"},
-    {"cboL", Kind::List, "N |S ", 5040, 120, 615, 315, 0, "", "DR latitude name"},
-    {"txtLoDeg", Kind::Text, "", 3840, 480, 495, 285, tohlu::MaxLength::LoDeg, "Range 0 to 180",
-     "DR longitude degrees"},
-    {"txtLoMin", Kind::Text, "", 4440, 480, 495, 285, tohlu::MaxLength::LoMin, "Range 0 to 59.9",
-     "DR longitude minutes"},
-    {"cboLo", Kind::List, "W |E ", 5040, 480, 615, 315, 0, "", "DR longitude name"},
-    {"lblLoMin", Kind::Label, "'", 4935, 480, 135, 255, 0, "", "minutes"},
-    {"lblLoDeg", Kind::Label, kDegree, 4335, 480, 135, 255, 0, "", "degrees"},
-    {"lblDRLo", Kind::Label, "DR Lo", 3240, 480, 495, 255, 0, "", "DR Lo"},
-    {"lblLMin", Kind::Label, "'", 4935, 120, 135, 255, 0, "", "minutes"},
-    {"lblLDeg", Kind::Label, kDegree, 4335, 120, 135, 255, 0, "", "degrees"},
-    {"lblDRL", Kind::Label, "DR L", 3240, 120, 375, 255, 0, "", "DR L"},
-    {"Label1", Kind::Label, "GHA", 100, 120, 495, 255, 0, "", "GHA"},
-    {"Label2", Kind::Label, "Dec", 100, 480, 495, 255, 0, "", "Dec"},
-    {"Label3", Kind::Label, "Ho", 100, 840, 375, 255, 0, "", "Ho"},
-    {"lblGHADeg", Kind::Label, kDegree, 1090, 120, 135, 255, 0, "", "degrees"},
-    {"lblDecDeg", Kind::Label, kDegree, 1090, 480, 135, 255, 0, "", "degrees"},
-    {"lblHoDeg", Kind::Label, kDegree, 1090, 840, 135, 255, 0, "", "degrees"},
-    {"lblGHAMin", Kind::Label, "'", 1690, 120, 135, 255, 0, "", "minutes"},
-    {"lblDecMin", Kind::Label, "'", 1690, 480, 135, 255, 0, "", "minutes"},
-    {"lblHoMin", Kind::Label, "'", 1690, 840, 135, 255, 0, "", "minutes"},
-    {"cmdClear", Kind::Command, "Clear &All", 2760, 1680, 1215, 375, 0, "", "Clear All"},
+    {"txtGHADeg", Kind::Text, "", 600, 120, 495, 285, "GHA degrees"},
+    {"txtGHAMin", Kind::Text, "", 1200, 120, 495, 285, "GHA minutes"},
+    {"txtDecDeg", Kind::Text, "", 720, 480, 375, 285, "Declination degrees"},
+    {"txtDecMin", Kind::Text, "", 1200, 480, 495, 285, "Declination minutes"},
+    {"cboDec", Kind::List, "N |S ", 1800, 480, 615, 315, "Declination name"},
+    {"txtHoDeg", Kind::Text, "", 720, 840, 375, 285, "Ho degrees"},
+    {"txtHoMin", Kind::Text, "", 1200, 840, 495, 285, "Ho minutes"},
+    {"txtLDeg", Kind::Text, "", 3960, 120, 375, 285, "DR latitude degrees"},
+    {"txtLMin", Kind::Text, "", 4440, 120, 495, 285, "DR latitude minutes"},
+    {"cboL", Kind::List, "N |S ", 5040, 120, 615, 315, "DR latitude name"},
+    {"txtLoDeg", Kind::Text, "", 3840, 480, 495, 285, "DR longitude degrees"},
+    {"txtLoMin", Kind::Text, "", 4440, 480, 495, 285, "DR longitude minutes"},
+    {"cboLo", Kind::List, "W |E ", 5040, 480, 615, 315, "DR longitude name"},
+    {"lblLoMin", Kind::Label, "'", 4935, 480, 135, 255, "minutes"},
+    {"lblLoDeg", Kind::Label, kDegree, 4335, 480, 135, 255, "degrees"},
+    {"lblDRLo", Kind::Label, "DR Lo", 3240, 480, 495, 255, "DR Lo"},
+    {"lblLMin", Kind::Label, "'", 4935, 120, 135, 255, "minutes"},
+    {"lblLDeg", Kind::Label, kDegree, 4335, 120, 135, 255, "degrees"},
+    {"lblDRL", Kind::Label, "DR L", 3240, 120, 375, 255, "DR L"},
+    {"Label1", Kind::Label, "GHA", 100, 120, 495, 255, "GHA"},
+    {"Label2", Kind::Label, "Dec", 100, 480, 495, 255, "Dec"},
+    {"Label3", Kind::Label, "Ho", 100, 840, 375, 255, "Ho"},
+    {"lblGHADeg", Kind::Label, kDegree, 1090, 120, 135, 255, "degrees"},
+    {"lblDecDeg", Kind::Label, kDegree, 1090, 480, 135, 255, "degrees"},
+    {"lblHoDeg", Kind::Label, kDegree, 1090, 840, 135, 255, "degrees"},
+    {"lblGHAMin", Kind::Label, "'", 1690, 120, 135, 255, "minutes"},
+    {"lblDecMin", Kind::Label, "'", 1690, 480, 135, 255, "minutes"},
+    {"lblHoMin", Kind::Label, "'", 1690, 840, 135, 255, "minutes"},
+    {"cmdClear", Kind::Command, "Clear &All", 2760, 1680, 1215, 375, "Clear All"},
     {"Label5", Kind::Label,
      "To use LHA instead of GHA, enter LHA  in place of GHA and set DR Lo to zero or leave blank.",
-     120, 1155, 2775, 615, 0, "", ""},
-    {"cmdClearSome", Kind::Command, "&Clear except DR", 1320, 1680, 1335, 375, 0, "",
-     "Clear except DR"},
-    {"cmd211", Kind::Command, "To&hlu", 6720, 840, 2295, 375, 0, "", "Tohlu"},
+     120, 1155, 2775, 615, "", true},
+    {"cmdClearSome", Kind::Command, "&Clear except DR", 1320, 1680, 1335, 375, "Clear except DR"},
+    {"cmd211", Kind::Command, "To&hlu", 6720, 840, 2295, 375, "Tohlu"},
 };
 
 // Lines 2 pixels thick across the client area: Line1 and Line3 along the top
@@ -125,7 +115,9 @@ Form8::Form8(QWidget* parent) : QWidget(parent)
 
     BuildControls();
     LabelLists(this);
-    rules_ = new tohlu::FieldRules(*this);
+    rules_ = new tohlu::FieldRules(
+        *this, {[this] { services_->Beep(); },
+                [this](const QString& text) { services_->Message(this, text); }});
     surface_ = std::make_unique<WindowSurface>(this, font());
     worksheetView_ = new WorksheetView(*surface_, this);
     worksheetView_->setGeometry(0, Px(kLineTops[1]) + 2, width(), height() - Px(kLineTops[1]) - 2);
@@ -171,7 +163,6 @@ void Form8::BuildControls()
                 auto* edit = new QLineEdit;
                 edit->setObjectName(QString::fromLatin1(c.name));
                 edit->setParent(this);
-                edit->setMaxLength(c.maxLength);
                 edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
                 w = edit;
                 break;
@@ -194,9 +185,7 @@ void Form8::BuildControls()
             case Kind::Label: {
                 auto* label = new QLabel(QString::fromUtf8(c.caption), this);
                 label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-                // Only the hint is long enough to wrap; a caption that wrapped
-                // would lose its last word below the label's box.
-                label->setWordWrap(QLatin1String(c.name) == QLatin1String("Label5"));
+                label->setWordWrap(c.wraps);
                 label->setAutoFillBackground(true);
                 label->setFocusPolicy(Qt::NoFocus);
                 w = label;
@@ -205,7 +194,6 @@ void Form8::BuildControls()
         }
         w->setObjectName(QString::fromLatin1(c.name));
         w->setGeometry(Px(c.left), Px(c.top), Px(c.width), Px(c.height));
-        if (*c.tooltip) w->setToolTip(QString::fromUtf8(c.tooltip));
         if (*c.accessibleName) w->setAccessibleName(QString::fromUtf8(c.accessibleName));
         if (c.kind != Kind::Label) {
             w->setFocusPolicy(Qt::StrongFocus);

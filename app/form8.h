@@ -35,8 +35,8 @@ public:
     // The texts of the fields and lists as they stand.
     tohlu::Entries ReadEntries() const;
 
-    // Window geometry is given in twips: 15 to a pixel at 96 dots per inch.
-    static int Px(int twips) { return twips / 15; }
+    // Window geometry is given in twips.
+    static int Px(int twips) { return twips / kTwipsPerPixel; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -60,7 +60,7 @@ void WindowSurface::OnClear()
 void WindowSurface::OnSetCurrentY(int twips)
 {
     TextSurface::OnSetCurrentY(twips);
-    y_ = twips / 15.0;
+    y_ = static_cast<double>(twips) / kTwipsPerPixel;
 }
 
 void WindowSurface::OnSetFontName(std::string_view face)

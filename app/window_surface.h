@@ -18,6 +18,10 @@
 class QPainter;
 class QWidget;
 
+// Positions on the window are in twips, 1/1440 inch: 15 to a pixel at 96 dots
+// per inch.
+inline constexpr int kTwipsPerPixel = 15;
+
 class WindowSurface : public tohlu::TextSurface {
 public:
     // The surface covers the client area of the window and starts in its font.

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "form8.h"
 #include "reduction/entries.h"
 #include "reduction/field_value.h"
 
@@ -109,11 +108,38 @@ bool FieldHears(const QKeyEvent& event)
 
 bool IsDigit(int16_t code)
 {
-    return code >= 48 && code <= 57;
+    return code >= '0' && code <= '9';
 }
 
-constexpr int16_t kBackspace = 8, kPoint = 46, kMinus = 45, kPlus = 43, kApostrophe = 39,
-                  kPercent = 37;
+constexpr int16_t kBackspace = '\b';
+
+// The key filters: whether each accepts a character code, the field's text
+// as it stands before the key.
+bool DigitsFilter(int16_t code)
+{
+    return IsDigit(code) || code == kBackspace;
+}
+
+bool DecimalFilter(const QLineEdit& edit, int16_t code)
+{
+    if (IsDigit(code)) return true;
+    // The whole text before the key: a selected point counts too.
+    if (code == '.') return !edit.text().contains(QLatin1Char('.'));
+    return code == kBackspace;
+}
+
+bool SignedDecimalFilter(const QLineEdit& edit, int16_t code)
+{
+    if (code == kBackspace || code == '\'' || code == '%') return true;
+    if (IsDigit(code)) return true;
+    if (code == '-' || code == '+') {
+        // The start of the selection alone, or the caret when nothing is selected.
+        const int selStart = edit.hasSelectedText() ? edit.selectionStart() : edit.cursorPosition();
+        return selStart == 0;
+    }
+    if (code == '.') return !edit.text().contains(QLatin1Char('.'));
+    return false;
+}
 
 }  // namespace
 
@@ -171,18 +197,19 @@ QColor LockedTextColour(const QPalette& windowPalette)
                   mix(text.blue(), locked.blue()));
 }
 
-FieldRules::FieldRules(Form8& form) : QObject(&form), form_(form)
+FieldRules::FieldRules(QWidget& window, FieldVoice voice)
+    : QObject(&window), window_(window), voice_(std::move(voice))
 {
     const std::vector<FieldRule>& table = FieldRuleTable();
-    auto edit = [&form](const char* name) {
-        return form.findChild<QLineEdit*>(QString::fromLatin1(name));
+    auto edit = [&window](const char* name) {
+        return window.findChild<QLineEdit*>(QString::fromLatin1(name));
     };
     fields_.reserve(table.size());
     for (const FieldRule& rule : table)
         fields_.push_back({&rule, edit(rule.field), edit(rule.partner)});
 
     // What a locked field keeps must stay readable on the locked colour.
-    const QColor lockedText = LockedTextColour(form.palette());
+    const QColor lockedText = LockedTextColour(window.palette());
     for (const Field& f : fields_) {
         f.edit->setMaxLength(f.rule->maxLength);
         f.edit->setToolTip(QString::fromUtf8(f.rule->tooltip));
@@ -221,16 +248,13 @@ const FieldRules::Field* FieldRules::Find(const QObject* object) const
 
 bool FieldRules::FocusMayLeave()
 {
-    const Field* f = Find(form_.focusWidget());
-    if (!f) return true;
-    bool cancel = false;
-    Validate(*f, cancel);
-    return !cancel;
+    const Field* f = Find(window_.focusWidget());
+    return !f || !Validate(*f);
 }
 
 bool FieldRules::PressMayLeave(const QWidget* target)
 {
-    const QWidget* focus = form_.focusWidget();
+    const QWidget* focus = window_.focusWidget();
     if (focus && target && (target == focus || focus->isAncestorOf(target))) return true;
     return FocusMayLeave();
 }
@@ -241,11 +265,11 @@ bool FieldRules::eventFilter(QObject* watched, QEvent* event)
     // A click reaches the window before the control under it is given the
     // focus: that is where a press that would move the focus is dropped.
     if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) &&
-        watched == form_.windowHandle()) {
+        watched == window_.windowHandle()) {
         const QPoint at = static_cast<QMouseEvent&>(*event).position().toPoint();
-        return !PressMayLeave(form_.childAt(at));
+        return !PressMayLeave(window_.childAt(at));
     }
-    if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != &form_)
+    if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != &window_)
         return false;
     if (type == QEvent::Shortcut) return !OnShortcut(static_cast<QWidget&>(*watched));
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
@@ -302,11 +326,9 @@ bool FieldRules::OnKeyPress(const Field& f, QKeyEvent& key)
     // Of the keys that type nothing, the field hears only those that move
     // the caret or delete; paste, cut, undo and redo keys never reach it.
     if (!code) return !FieldHears(key);
-    int16_t keyAscii = *code;
-    KeyPress(f, keyAscii);
-    if (keyAscii == 0) return true;
+    if (!KeyPress(f, *code)) return true;
     // Ctrl+H types a backspace, which the field does not know as one.
-    if (keyAscii == kBackspace && key.key() != Qt::Key_Backspace) {
+    if (*code == kBackspace && key.key() != Qt::Key_Backspace) {
         f.edit->backspace();
         return true;
     }
@@ -339,9 +361,7 @@ void FieldRules::OnFocusOut(const Field& f, Qt::FocusReason reason)
 {
     focusingClick_ = nullptr;
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
-    bool cancel = false;
-    Validate(f, cancel);
-    if (!cancel) return;
+    if (!Validate(f)) return;
     // A press sent straight to a control, not through the window, has moved
     // the focus before the rules hear of it: the press that follows is
     // dropped and the focus taken back. Any other move (an assistive tool
@@ -394,7 +414,7 @@ void FieldRules::AssistiveEdit(QLineEdit& edit, int start, int end, const QStrin
 {
     const Field* f = Find(&edit);
     if (!f || !edit.hasFocus() || !edit.isEnabled()) {
-        form_.Services().Beep();
+        voice_.beep();
         return;
     }
     const int length = int(edit.text().size());
@@ -416,10 +436,9 @@ void FieldRules::Type(const Field& f, const QString& text)
         const QChar c = text.at(i);
         // A character beyond the first plane is one key, and one refusal.
         if (c.isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()) continue;
-        int16_t keyAscii = static_cast<int16_t>(c.unicode());
-        KeyPress(f, keyAscii);
-        if (keyAscii == 0) continue;
-        if (keyAscii == kBackspace)
+        const auto code = static_cast<int16_t>(c.unicode());
+        if (!KeyPress(f, code)) continue;
+        if (code == kBackspace)
             f.edit->backspace();
         else
             f.edit->insert(QString(c));
@@ -428,19 +447,23 @@ void FieldRules::Type(const Field& f, const QString& text)
 
 // The four handlers.
 
-void FieldRules::KeyPress(const Field& f, int16_t& keyAscii)
+// A refused character is dropped, and then the system beeps.
+bool FieldRules::KeyPress(const Field& f, int16_t keyAscii)
 {
+    bool accepted = false;
     switch (f.rule->filter) {
         case KeyFilter::Digits:
-            DigitsFilter(keyAscii);
+            accepted = DigitsFilter(keyAscii);
             break;
         case KeyFilter::Decimal:
-            DecimalFilter(*f.edit, keyAscii);
+            accepted = DecimalFilter(*f.edit, keyAscii);
             break;
         case KeyFilter::SignedDecimal:
-            SignedDecimalFilter(*f.edit, keyAscii);
+            accepted = SignedDecimalFilter(*f.edit, keyAscii);
             break;
     }
+    if (!accepted) voice_.beep();
+    return accepted;
 }
 
 void FieldRules::Change(const Field& f)
@@ -463,58 +486,15 @@ void FieldRules::Change(const Field& f)
 
 // The leave rule: the focus stays while the value lies beyond the field's
 // limit. Silent: no message, no colour.
-void FieldRules::Validate(const Field& f, bool& cancel)
+bool FieldRules::Validate(const Field& f)
 {
     const double value = Value(*f.edit);
-    if (value > f.rule->leaveAbove || value < f.rule->leaveBelow) cancel = true;
+    return value > f.rule->leaveAbove || value < f.rule->leaveBelow;
 }
 
 void FieldRules::GotFocus(const Field& f)
 {
     SelectAll(*f.edit);
-}
-
-// Key filters.
-
-void FieldRules::Refuse(int16_t& keyAscii)
-{
-    keyAscii = 0;
-    form_.Services().Beep();
-}
-
-void FieldRules::DigitsFilter(int16_t& keyAscii)
-{
-    if (IsDigit(keyAscii) || keyAscii == kBackspace) return;
-    Refuse(keyAscii);
-}
-
-void FieldRules::DecimalFilter(const QLineEdit& edit, int16_t& keyAscii)
-{
-    if (IsDigit(keyAscii)) return;
-    // The whole text before the key: a selected point counts too.
-    if (keyAscii == kPoint) {
-        if (edit.text().contains(QLatin1Char('.'))) Refuse(keyAscii);
-        return;
-    }
-    if (keyAscii == kBackspace) return;
-    Refuse(keyAscii);
-}
-
-void FieldRules::SignedDecimalFilter(const QLineEdit& edit, int16_t& keyAscii)
-{
-    if (keyAscii == kBackspace || keyAscii == kApostrophe || keyAscii == kPercent) return;
-    if (IsDigit(keyAscii)) return;
-    if (keyAscii == kMinus || keyAscii == kPlus) {
-        // The start of the selection alone, or the caret when nothing is selected.
-        const int selStart = edit.hasSelectedText() ? edit.selectionStart() : edit.cursorPosition();
-        if (selStart != 0) Refuse(keyAscii);
-        return;
-    }
-    if (keyAscii == kPoint) {
-        if (edit.text().contains(QLatin1Char('.'))) Refuse(keyAscii);
-        return;
-    }
-    Refuse(keyAscii);
 }
 
 // Change rules. Each test reads the values afresh: a message box or a nested
@@ -568,7 +548,7 @@ void FieldRules::HoMinutesRule(const Field& f)
     // runs their rule at once, where they held text) and locked.
     if (Value(hoMin) < 0) {
         hoDeg.setText(QString());
-        Paint(hoDeg, LockedColour(form_.palette()));
+        Paint(hoDeg, LockedColour(window_.palette()));
         hoDeg.setEnabled(false);
     }
     if (Value(hoMin) >= 0) {
@@ -586,13 +566,13 @@ void FieldRules::SelectAll(QLineEdit& edit)
 void FieldRules::Flag(QLineEdit& edit)
 {
     Paint(edit, OutOfRangeColour());
-    form_.Services().Message(&form_, QStringLiteral("Out of Range"));
+    voice_.message(QStringLiteral("Out of Range"));
 }
 
 void FieldRules::Lock(QLineEdit& edit)
 {
     edit.setEnabled(false);
-    Paint(edit, LockedColour(form_.palette()));
+    Paint(edit, LockedColour(window_.palette()));
 }
 
 void FieldRules::Paint(QLineEdit& edit, const QColor& colour)
@@ -605,7 +585,7 @@ void FieldRules::Paint(QLineEdit& edit, const QColor& colour)
 
 QColor FieldRules::NormalColour() const
 {
-    return form_.palette().color(QPalette::Window);
+    return window_.palette().color(QPalette::Window);
 }
 
 }  // namespace tohlu

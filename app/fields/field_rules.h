@@ -10,10 +10,10 @@
 #include <QObject>
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <vector>
 
-class Form8;
 class QFocusEvent;
 class QInputMethodEvent;
 class QKeyEvent;
@@ -62,13 +62,20 @@ inline QColor OutOfRangeColour()
     return QColor(255, 0, 0);
 }
 
+// How the rules speak to the navigator: the system beep, and the modal
+// message box, which returns when it is closed.
+struct FieldVoice {
+    std::function<void()> beep;
+    std::function<void(const QString&)> message;
+};
+
 class FieldRules : public QObject {
     Q_OBJECT
 
 public:
     // Attaches the rules to the fields of the window and watches every
     // control of the window for moves of the focus.
-    explicit FieldRules(Form8& form);
+    FieldRules(QWidget& window, FieldVoice voice);
     ~FieldRules() override;
 
     // The leave rule of the field that holds the focus: false keeps the
@@ -112,15 +119,12 @@ private:
     void Type(const Field& f, const QString& text);
 
     // The four handlers every field runs.
-    void KeyPress(const Field& f, int16_t& keyAscii);
+    // Whether the field's key filter accepts the character code.
+    bool KeyPress(const Field& f, int16_t keyAscii);
     void Change(const Field& f);
-    void Validate(const Field& f, bool& cancel);
+    // Whether the leave rule keeps the focus in the field.
+    bool Validate(const Field& f);
     void GotFocus(const Field& f);
-
-    void DigitsFilter(int16_t& keyAscii);
-    void DecimalFilter(const QLineEdit& edit, int16_t& keyAscii);
-    void SignedDecimalFilter(const QLineEdit& edit, int16_t& keyAscii);
-    void Refuse(int16_t& keyAscii);
 
     void RangeRule(const Field& f);
     void LockingRule(const Field& f);
@@ -134,7 +138,8 @@ private:
     void Paint(QLineEdit& edit, const QColor& colour);
     QColor NormalColour() const;
 
-    Form8& form_;
+    QWidget& window_;
+    FieldVoice voice_;
     std::vector<Field> fields_;
     QPointer<QLineEdit> pressRefused_;
     QPointer<QLineEdit> focusingClick_;  // the field a click has just entered

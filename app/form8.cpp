@@ -15,10 +15,8 @@
 #include "fields/field_accessible.h"
 #include "fields/field_rules.h"
 #include "fonts.h"
-#include "reduction/conversion.h"
-#include "reduction/ho211.h"
 #include "tohlu_icon.xpm"
-#include "worksheet/display211.h"
+#include "worksheet/work_sight.h"
 #include "worksheet_view.h"
 
 namespace {
@@ -258,27 +256,13 @@ tohlu::Entries Form8::ReadEntries() const
     return e;
 }
 
-void Form8::DecimalDegrees()
-{
-    tohlu::DecimalDegrees(rec_, ReadEntries());
-}
 
-void Form8::HO211()
-{
-    if (const auto message = tohlu::HO211(rec_, ReadEntries(), *surface_))
-        services_->Message(this, QString::fromStdString(*message));
-}
-
-void Form8::Display211()
-{
-    tohlu::Display211(rec_, ReadEntries(), *surface_);
-}
-
+// DecimalDegrees, HO211 and, unless the reduction stopped, Display211, on
+// the entries as they stand.
 void Form8::cmd211_Click()
 {
-    DecimalDegrees();
-    HO211();
-    if (rec_.Abort != -1) Display211();
+    if (const auto message = tohlu::WorkSight(rec_, ReadEntries(), *surface_))
+        services_->Message(this, QString::fromStdString(*message));
 }
 
 void Form8::cmdClear_Click()

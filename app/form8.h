@@ -50,9 +50,6 @@ private:
     void Load();
     void BuildControls();
 
-    void DecimalDegrees();
-    void HO211();
-    void Display211();
 
     void cmd211_Click();
     void cmdClear_Click();

@@ -6,6 +6,7 @@
 #include "reduction/ho211.h"
 #include "worksheet/display211.h"
 #include "worksheet/text_surface.h"
+#include "worksheet/work_sight.h"
 
 namespace {
 
@@ -57,8 +58,7 @@ void SightToWorksheetText(benchmark::State& state)
     tohlu::Initialize(r);
     tohlu::TextSurface surface;
     for (auto _ : state) {
-        tohlu::DecimalDegrees(r, e);
-        if (!tohlu::HO211(r, e, surface)) tohlu::Display211(r, e, surface);
+        tohlu::WorkSight(r, e, surface);
         std::string text = surface.Text();
         benchmark::DoNotOptimize(text);
     }

@@ -10,11 +10,10 @@
 #include <string>
 #include <type_traits>
 
-#include "reduction/conversion.h"
-#include "reduction/ho211.h"
+#include "reduction/record.h"
 #include "sight_input.h"
-#include "worksheet/display211.h"
 #include "worksheet/text_surface.h"
+#include "worksheet/work_sight.h"
 
 namespace {
 
@@ -45,8 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     tohlu::Initialize(r);
     tohlu::TextSurface surface;
 
-    tohlu::DecimalDegrees(r, e);
-    const auto message = tohlu::HO211(r, e, surface);
+    const auto message = tohlu::WorkSight(r, e, surface);
     if (message) {
         if (!Known(*message)) Fail("unknown message", *message);
         if (r.Abort != -1) Fail("a message with Abort not -1");
@@ -60,7 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             if (!std::isfinite(field)) Fail("a working value is not finite", name);
     });
 
-    tohlu::Display211(r, e, surface);
     const auto lines = surface.Lines();
     const std::string text = surface.Text();
     if (lines.size() != 15) Fail("the worksheet does not have fifteen lines", text);

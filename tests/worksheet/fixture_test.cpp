@@ -13,12 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "reduction/conversion.h"
 #include "reduction/entries.h"
-#include "reduction/ho211.h"
 #include "reduction/record.h"
-#include "worksheet/display211.h"
 #include "worksheet/text_surface.h"
+#include "worksheet/work_sight.h"
 
 namespace tohlu {
 namespace {
@@ -99,12 +97,10 @@ TEST_P(WorksheetFixture, PrintsTheSheetCharacterForCharacter)
 
     Record r;
     Initialize(r);
-    DecimalDegrees(r, e);
     TextSurface surface;
-    const auto message = HO211(r, e, surface);
+    const auto message = WorkSight(r, e, surface);
     ASSERT_FALSE(message.has_value()) << *message;
     ASSERT_NE(r.Abort, -1);
-    Display211(r, e, surface);
 
     EXPECT_EQ(surface.Lines().size(), 15u);
     EXPECT_EQ(surface.Text(), f.sheet);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fifteen-line worksheet of a reduced sight.
 #pragma once
 

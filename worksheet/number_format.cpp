@@ -1,6 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "number_format.h"
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -13,49 +13,6 @@ namespace {
 
 constexpr double kPowers[] = {1, 10, 100, 1000, 1e4, 1e5, 1e6};
 constexpr double kBeyond15Digits = 1e15;
-
-// The number of decimal digits of a whole number from 1 below 10^15.
-int DigitCount(std::uint64_t whole)
-{
-    constexpr std::uint64_t kTens[] = {1,
-                                       10,
-                                       100,
-                                       1000,
-                                       10000,
-                                       100000,
-                                       1000000,
-                                       10000000,
-                                       100000000,
-                                       1000000000,
-                                       10000000000,
-                                       100000000000,
-                                       1000000000000,
-                                       10000000000000,
-                                       100000000000000,
-                                       1000000000000000};
-    // log10(2) is about 1233 / 4096: a first guess from the bits, then one test.
-    const int guess = static_cast<int>(std::bit_width(whole)) * 1233 >> 12;
-    return guess - (whole < kTens[guess] ? 1 : 0) + 1;
-}
-
-// The n digits of a whole number, two at a time, into digits[0..n); the rest
-// of the 15 are zeros.
-void WriteDigits(std::uint64_t whole, char (&digits)[15], int n)
-{
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
-    std::memset(digits, '0', sizeof digits);
-    int i = n;
-    while (i >= 2) {
-        const auto pair = static_cast<std::size_t>(whole % 100) * 2;
-        whole /= 100;
-        digits[--i] = kPairs[pair + 1];
-        digits[--i] = kPairs[pair];
-    }
-    if (i == 1) digits[0] = static_cast<char>('0' + whole);
-}
 
 // Almost every number on a worksheet is whole or holds a tenth: the double
 // nearest to a decimal r / 10^k of at most 15 significant digits. Such a
@@ -70,9 +27,15 @@ bool ShortDecimal(double magnitude, char (&digits)[15], int& exponent, int& sign
         if (!(scaled < kBeyond15Digits)) return false;
         // Only a guess at r, which the division then proves or not.
         const auto whole = static_cast<std::uint64_t>(scaled + 0.5);
-        if (whole == 0 || static_cast<double>(whole) / kPowers[k] != magnitude) continue;
-        const int n = DigitCount(whole);
-        WriteDigits(whole, digits, n);
+        if (whole == 0) continue;
+        // Dividing by 1 changes nothing: a whole number, the commonest case,
+        // is proved without waiting on a division.
+        const double back = static_cast<double>(whole);
+        if ((k == 0 ? back : back / kPowers[k]) != magnitude) continue;
+        // Below 10^15: at most fifteen digits, the rest of them zeros.
+        std::memset(digits, '0', sizeof digits);
+        const int n =
+            static_cast<int>(std::to_chars(digits, digits + sizeof digits, whole).ptr - digits);
         significant = n;
         while (digits[significant - 1] == '0') --significant;
         exponent = n - 1 - static_cast<int>(k);
@@ -162,9 +125,11 @@ std::string DecimalForm::General() const
 
 std::string DecimalForm::Format(std::string_view picture) const
 {
-    const auto point = picture.find('.');
-    const std::size_t wholeZeros = point == std::string_view::npos ? picture.size() : point;
-    const std::size_t decimals = point == std::string_view::npos ? 0 : picture.size() - point - 1;
+    // A picture is a few characters: a plain loop is cheaper than a search.
+    std::size_t point = 0;
+    while (point < picture.size() && picture[point] != '.') ++point;
+    const std::size_t wholeZeros = point;
+    const std::size_t decimals = point < picture.size() ? picture.size() - point - 1 : 0;
 
     // The digits of the magnitude times 10^decimals, rounded half up, with no
     // leading zeros ("0" for zero): kept[first..last) and then some zeros.
@@ -181,7 +146,9 @@ std::string DecimalForm::Format(std::string_view picture) const
             zeros = static_cast<std::size_t>(shift);
         } else if (const int dropped = -shift; dropped <= kSignificant) {
             const int n = kSignificant - dropped;
-            std::memcpy(kept + 1, digits_, static_cast<std::size_t>(n));
+            // All fifteen: a copy of fixed length is cheaper, and only the
+            // first n are read.
+            std::memcpy(kept + 1, digits_, kSignificant);
             if (digits_[n] >= '5') {
                 int i = n;
                 while (kept[i] == '9') kept[i--] = '0';
@@ -204,23 +171,16 @@ std::string DecimalForm::Format(std::string_view picture) const
 
     // Everything but the sign, the kept digits and the point is a zero: start
     // from zeros and put those in, the digits after the point one place on.
-    char buffer[64];
-    std::string longer;  // only for a number too long for the buffer
-    char* out = buffer;
-    if (length > sizeof buffer) {
-        longer.assign(length, '0');
-        out = longer.data();
-    } else {
-        std::memset(buffer, '0', sizeof buffer);
-    }
+    // The text is made in place, in the string's own short buffer.
+    std::string text(length, '0');
+    char* out = text.data();  // read once: a char store could alias the string itself
     if (negative) out[0] = '-';
     for (std::size_t i = 0; i < keptCount; ++i) {
         const std::size_t at = padding + i;
         out[sign + at + (at >= before ? 1 : 0)] = kept[static_cast<std::size_t>(first) + i];
     }
     if (decimals > 0) out[sign + before] = '.';
-    if (!longer.empty()) return longer;
-    return std::string(buffer, length);
+    return text;
 }
 
 std::string GeneralForm(double v)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number texts of the worksheet: the general string form that measures a
 // number for alignment, and the fixed formats the numbers are printed in.
 #pragma once

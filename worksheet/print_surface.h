@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The surface a worksheet is printed on: lines of characters in a fixed-pitch
 // font, a print position (line and column, columns from 1), a vertical start
 // in twips and a font face. The window paints one; tests read another as text.

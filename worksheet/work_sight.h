@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The road of one sight as the reduce command of the window takes it.
 #pragma once
 

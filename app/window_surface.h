@@ -13,7 +13,7 @@
 #include <functional>
 #include <vector>
 
-#include "worksheet/text_surface.h"
+#include "surface/text_surface.h"
 
 class QPainter;
 class QWidget;

@@ -13,8 +13,8 @@
 
 #include "sheet/batch.h"
 #include "sheet/csv.h"
+#include "surface/text_surface.h"
 #include "tools/sight_sample.h"
-#include "worksheet/text_surface.h"
 #include "worksheet/work_sight.h"
 
 namespace {

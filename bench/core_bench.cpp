@@ -4,8 +4,8 @@
 
 #include "reduction/conversion.h"
 #include "reduction/ho211.h"
+#include "surface/text_surface.h"
 #include "worksheet/display211.h"
-#include "worksheet/text_surface.h"
 #include "worksheet/work_sight.h"
 
 namespace {

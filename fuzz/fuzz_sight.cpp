@@ -12,7 +12,7 @@
 
 #include "reduction/record.h"
 #include "sight_input.h"
-#include "worksheet/text_surface.h"
+#include "surface/text_surface.h"
 #include "worksheet/work_sight.h"
 
 namespace {

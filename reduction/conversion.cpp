@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "conversion.h"
+#include "reduction/conversion.h"
 
 #include <cmath>
 
-#include "field_value.h"
+#include "reduction/field_value.h"
 
 namespace tohlu {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "entries.h"
-#include "record.h"
+#include "reduction/entries.h"
+#include "reduction/record.h"
 
 namespace tohlu {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "field_value.h"
+#include "reduction/field_value.h"
 
 #include <charconv>
 #include <limits>

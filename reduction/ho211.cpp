@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ho211.h"
+#include "reduction/ho211.h"
 
 #include <cmath>
 #include <cstdint>
 
-#include "field_value.h"
-#include "tables.h"
+#include "reduction/field_value.h"
+#include "reduction/tables.h"
 
 namespace tohlu {
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "../worksheet/print_surface.h"
-#include "entries.h"
-#include "record.h"
+#include "reduction/entries.h"
+#include "reduction/record.h"
+#include "surface/print_surface.h"
 
 namespace tohlu {
 

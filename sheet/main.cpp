@@ -23,7 +23,7 @@
 #include "sheet/batch.h"
 #include "sheet/report.h"
 #include "sheet/sight_fields.h"
-#include "worksheet/text_surface.h"
+#include "surface/text_surface.h"
 #include "worksheet/work_sight.h"
 
 namespace {

@@ -16,8 +16,8 @@
 
 #include "reduction/record.h"
 #include "sheet/report.h"
+#include "surface/text_surface.h"
 #include "tools/sight_sample.h"
-#include "worksheet/text_surface.h"
 #include "worksheet/work_sight.h"
 
 namespace {

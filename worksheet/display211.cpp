@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "display211.h"
+#include "worksheet/display211.h"
 
 #include <cmath>
 #include <string>
 #include <string_view>
 #include <variant>
 
-#include "../reduction/field_value.h"
-#include "number_format.h"
+#include "reduction/field_value.h"
+#include "worksheet/number_format.h"
 
 namespace tohlu {
 

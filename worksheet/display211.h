@@ -2,9 +2,9 @@
 // The fifteen-line worksheet of a reduced sight.
 #pragma once
 
-#include "../reduction/entries.h"
-#include "../reduction/record.h"
-#include "print_surface.h"
+#include "reduction/entries.h"
+#include "reduction/record.h"
+#include "surface/print_surface.h"
 
 namespace tohlu {
 

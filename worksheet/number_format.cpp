@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "number_format.h"
+#include "worksheet/number_format.h"
 
 #include <charconv>
 #include <cmath>

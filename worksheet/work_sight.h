@@ -7,7 +7,7 @@
 
 #include "reduction/entries.h"
 #include "reduction/record.h"
-#include "worksheet/print_surface.h"
+#include "surface/print_surface.h"
 
 namespace tohlu {
 

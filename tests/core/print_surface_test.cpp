@@ -2,7 +2,7 @@
 // Columns and lines of the print surface, seen through its text form.
 #include <gtest/gtest.h>
 
-#include "worksheet/text_surface.h"
+#include "surface/text_surface.h"
 
 namespace tohlu {
 namespace {

@@ -1,14 +1,20 @@
-// A seeded monkey on the window: thousands of random keys and clicks as the
-// X server would deliver them, and after each one every entry field, the
-// focus, the beeps, the messages and the worksheet are checked against a
-// model of the entry rules that the test keeps beside the window, event by
-// event. A failure names the seed and the event; TOHLU_MONKEY_SEED replays a
-// run and TOHLU_MONKEY_EVENTS lengthens it.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A seeded monkey on the window: thousands of random keys, clicks, wheel
+// turns, paste and undo keys and drops as the X server would deliver them,
+// and after each one every entry field, the lists, the focus, the beeps, the
+// messages, the popups and the worksheet are checked against a model of the
+// entry rules that the test keeps beside the window, event by event. A
+// failure names the seed and the event; TOHLU_MONKEY_SEED replays a run and
+// TOHLU_MONKEY_EVENTS lengthens it.
+#include <QtTest/qtestspontaneevent.h>
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
+#include <QWheelEvent>
 #include <QtTest>
 #include <array>
 #include <cmath>
@@ -20,11 +26,10 @@
 #include "fields/field_rules.h"
 #include "form8.h"
 #include "recording_services.h"
-#include "reduction/conversion.h"
 #include "reduction/field_value.h"
-#include "reduction/ho211.h"
-#include "worksheet/display211.h"
-#include "worksheet/text_surface.h"
+#include "reduction/record.h"
+#include "surface/text_surface.h"
+#include "worksheet/work_sight.h"
 
 namespace {
 
@@ -260,13 +265,61 @@ const char* const kTabOrder[] = {"txtGHADeg", "txtGHAMin", "txtDecDeg",    "txtD
                                  "cboDec",    "txtHoDeg",  "txtHoMin",     "txtLDeg",
                                  "txtLMin",   "cboL",      "txtLoDeg",     "txtLoMin",
                                  "cboLo",     "cmdClear",  "cmdClearSome", "cmd211"};
-const char* const kLists[] = {"cboDec", "cboL", "cboLo"};
 const char* const kCommands[] = {"cmd211", "cmdClear", "cmdClearSome"};
+
+// The name lists and their items, the first chosen at the start.
+struct ListSpec {
+    const char* name;
+    std::array<const char*, 2> items;
+};
+const ListSpec kLists[] = {
+    {"cboDec", {"N ", "S "}}, {"cboL", {"N ", "S "}}, {"cboLo", {"W ", "E "}}};
+constexpr int kListCount = int(std::size(kLists));
+
+// Keys that paste, cut, undo or redo in a plain text box (F14, F18 and F20
+// are the Undo, Paste and Cut keys of Sun keyboards, which Qt knows on X11;
+// Paste is the key of multimedia keyboards, Alt+Backspace undoes on
+// Windows), with the text the X server gives them. Those with Ctrl and a
+// letter type its control code, which every key filter refuses with a beep;
+// the others type nothing.
+struct EditKey {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* text;
+    bool controlCode;
+};
+const EditKey kEditKeys[] = {
+    {"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier, "", false},
+    {"Ctrl+V", Qt::Key_V, Qt::ControlModifier, "\x16", true},
+    {"F18", Qt::Key_F18, Qt::NoModifier, "", false},
+    {"Paste", Qt::Key_Paste, Qt::NoModifier, "", false},
+    {"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier, "\x1a", true},
+    {"Ctrl+Shift+Z", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "\x1a", true},
+    {"Ctrl+Y", Qt::Key_Y, Qt::ControlModifier, "\x19", true},
+    {"F14", Qt::Key_F14, Qt::NoModifier, "", false},
+    {"Alt+Backspace", Qt::Key_Backspace, Qt::AltModifier, "\b", false},
+    {"Ctrl+X", Qt::Key_X, Qt::ControlModifier, "\x18", true},
+    {"Shift+Delete", Qt::Key_Delete, Qt::ShiftModifier, "\x7f", false},
+    {"F20", Qt::Key_F20, Qt::NoModifier, "", false},
+};
+
+// What another program leaves on the clipboard, the X primary selection or
+// a drag: some of it what a filter would refuse, some of it digits that it
+// would take if they were typed.
+const char* const kJunk[] = {"9x9.99", "5z", "7y7.", "75", "12", "-3", ".5", "1'", "4\n5", " "};
 
 int FieldIndex(const QString& name)
 {
     for (int i = 0; i < kFields; ++i)
         if (name == QLatin1String(kSpecs[i].name)) return i;
+    return -1;
+}
+
+int ListIndex(const QString& name)
+{
+    for (int i = 0; i < kListCount; ++i)
+        if (name == QLatin1String(kLists[i].name)) return i;
     return -1;
 }
 
@@ -289,17 +342,27 @@ enum class Action {
     BackTab,
     Click,
     AccessKey,
-    AltType  // Alt with a character that is no access key
+    AltType,  // Alt with a character that is no access key
+    Wheel,
+    MiddleClick,
+    RightClick,
+    MenuKey,  // the Menu key, or Shift+F10
+    EditKey,
+    Drop  // text dragged from another program
 };
 
 struct Event {
     Action action;
-    char ch = 0;       // Type
-    QString target{};  // Click: a control; AccessKey: its command
-    // Click: where across a field, in percent; for a list the item then
-    // picked, -1 for Esc.
+    char ch = 0;       // Type, AltType
+    QString target{};  // the control under the pointer; AccessKey: its command
+    // Click, MiddleClick, RightClick, Drop: where across a field, in
+    // percent, and for a list clicked the item then picked, -1 for Esc.
+    // Wheel: the notches turned, up positive. EditKey: its row of kEditKeys.
     int at = 0;
     bool shift = false;  // Left, Right, Home, End: extend the selection
+    // MiddleClick, EditKey, Drop: the text on the X primary selection, on
+    // the clipboard, or dragged.
+    const char* junk = "";
     QString Shifted(const QString& key) const
     {
         return shift ? QStringLiteral("Shift+") + key : key;
@@ -336,6 +399,25 @@ struct Event {
                 return QStringLiteral("access key of %1").arg(target);
             case Action::AltType:
                 return QStringLiteral("Alt+'%1'").arg(ch);
+            case Action::Wheel:
+                return QStringLiteral("wheel %1 over %2")
+                    .arg(at > 0 ? QStringLiteral("up") : QStringLiteral("down"), target);
+            case Action::MiddleClick:
+                return QStringLiteral("middle click %1 at %2 with [%3] selected")
+                    .arg(target)
+                    .arg(at)
+                    .arg(QLatin1String(junk));
+            case Action::RightClick:
+                return QStringLiteral("right click %1 at %2").arg(target).arg(at);
+            case Action::MenuKey:
+                return shift ? QStringLiteral("Shift+F10") : QStringLiteral("Menu");
+            case Action::EditKey:
+                return QStringLiteral("%1 with [%2] on the clipboard")
+                    .arg(QLatin1String(kEditKeys[at].name), QLatin1String(junk));
+            case Action::Drop:
+                return QStringLiteral("drop [%1] on %2 at %3")
+                    .arg(QLatin1String(junk), target)
+                    .arg(at);
         }
         return QString();
     }
@@ -382,11 +464,18 @@ private slots:
 
 private:
     Event NextEvent();
+    Event NextPointerOrEditKey();
     Caret CaretOf(const QLineEdit* edit) const;
+    QPoint PointOn(const QString& target, int percent) const;
     void Perform(const Event& e);
+    void TurnWheel(const Event& e);
+    void DragAndDrop(const Event& e);
+    void RightClick(const Event& e);
+    void CloseMenu();
     void CloseListPopup(const Event& e);
     void WaitForAccessKey(const QString& command);
     QString Apply(const Event& e, const Caret& before, const std::array<int, kFields>& changed);
+    QString ApplyToList(const Event& e, int list, QString* popup);
     void Run(const QString& command);
     void MoveFocus(bool forward);
     QString Check(const std::array<int, kFields>& changed, bool reduced);
@@ -396,6 +485,10 @@ private:
     QLineEdit* FieldEdit(int i) const
     {
         return form->findChild<QLineEdit*>(QString::fromLatin1(kSpecs[i].name));
+    }
+    QComboBox* List(int i) const
+    {
+        return form->findChild<QComboBox*>(QString::fromLatin1(kLists[i].name));
     }
     std::uint32_t Pick(std::uint32_t n) { return rng_() % n; }
 
@@ -411,11 +504,20 @@ private:
     std::string worksheet_;  // the text the window must show, empty for none
     int16_t abort_ = 0;      // of the last reduction
     std::array<int, kFields> notified_{};
+    std::array<int, kListCount> list_{};  // the item each list must show
+    // What the last event made of the window, as the test saw it: the popup
+    // it opened (a list's name or the menu's), the item then picked in a
+    // list (-1 for Esc), and whether the window took a drag.
+    QString popup_;
+    int picked_ = -1;
+    bool dragTaken_ = false;
     // How far the run got, for the log: a run that never reaches a state
     // checks nothing about it.
     struct Reached {
         int worksheets = 0, stopped = 0, clears = 0, held = 0;
         std::array<int, kFields> locked{}, red{};
+        int turns = 0, unfocusedWheels = 0, heldWheels = 0, fieldWheels = 0;
+        int middleClicks = 0, editKeysInFields = 0, drops = 0, menus = 0;
     } reached_;
 };
 
@@ -451,7 +553,8 @@ Event MonkeyTest::NextEvent()
     const int focused = FieldIndex(focus_);
     if (focused >= 0 && !model_.MayLeave(focused) && Pick(3) == 0)
         return {Pick(4) ? Action::Backspace : Action::Delete};
-    const std::uint32_t r = Pick(1000);
+    const std::uint32_t r = Pick(1200);
+    if (r >= 1000) return NextPointerOrEditKey();
     if (r < 250) return {Action::Type, char('0' + Pick(10))};
     if (r < 330) return {Action::Type, kOthers[Pick(sizeof kOthers - 1)]};
     if (r < 360) {
@@ -471,7 +574,9 @@ Event MonkeyTest::NextEvent()
         const int field = int(Pick(kFields));
         return {Action::Click, 0, QString::fromLatin1(kSpecs[field].name), int(Pick(100))};
     }
-    if (r < 800) return {Action::Click, 0, QString::fromLatin1(kLists[Pick(3)]), int(Pick(3)) - 1};
+    if (r < 800)
+        return {Action::Click, 0, QString::fromLatin1(kLists[Pick(kListCount)].name),
+                int(Pick(3)) - 1};
     if (r < 830) return {Action::Click, 0, QString::fromLatin1(kCommands[Pick(3)]), int(Pick(100))};
     if (r < 850) return {Action::AccessKey, 0, QString::fromLatin1(kCommands[Pick(3)])};
     if (r < 855) {
@@ -513,6 +618,48 @@ Event MonkeyTest::NextEvent()
     return NextEvent();
 }
 
+// The ways into the window other than typing and the left button: wheel
+// turns, middle and right clicks, the paste, cut and undo keys, and drops.
+Event MonkeyTest::NextPointerOrEditKey()
+{
+    auto field = [this] { return QString::fromLatin1(kSpecs[Pick(kFields)].name); };
+    auto list = [this] { return QString::fromLatin1(kLists[Pick(kListCount)].name); };
+    auto control = [this, field, list] {
+        const std::uint32_t c = Pick(10);
+        return c < 6 ? field() : c < 9 ? list() : QString::fromLatin1(kCommands[Pick(3)]);
+    };
+    auto junk = [this] { return kJunk[Pick(std::size(kJunk))]; };
+    const std::uint32_t r = Pick(100);
+    if (r < 40) {
+        const int notches = Pick(2) ? 1 : -1;
+        // A list turns only while it has the focus: often click one first
+        // (Esc closes its popup) and turn it a notch or more.
+        if (Pick(3) == 0) {
+            const QString target = list();
+            pending_.push_back({Action::Click, 0, target, -1});
+            for (int n = 1 + int(Pick(3)); n > 0; --n)
+                pending_.push_back({Action::Wheel, 0, target, notches});
+            return NextEvent();
+        }
+        if (ListIndex(focus_) >= 0 && Pick(2)) return {Action::Wheel, 0, focus_, notches};
+        return {Action::Wheel, 0, control(), notches};
+    }
+    if (r < 60) {
+        const QString target = Pick(5) ? field() : control();
+        return {Action::MiddleClick, 0, target, int(Pick(100)), false, junk()};
+    }
+    if (r < 85) return {Action::EditKey, 0, {}, int(Pick(std::size(kEditKeys))), false, junk()};
+    if (r < 95) return {Action::Drop, 0, field(), int(Pick(100)), false, junk()};
+    if (r < 97) return {Action::MenuKey, 0, {}, 0, Pick(2) == 0};
+    // Right clicks on the fields, the lists, the commands and the worksheet.
+    const std::uint32_t c = Pick(10);
+    const QString target = c < 6   ? field()
+                           : c < 8 ? list()
+                           : c < 9 ? QString::fromLatin1(kCommands[Pick(3)])
+                                   : QStringLiteral("worksheetView");
+    return {Action::RightClick, 0, target, int(Pick(100))};
+}
+
 Caret MonkeyTest::CaretOf(const QLineEdit* edit) const
 {
     Caret c;
@@ -525,8 +672,25 @@ Caret MonkeyTest::CaretOf(const QLineEdit* edit) const
     return c;
 }
 
+// Where the pointer is put on a control, in the window's coordinates: a
+// field at a point across it, any other control at its middle.
+QPoint MonkeyTest::PointOn(const QString& target, int percent) const
+{
+    QWidget* w = Control(target);
+    const QRect r = w->rect();
+    const bool field = FieldIndex(target) >= 0;
+    const int x = qBound(1, r.width() * (field ? percent : 50) / 100, r.width() - 2);
+    QPoint at = w->mapTo(form, QPoint(x, r.height() / 2));
+    // The degree labels overlap the left edge of the minutes fields.
+    if (form->childAt(at) != w) at = w->mapTo(form, r.center());
+    return at;
+}
+
 void MonkeyTest::Perform(const Event& e)
 {
+    popup_.clear();
+    picked_ = -1;
+    dragTaken_ = false;
     QWidget* focus = QApplication::focusWidget();
     auto key = [focus](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
         if (focus) QTest::keyClick(focus, k, m);
@@ -566,18 +730,42 @@ void MonkeyTest::Perform(const Event& e)
         case Action::BackTab:
             key(Qt::Key_Backtab, Qt::ShiftModifier);
             break;
-        case Action::Click: {
+        case Action::Click:
             // As the X server delivers a click: to the window, at the control.
-            QWidget* w = Control(e.target);
-            const QRect r = w->rect();
-            const bool field = FieldIndex(e.target) >= 0;
-            const int x = qBound(1, r.width() * (field ? e.at : 50) / 100, r.width() - 2);
-            QPoint at = w->mapTo(form, QPoint(x, r.height() / 2));
-            // The degree labels overlap the left edge of the minutes fields.
-            if (form->childAt(at) != w) at = w->mapTo(form, r.center());
-            QTest::mouseClick(form->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+            QTest::mouseClick(form->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                              PointOn(e.target, e.at));
+            break;
+        case Action::MiddleClick:
+            // Another program's text on the X primary selection, which the
+            // middle button pastes into a plain text box.
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(e.junk),
+                                                  QClipboard::Selection);
+            QTest::mouseClick(form->windowHandle(), Qt::MiddleButton, Qt::NoModifier,
+                              PointOn(e.target, e.at));
+            break;
+        case Action::RightClick:
+            RightClick(e);
+            break;
+        case Action::MenuKey:
+            if (focus)
+                QTest::sendKeyEvent(QTest::Click, focus, e.shift ? Qt::Key_F10 : Qt::Key_Menu,
+                                    QString(), e.shift ? Qt::ShiftModifier : Qt::NoModifier);
+            CloseMenu();
+            break;
+        case Action::Wheel:
+            TurnWheel(e);
+            break;
+        case Action::EditKey: {
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(e.junk));
+            const EditKey& k = kEditKeys[e.at];
+            if (focus)
+                QTest::sendKeyEvent(QTest::Click, focus, k.key, QString::fromLatin1(k.text),
+                                    k.modifiers);
             break;
         }
+        case Action::Drop:
+            DragAndDrop(e);
+            break;
         case Action::AltType:
             if (focus) QTest::keyClick(focus, e.ch, Qt::AltModifier);
             break;
@@ -595,18 +783,84 @@ void MonkeyTest::Perform(const Event& e)
     CloseListPopup(e);
 }
 
-// A list opened by a click or a space is closed at once, by picking an item
+// One notch of a mouse wheel is 120. The X server's wheel reaches the window
+// as a spontaneous event, and Qt then gives the focus to a control under the
+// pointer that takes it by the wheel before the control sees the turn:
+// notify() keeps the event spontaneous, which sendEvent() would not.
+void MonkeyTest::TurnWheel(const Event& e)
+{
+    const QPointF at(PointOn(e.target, 50));
+    QWheelEvent wheel(at, QPointF(form->mapToGlobal(at.toPoint())), QPoint(), QPoint(0, 120 * e.at),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QCoreApplication::instance()->notify(form->windowHandle(), &wheel);
+}
+
+// Text dragged from another program over a field, as Qt hands on the X drag:
+// an enter and a move to the window, answered by whether it accepted them;
+// a drag source drops only where its drag was accepted, and leaves otherwise.
+void MonkeyTest::DragAndDrop(const Event& e)
+{
+    QMimeData data;
+    data.setText(QString::fromLatin1(e.junk));
+    const QPoint at = PointOn(e.target, e.at);
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QWindow* window = form->windowHandle();
+    QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    if (enter.isAccepted() && enter.dropAction() != Qt::IgnoreAction) {
+        move.setDropAction(enter.dropAction());
+        move.accept();
+    }
+    QCoreApplication::sendEvent(window, &move);
+    dragTaken_ = move.isAccepted() && move.dropAction() != Qt::IgnoreAction;
+    if (dragTaken_) {
+        QDropEvent drop(QPointF(at), actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &drop);
+    } else {
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(window, &leave);
+    }
+}
+
+// The menu a right click opens is closed by Esc before the button comes up,
+// so that the release can choose none of its items.
+void MonkeyTest::RightClick(const Event& e)
+{
+    const QPoint at = PointOn(e.target, e.at);
+    QTest::mousePress(form->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+    CloseMenu();
+    QTest::mouseRelease(form->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+}
+
+void MonkeyTest::CloseMenu()
+{
+    QCoreApplication::processEvents();
+    if (QWidget* menu = QApplication::activePopupWidget()) {
+        popup_ = menu->objectName();
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+    }
+}
+
+// A list opened by a click or a space is closed at once, by choosing an item
 // or by Esc, so the next event goes to the window again.
 void MonkeyTest::CloseListPopup(const Event& e)
 {
-    for (const char* name : kLists) {
-        auto* list = form->findChild<QComboBox*>(QString::fromLatin1(name));
-        if (!list->view()->isVisible()) continue;
+    for (int i = 0; i < kListCount; ++i) {
+        QComboBox* list = List(i);
         QAbstractItemView* view = list->view();
+        if (!view->isVisible()) continue;
+        popup_ = list->objectName();
         const int item = e.action == Action::Click ? e.at : int(Pick(3)) - 1;
+        // By the arrow keys and Enter: the popup ignores a click that comes
+        // within a double-click time of its opening.
         if (item >= 0 && item < list->count()) {
-            const QRect r = view->visualRect(list->model()->index(item, 0));
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+            picked_ = item;
+            for (int row = view->currentIndex().row(); row != item; row += row < item ? 1 : -1)
+                QTest::keyClick(view, row < item ? Qt::Key_Down : Qt::Key_Up);
+            QTest::keyClick(view, Qt::Key_Return);
         }
         if (view->isVisible()) QTest::keyClick(view, Qt::Key_Escape);
         QTRY_VERIFY(!view->isVisible());
@@ -632,13 +886,20 @@ QString MonkeyTest::Apply(const Event& e, const Caret& before,
 {
     const QString focus = focus_;
     const int fi = FieldIndex(focus);
+    const int li = ListIndex(focus);
     const bool held = fi >= 0 && !model_.MayLeave(fi);
+    QString popup;  // what the event must have opened
     switch (e.action) {
         case Action::Type:
         case Action::Backspace:
         case Action::Delete:
         case Action::Enter:
         case Action::Escape: {
+            if (li >= 0) {
+                const QString problem = ApplyToList(e, li, &popup);
+                if (!problem.isEmpty()) return problem;
+                break;
+            }
             if (fi < 0) {
                 // A space presses the command that holds the focus.
                 if (e.action == Action::Type && e.ch == ' ' && IsCommand(focus)) Run(focus);
@@ -670,6 +931,11 @@ QString MonkeyTest::Apply(const Event& e, const Caret& before,
             break;
         case Action::Home:
         case Action::End:
+        case Action::AltType:  // types nothing in a field, beeps not
+            if (li >= 0) {
+                const QString problem = ApplyToList(e, li, &popup);
+                if (!problem.isEmpty()) return problem;
+            }
             break;
         case Action::Tab:
         case Action::BackTab:
@@ -679,23 +945,39 @@ QString MonkeyTest::Apply(const Event& e, const Caret& before,
             }
             MoveFocus(e.action == Action::Tab);
             break;
-        case Action::Click: {
-            if (e.target == focus) {
-                if (IsCommand(focus)) Run(focus);
-                break;
-            }
-            if (held) {
+        case Action::Click:
+        case Action::MiddleClick:
+        case Action::RightClick: {
+            // A press elsewhere is dropped, whatever its button, while the
+            // leave rule holds the focus: no focus, no list, no menu.
+            if (held && e.target != focus) {
                 ++reached_.held;
                 break;
             }
+            // Any button gives the focus to a control that takes it by a
+            // click; a locked field and the worksheet take none.
             const int target = FieldIndex(e.target);
-            if (target >= 0 && !model_[target].enabled) break;  // a locked field takes no focus
-            focus_ = e.target;
+            const bool locked = target >= 0 && !model_[target].enabled;
+            if (!locked && e.target != QLatin1String("worksheetView")) focus_ = e.target;
+            if (e.action == Action::RightClick) {
+                ++reached_.menus;
+                popup = QStringLiteral("worksheetMenu");
+                break;
+            }
+            // The middle button pastes nothing, presses no command and
+            // opens no list.
+            if (e.action == Action::MiddleClick) {
+                if (target >= 0) ++reached_.middleClicks;
+                break;
+            }
+            if (locked) break;
             if (IsCommand(e.target)) Run(e.target);
+            if (const int list = ListIndex(e.target); list >= 0) {
+                popup = e.target;
+                if (e.at >= 0) list_[list] = e.at;
+            }
             break;
         }
-        case Action::AltType:
-            break;  // types nothing, beeps not
         case Action::AccessKey:
             if (held) {
                 ++reached_.held;
@@ -704,6 +986,86 @@ QString MonkeyTest::Apply(const Event& e, const Caret& before,
             // As a click: the command takes the focus, then runs.
             focus_ = e.target;
             Run(e.target);
+            break;
+        case Action::Wheel: {
+            // The wheel turns a list only while it has the focus (and so
+            // never while a field holds it), and never moves the focus.
+            const int list = ListIndex(e.target);
+            if (list < 0) {
+                if (FieldIndex(e.target) >= 0) ++reached_.fieldWheels;
+                break;
+            }
+            if (e.target != focus) {
+                ++reached_.unfocusedWheels;
+                if (held) ++reached_.heldWheels;
+                break;
+            }
+            const int item = std::clamp(list_[list] - e.at, 0, int(kLists[list].items.size()) - 1);
+            if (item != list_[list]) ++reached_.turns;
+            list_[list] = item;
+            break;
+        }
+        case Action::MenuKey:
+            // Wherever the focus is, and whatever holds it.
+            ++reached_.menus;
+            popup = QStringLiteral("worksheetMenu");
+            break;
+        case Action::EditKey:
+            // Nothing is pasted, cut, undone or redone: in a field a control
+            // code meets the key filter, which refuses it; a list finds no
+            // item by one, and a command ignores it.
+            if (fi < 0) break;
+            ++reached_.editKeysInFields;
+            if (kEditKeys[e.at].controlCode) ++beeps_;
+            break;
+        case Action::Drop:
+            // No field takes a drop, so the window refuses the drag.
+            if (dragTaken_)
+                return QStringLiteral("the window took the drag of [%1] over %2")
+                    .arg(QLatin1String(e.junk), e.target);
+            ++reached_.drops;
+            break;
+    }
+    if (popup_ != popup)
+        return QStringLiteral("the event opened [%1], the rules give [%2]").arg(popup_, popup);
+    return QString();
+}
+
+// A key on the list that has the focus: Home and End choose its first and
+// last item, a space opens it, and a character typed chooses the item it
+// begins. Left and Right do nothing there.
+QString MonkeyTest::ApplyToList(const Event& e, int list, QString* popup)
+{
+    const ListSpec& spec = kLists[list];
+    switch (e.action) {
+        case Action::Home:
+            list_[list] = 0;
+            break;
+        case Action::End:
+            list_[list] = int(spec.items.size()) - 1;
+            break;
+        case Action::Type:
+        case Action::AltType: {
+            if (e.action == Action::Type && e.ch == ' ') {
+                *popup = QString::fromLatin1(spec.name);
+                if (picked_ >= 0) list_[list] = picked_;
+                break;
+            }
+            // The search goes on from the keys typed a moment before, so it
+            // may find nothing: the list keeps its item or takes the one the
+            // character begins, and no other.
+            const int shown = List(list)->currentIndex();
+            const bool begins =
+                shown >= 0 && shown < int(spec.items.size()) &&
+                QLatin1String(spec.items[shown]).startsWith(QLatin1Char(e.ch), Qt::CaseInsensitive);
+            if (shown != list_[list] && !begins)
+                return QStringLiteral("typing '%1' turned %2 to [%3]")
+                    .arg(QLatin1Char(e.ch))
+                    .arg(QLatin1String(spec.name), List(list)->currentText());
+            list_[list] = shown;
+            break;
+        }
+        default:
             break;
     }
     return QString();
@@ -725,7 +1087,7 @@ void MonkeyTest::MoveFocus(bool forward)
 }
 
 // What a command must do, worked out apart from the window: the reduction
-// and worksheet from the texts the model holds and the lists as they stand.
+// and worksheet from the texts and the list items the model holds.
 void MonkeyTest::Run(const QString& command)
 {
     if (command == QLatin1String("cmd211")) {
@@ -734,23 +1096,16 @@ void MonkeyTest::Run(const QString& command)
                                        &e.txtHoDeg,  &e.txtHoMin,  &e.txtLDeg,   &e.txtLMin,
                                        &e.txtLoDeg,  &e.txtLoMin};
         for (int i = 0; i < kFields; ++i) *texts[i] = model_[i].text.toStdString();
-        auto list = [this](const char* name) {
-            return form->findChild<QComboBox*>(QString::fromLatin1(name))
-                ->currentText()
-                .toStdString();
-        };
-        e.cboDec = list("cboDec");
-        e.cboL = list("cboL");
-        e.cboLo = list("cboLo");
+        e.cboDec = kLists[0].items[list_[0]];
+        e.cboL = kLists[1].items[list_[1]];
+        e.cboLo = kLists[2].items[list_[2]];
         tohlu::Record r;
         tohlu::Initialize(r);
         tohlu::TextSurface sheet;
-        tohlu::DecimalDegrees(r, e);
-        if (const auto message = tohlu::HO211(r, e, sheet)) {
+        if (const auto message = tohlu::WorkSight(r, e, sheet)) {
             messages_ << QString::fromStdString(*message);
             ++reached_.stopped;
         } else {
-            tohlu::Display211(r, e, sheet);
             ++reached_.worksheets;
         }
         abort_ = r.Abort;
@@ -811,6 +1166,14 @@ QString MonkeyTest::Check(const std::array<int, kFields>& changed, bool reduced)
                 .arg(expectedChanges[i]);
         if (!model_[i].enabled) ++reached_.locked[i];
         if (model_[i].colour == Colour::OutOfRange) ++reached_.red[i];
+    }
+
+    for (int i = 0; i < kListCount; ++i) {
+        const QString shown = List(i)->currentText();
+        const QString item = QLatin1String(kLists[i].items[list_[i]]);
+        if (shown != item)
+            return QStringLiteral("%1 shows [%2], the rules give [%3]")
+                .arg(QLatin1String(kLists[i].name), shown, item);
     }
 
     const QWidget* focus = QApplication::focusWidget();
@@ -919,6 +1282,12 @@ void MonkeyTest::randomEventsKeepTheRules()
         "%d moves held by a leave rule",
         seed, events, static_cast<long long>(clock.elapsed()), reached_.worksheets,
         reached_.stopped, reached_.clears, reached_.held);
+    qInfo(
+        "wheel: %d turns of the focused list, %d over a list without the focus (%d while a "
+        "leave rule held it), %d over a field; %d middle clicks into fields, %d paste, cut and "
+        "undo keys in fields, %d drops refused, %d menus",
+        reached_.turns, reached_.unfocusedWheels, reached_.heldWheels, reached_.fieldWheels,
+        reached_.middleClicks, reached_.editKeysInFields, reached_.drops, reached_.menus);
     qInfo("events after which a field was locked: %s",
           qPrintable(locked.join(QStringLiteral(", "))));
     qInfo("events after which a field was red: %s", qPrintable(red.join(QStringLiteral(", "))));

@@ -13,7 +13,7 @@
 
 #include "reduction/conversion.h"
 #include "reduction/ho211.h"
-#include "worksheet/text_surface.h"
+#include "surface/text_surface.h"
 
 namespace tohlu {
 namespace {

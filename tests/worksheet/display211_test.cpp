@@ -10,8 +10,8 @@
 
 #include "reduction/entries.h"
 #include "reduction/record.h"
+#include "surface/text_surface.h"
 #include "worksheet/display211.h"
-#include "worksheet/text_surface.h"
 
 namespace tohlu {
 namespace {

@@ -15,7 +15,7 @@
 
 #include "reduction/entries.h"
 #include "reduction/record.h"
-#include "worksheet/text_surface.h"
+#include "surface/text_surface.h"
 #include "worksheet/work_sight.h"
 
 namespace tohlu {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "print_surface.h"
+#include "surface/print_surface.h"
 
 namespace tohlu {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "print_surface.h"
+#include "surface/print_surface.h"
 
 #include <bit>
 #include <cstdint>

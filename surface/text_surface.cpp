@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "text_surface.h"
+#include "surface/text_surface.h"
 
 namespace tohlu {
 

@@ -256,7 +256,6 @@ tohlu::Entries Form8::ReadEntries() const
     return e;
 }
 
-
 // DecimalDegrees, HO211 and, unless the reduction stopped, Display211, on
 // the entries as they stand.
 void Form8::cmd211_Click()
@@ -298,6 +297,12 @@ bool Form8::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Wheel && watched->isWidgetType() &&
         !static_cast<QWidget*>(watched)->hasFocus())
         return true;
+    // A list takes a right click for itself and shows nothing: there, too,
+    // it opens the worksheet's menu.
+    if (event->type() == QEvent::ContextMenu) {
+        worksheetView_->PopupMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -387,6 +387,9 @@ bool FieldRules::TakeBackRefusedPress()
 
 bool FieldRules::OnMouseButton(const Field& f, const QMouseEvent& mouse)
 {
+    // Another button than the one that brought the focus.
+    if (mouse.type() != QEvent::MouseButtonRelease && mouse.button() != Qt::LeftButton)
+        focusingClick_ = nullptr;
     // The middle button pastes the X primary selection: no key filter would
     // see that text.
     if (mouse.button() == Qt::MiddleButton) return true;
@@ -395,9 +398,6 @@ bool FieldRules::OnMouseButton(const Field& f, const QMouseEvent& mouse)
         focusingClick_ = nullptr;
         return true;
     }
-    // Another button than the one that brought the focus.
-    if (mouse.type() != QEvent::MouseButtonRelease && mouse.button() != Qt::LeftButton)
-        focusingClick_ = nullptr;
     return false;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "form8.h"
+#include "open_window.h"
 #include "recording_services.h"
 #include "worksheet_view.h"
 
@@ -80,7 +81,6 @@ private:
     QComboBox* List(const char* name) { return form->findChild<QComboBox*>(name); }
     QPushButton* Command(const char* name) { return form->findChild<QPushButton*>(name); }
     WorksheetView* View() { return form->findChild<WorksheetView*>("worksheetView"); }
-    void TypeSight();
     // The worksheet's text events, in order.
     std::vector<Heard> SheetEvents();
 
@@ -101,11 +101,7 @@ void AccessibilityTest::initTestCase()
 void AccessibilityTest::init()
 {
     services = RecordingServices();
-    form = new Form8;
-    form->SetServices(&services);
-    form->show();
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form));
+    QVERIFY(OpenWindow(form, services));
     QCoreApplication::processEvents();
     heard.clear();
 }
@@ -114,16 +110,6 @@ void AccessibilityTest::cleanup()
 {
     delete form;
     form = nullptr;
-}
-
-void AccessibilityTest::TypeSight()
-{
-    const std::pair<const char*, const char*> sight[] = {
-        {"txtGHADeg", "350"}, {"txtGHAMin", "41.7"}, {"txtDecDeg", "3"}, {"txtDecMin", "29.8"},
-        {"txtHoDeg", "18"},   {"txtHoMin", "25.3"},  {"txtLDeg", "8"},   {"txtLMin", "15"},
-        {"txtLoDeg", "62"},   {"txtLoMin", "30"}};
-    for (const auto& [name, text] : sight)
-        form->findChild<QLineEdit*>(name)->setText(QString::fromLatin1(text));
 }
 
 std::vector<Heard> AccessibilityTest::SheetEvents()
@@ -224,7 +210,7 @@ void AccessibilityTest::worksheetIsReadOnlyTextOfLines()
     QVERIFY(text);
     QCOMPARE(text->characterCount(), 0);
 
-    TypeSight();
+    SetFirstSight(*form);
     QTest::mouseClick(Command("cmd211"), Qt::LeftButton);
     const QString sheet = View()->Text();
     QVERIFY(!sheet.isEmpty());
@@ -265,7 +251,7 @@ void AccessibilityTest::worksheetIsReadOnlyTextOfLines()
 void AccessibilityTest::eachPrintingAndErasureIsAnnouncedOnce()
 {
     QPushButton* reduce = Command("cmd211");
-    TypeSight();
+    SetFirstSight(*form);
     // A worksheet is printed in some hundred pieces: it is heard whole, once.
     QTest::mouseClick(reduce, Qt::LeftButton);
     const QString first = View()->Text();

@@ -16,6 +16,7 @@
 
 #include "fields/field_rules.h"
 #include "form8.h"
+#include "open_window.h"
 #include "recording_services.h"
 
 namespace {
@@ -36,7 +37,6 @@ const char* const kFields[] = {"txtGHADeg", "txtGHAMin", "txtDecDeg", "txtDecMin
                                "txtHoMin",  "txtLDeg",   "txtLMin",   "txtLoDeg",  "txtLoMin"};
 
 const QColor kRed(255, 0, 0);
-
 
 // Counts the times a control receives the focus.
 class FocusWatch : public QObject {
@@ -111,12 +111,7 @@ private:
 void FieldRulesTest::init()
 {
     services = WatchingServices();
-    form = new Form8;
-    form->SetServices(&services);
-    form->show();
-    // With no window manager under Xvfb, nothing activates a new window.
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form));
+    QVERIFY(OpenWindow(form, services));
     QCOMPARE(Focus(), QStringLiteral("txtGHADeg"));
 }
 
@@ -825,21 +820,25 @@ void FieldRulesTest::textThatSkipsTheKeyFilter_data()
     // The field's maximum length cuts 90.0 to 90.
     QTest::newRow("90.0 set into Dec degrees")
         << QStringList{} << "txtDecDeg"
-        << "90.0" << "txtDecDeg [90] normal; txtDecMin [] locked off" << 0;
+        << "90.0"
+        << "txtDecDeg [90] normal; txtDecMin [] locked off" << 0;
     QTest::newRow("180.0 set into DR Lo degrees")
         << QStringList{} << "txtLoDeg"
-        << "180.0" << "txtLoDeg [180] normal; txtLoMin [] locked off" << 0;
-    QTest::newRow("a point set into GHA degrees")
-        << QStringList{} << "txtGHADeg"
-        << "7.5" << "txtGHADeg [7.5] normal" << 0;
+        << "180.0"
+        << "txtLoDeg [180] normal; txtLoMin [] locked off" << 0;
+    QTest::newRow("a point set into GHA degrees") << QStringList{} << "txtGHADeg"
+                                                  << "7.5"
+                                                  << "txtGHADeg [7.5] normal" << 0;
     QTest::newRow("75 set into GHA minutes") << QStringList{} << "txtGHAMin"
-                                             << "75" << "txtGHAMin [75] red" << 1;
-    QTest::newRow("-5 set into Ho minutes")
-        << QStringList{"txtHoDeg=45"} << "txtHoMin"
-        << "-5" << "txtHoDeg [] locked off; txtHoMin [-5] normal" << 0;
+                                             << "75"
+                                             << "txtGHAMin [75] red" << 1;
+    QTest::newRow("-5 set into Ho minutes") << QStringList{"txtHoDeg=45"} << "txtHoMin"
+                                            << "-5"
+                                            << "txtHoDeg [] locked off; txtHoMin [-5] normal" << 0;
     QTest::newRow("88 set into Ho degrees with minutes 30")
         << QStringList{"txtHoMin=30"} << "txtHoDeg"
-        << "88" << "txtHoDeg [88] red; txtHoMin [30] locked off" << 1;
+        << "88"
+        << "txtHoDeg [88] red; txtHoMin [30] locked off" << 1;
 }
 
 void FieldRulesTest::textThatSkipsTheKeyFilter()
@@ -883,22 +882,22 @@ void FieldRulesTest::waysIn_data()
     row("middle click", {}, "txtGHAMin", "middle", "", "", 0, "txtGHAMin");
     row("drop onto an unfocused field", {"txtGHAMin=4", "txtLoMin="}, "txtGHAMin", "drop", "75",
         "4", 0, "txtLoMin");
-    row("drop while GHA 720 holds the focus", {"txtGHADeg=720"}, "txtDecDeg", "drop", "99", "",
-        0, "txtGHADeg");
+    row("drop while GHA 720 holds the focus", {"txtGHADeg=720"}, "txtDecDeg", "drop", "99", "", 0,
+        "txtGHADeg");
     row("drop onto the focused field", {"txtGHAMin=4"}, "txtGHAMin", "drop", "75", "4", 0,
         "txtGHAMin");
     row("compose 1 2 gives a half", {}, "txtGHADeg", "compose", "\u00bd", "", 1, "txtGHADeg");
     row("dead acute e", {}, "txtLoDeg", "compose", "\u00e9", "", 1, "txtLoDeg");
     row("compose o o after 9", {"txtDecDeg=9"}, "txtDecDeg", "compose", "\u00b0", "9", 1,
         "txtDecDeg");
-    row("dead acute space in GHA minutes", {"txtGHAMin=1.5"}, "txtGHAMin", "compose", "'",
-        "1.5", 1, "txtGHAMin");
+    row("dead acute space in GHA minutes", {"txtGHAMin=1.5"}, "txtGHAMin", "compose", "'", "1.5", 1,
+        "txtGHAMin");
     row("compose . . after 1.5", {"txtGHAMin=1.5"}, "txtGHAMin", "compose", "\u2026", "1.5", 1,
         "txtGHAMin");
     row("a composed apostrophe in Ho minutes, as typed", {"txtHoMin=12"}, "txtHoMin", "compose",
         "'", "12'", 0, "txtHoMin");
-    row("assistive text into minutes locked by Dec 90", {"txtDecDeg=90"}, "txtDecMin",
-        "assistive", "45", "", 1, "txtDecDeg");
+    row("assistive text into minutes locked by Dec 90", {"txtDecDeg=90"}, "txtDecMin", "assistive",
+        "45", "", 1, "txtDecDeg");
     row("assistive text into an unfocused field", {}, "txtGHAMin", "assistive", "75", "", 1,
         "txtGHADeg");
     row("assistive text into the focused field, as typed", {"txtGHADeg=1"}, "txtGHADeg",

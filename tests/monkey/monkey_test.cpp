@@ -25,6 +25,7 @@
 
 #include "fields/field_rules.h"
 #include "form8.h"
+#include "open_window.h"
 #include "recording_services.h"
 #include "reduction/field_value.h"
 #include "reduction/record.h"
@@ -524,12 +525,7 @@ private:
 void MonkeyTest::init()
 {
     services = RecordingServices();
-    form = new Form8;
-    form->SetServices(&services);
-    form->show();
-    // With no window manager under Xvfb, nothing activates a new window.
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form));
+    QVERIFY(OpenWindow(form, services));
     for (int i = 0; i < kFields; ++i)
         connect(FieldEdit(i), &QLineEdit::textChanged, this, [this, i] { ++notified_[i]; });
 }

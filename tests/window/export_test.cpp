@@ -21,6 +21,7 @@
 
 #include "application.h"
 #include "form8.h"
+#include "open_window.h"
 #include "recording_services.h"
 #include "worksheet_view.h"
 
@@ -146,11 +147,7 @@ void ExportTest::initTestCase()
 void ExportTest::init()
 {
     services = RecordingServices();
-    form = new Form8;
-    form->SetServices(&services);
-    form->show();
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form));
+    QVERIFY(OpenWindow(form, services));
 }
 
 void ExportTest::cleanup()
@@ -162,11 +159,7 @@ void ExportTest::cleanup()
 
 void ExportTest::ReduceSight()
 {
-    const std::pair<const char*, const char*> sight[] = {
-        {"txtGHADeg", "350"}, {"txtGHAMin", "41.7"}, {"txtDecDeg", "3"}, {"txtDecMin", "29.8"},
-        {"txtHoDeg", "18"},   {"txtHoMin", "25.3"},  {"txtLDeg", "8"},   {"txtLMin", "15"},
-        {"txtLoDeg", "62"},   {"txtLoMin", "30"}};
-    for (const auto& [name, text] : sight) Field(name)->setText(QString::fromLatin1(text));
+    SetFirstSight(*form);
     form->findChild<QPushButton*>(QStringLiteral("cmd211"))->click();
     QCOMPARE(form->Surface().Lines().size(), std::size_t(15));
 }

@@ -13,6 +13,7 @@
 
 #include "fonts.h"
 #include "form8.h"
+#include "open_window.h"
 #include "recording_services.h"
 #include "worksheet_view.h"
 
@@ -52,7 +53,6 @@ private slots:
 private:
     QLineEdit* Field(const char* name) { return form->findChild<QLineEdit*>(name); }
     QComboBox* List(const char* name) { return form->findChild<QComboBox*>(name); }
-    void TypeSight();
 
     Form8* form = nullptr;
     RecordingServices services;
@@ -66,27 +66,13 @@ const char* const kFields[] = {"txtGHADeg", "txtGHAMin", "txtDecDeg", "txtDecMin
 void Form8Test::init()
 {
     services = RecordingServices();
-    form = new Form8;
-    form->SetServices(&services);
-    form->show();
-    // With no window manager under Xvfb, nothing activates a new window.
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form));
+    QVERIFY(OpenWindow(form, services));
 }
 
 void Form8Test::cleanup()
 {
     delete form;
     form = nullptr;
-}
-
-void Form8Test::TypeSight()
-{
-    const std::pair<const char*, const char*> sight[] = {
-        {"txtGHADeg", "350"}, {"txtGHAMin", "41.7"}, {"txtDecDeg", "3"}, {"txtDecMin", "29.8"},
-        {"txtHoDeg", "18"},   {"txtHoMin", "25.3"},  {"txtLDeg", "8"},   {"txtLMin", "15"},
-        {"txtLoDeg", "62"},   {"txtLoMin", "30"}};
-    for (const auto& [name, text] : sight) Field(name)->setText(QString::fromLatin1(text));
 }
 
 void Form8Test::startState()
@@ -233,7 +219,7 @@ void Form8Test::clearCommands()
 {
     QFETCH(QString, command);
     QFETCH(bool, keepsDR);
-    TypeSight();
+    SetFirstSight(*form);
     List("cboDec")->setCurrentIndex(1);
     List("cboL")->setCurrentIndex(1);
     List("cboLo")->setCurrentIndex(1);
@@ -308,7 +294,7 @@ void Form8Test::printedTextSurvivesHideAndShow()
 // is printed comes back whole when it grows again.
 void Form8Test::printedWorksheetSurvivesAnyResize()
 {
-    TypeSight();
+    SetFirstSight(*form);
     form->findChild<QPushButton*>("cmd211")->click();
     const QRect sheet(0, 150, form->width(), form->height() - 150);
     const QImage before = form->grab(sheet).toImage();
@@ -324,16 +310,31 @@ void Form8Test::printedWorksheetSurvivesAnyResize()
 // over a field it changes nothing.
 void Form8Test::wheelTurnsOnlyTheFocusedList_data()
 {
-    QTest::addColumn<QString>("focus");   // the field to type into first, or the list
-    QTest::addColumn<QString>("typed");   // what that field holds
-    QTest::addColumn<QString>("under");   // the control under the wheel
-    QTest::addColumn<QString>("list");    // the list to look at
-    QTest::addColumn<QString>("item");    // its item afterwards
-    QTest::newRow("focused list") << "cboDec" << "" << "cboDec" << "cboDec" << "S ";
-    QTest::newRow("unfocused list") << "txtGHADeg" << "350" << "cboL" << "cboL" << "N ";
-    QTest::newRow("while GHA 720 holds the focus")
-        << "txtGHADeg" << "720" << "cboLo" << "cboLo" << "W ";
-    QTest::newRow("over a field") << "txtDecDeg" << "3" << "txtDecDeg" << "cboDec" << "N ";
+    QTest::addColumn<QString>("focus");  // the field to type into first, or the list
+    QTest::addColumn<QString>("typed");  // what that field holds
+    QTest::addColumn<QString>("under");  // the control under the wheel
+    QTest::addColumn<QString>("list");   // the list to look at
+    QTest::addColumn<QString>("item");   // its item afterwards
+    QTest::newRow("focused list") << "cboDec"
+                                  << ""
+                                  << "cboDec"
+                                  << "cboDec"
+                                  << "S ";
+    QTest::newRow("unfocused list") << "txtGHADeg"
+                                    << "350"
+                                    << "cboL"
+                                    << "cboL"
+                                    << "N ";
+    QTest::newRow("while GHA 720 holds the focus") << "txtGHADeg"
+                                                   << "720"
+                                                   << "cboLo"
+                                                   << "cboLo"
+                                                   << "W ";
+    QTest::newRow("over a field") << "txtDecDeg"
+                                  << "3"
+                                  << "txtDecDeg"
+                                  << "cboDec"
+                                  << "N ";
 }
 
 void Form8Test::wheelTurnsOnlyTheFocusedList()
@@ -367,7 +368,8 @@ void Form8Test::controlsStandAboveTheLabels()
     for (QWidget* label : children) {
         if (!qobject_cast<QLabel*>(label)) continue;
         for (QWidget* control : children) {
-            if (qobject_cast<QLabel*>(control) || !control->geometry().intersects(label->geometry()))
+            if (qobject_cast<QLabel*>(control) ||
+                !control->geometry().intersects(label->geometry()))
                 continue;
             const QPoint corner = control->geometry().intersected(label->geometry()).center();
             QCOMPARE(form->childAt(corner), control);
@@ -441,7 +443,7 @@ void Form8Test::reduceCommand()
     QFETCH(bool, typeSight);
     QFETCH(int, presses);
     QFETCH(QString, message);
-    if (typeSight) TypeSight();
+    if (typeSight) SetFirstSight(*form);
     auto* cmd211 = form->findChild<QPushButton*>("cmd211");
     for (int i = 0; i < presses; ++i) QTest::mouseClick(cmd211, Qt::LeftButton);
 
@@ -467,7 +469,7 @@ void Form8Test::copyWorksheet()
     QVERIFY(copy);
     QVERIFY(!copy->isEnabled());  // nothing printed yet
 
-    TypeSight();
+    SetFirstSight(*form);
     QTest::mouseClick(form->findChild<QPushButton*>("cmd211"), Qt::LeftButton);
     QVERIFY(copy->isEnabled());
     QGuiApplication::clipboard()->clear();

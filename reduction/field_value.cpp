@@ -3,7 +3,6 @@
 
 #include <charconv>
 #include <limits>
-#include <string>
 
 namespace tohlu {
 
@@ -15,7 +14,8 @@ double FieldValue(std::string_view text)
         negative = text[i] == '-';
         ++i;
     }
-    std::string number;
+    // The leading number is one run of the text: digits and at most one point.
+    const std::size_t start = i;
     bool seenPoint = false, seenDigit = false;
     for (; i < text.size(); ++i) {
         const char c = text[i];
@@ -26,8 +26,8 @@ double FieldValue(std::string_view text)
         } else {
             break;
         }
-        number += c;
     }
+    const std::string_view number = text.substr(start, i - start);
     if (!seenDigit) return 0;
 
     double value = 0;

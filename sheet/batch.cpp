@@ -127,11 +127,22 @@ private:
 
     void PrintSight(long number, const Record& r, const std::optional<std::string>& message)
     {
-        std::string text = "sight " + std::to_string(number) + "\n";
-        if (message)
-            text += "message: " + *message + "\n";
-        else
-            text += surface_.Text();
+        // One buffer for every sight, and one write: a worksheet is some 900
+        // bytes.
+        std::string& text = text_;
+        text = "sight ";
+        text += std::to_string(number);
+        text += '\n';
+        if (message) {
+            text += "message: ";
+            text += *message;
+            text += '\n';
+        } else {
+            for (std::size_t i = 0; i < surface_.LineCount(); ++i) {
+                text += surface_.TrimmedLine(i);
+                text += '\n';
+            }
+        }
         std::fwrite(text.data(), 1, text.size(), out_);
         if (options_.withRecord) PrintRecord(r, out_);
         std::fputc('\n', out_);
@@ -162,6 +173,7 @@ private:
     std::array<std::size_t, kFieldCount> fieldAt_;
     bool sawContent_ = false;
     std::deque<std::string> store_;
+    std::string text_;  // what PrintSight writes
     std::vector<std::string_view> fields_;
     Entries entries_;
     TextSurface surface_;

@@ -12,6 +12,11 @@ std::string_view Trimmed(const std::string& line)
 
 }  // namespace
 
+std::string_view TextSurface::TrimmedLine(std::size_t i) const
+{
+    return Trimmed(lines_[i]);
+}
+
 void TextSurface::OnClear()
 {
     for (std::size_t i = 0; i < used_; ++i) lines_[i].clear();

@@ -16,6 +16,10 @@ public:
     std::vector<std::string> Lines() const;
     // The lines joined with "\n", each ended by one; empty when nothing is printed.
     std::string Text() const;
+    // The same lines one at a time, without copying them: line i of
+    // LineCount(), its trailing blanks trimmed.
+    std::size_t LineCount() const { return used_; }
+    std::string_view TrimmedLine(std::size_t i) const;
     bool Empty() const { return used_ == 0; }
     int CurrentY() const { return currentY_; }
     const std::string& FontName() const { return fontName_; }

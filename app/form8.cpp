@@ -28,7 +28,9 @@ struct Control {
     Kind kind;
     const char* caption;           // caption of a label or command, or the list items joined by '|'
     int left, top, width, height;  // twips
-    const char* accessibleName;    // what a screen reader announces
+    // What a screen reader announces; an entry field takes its name with its
+    // rules.
+    const char* accessibleName;
     // A label that wraps its caption over lines (the hint); a caption that
     // wrapped in a label sized for one line would lose its last word.
     bool wraps = false;
@@ -38,18 +40,18 @@ const char* const kDegree = "\u00b0";
 
 // The controls in tab order. Labels never take the focus.
 const Control kControls[] = {
-    {"txtGHADeg", Kind::Text, "", 600, 120, 495, 285, "GHA degrees"},
-    {"txtGHAMin", Kind::Text, "", 1200, 120, 495, 285, "GHA minutes"},
-    {"txtDecDeg", Kind::Text, "", 720, 480, 375, 285, "Declination degrees"},
-    {"txtDecMin", Kind::Text, "", 1200, 480, 495, 285, "Declination minutes"},
+    {"txtGHADeg", Kind::Text, "", 600, 120, 495, 285, ""},
+    {"txtGHAMin", Kind::Text, "", 1200, 120, 495, 285, ""},
+    {"txtDecDeg", Kind::Text, "", 720, 480, 375, 285, ""},
+    {"txtDecMin", Kind::Text, "", 1200, 480, 495, 285, ""},
     {"cboDec", Kind::List, "N |S ", 1800, 480, 615, 315, "Declination name"},
-    {"txtHoDeg", Kind::Text, "", 720, 840, 375, 285, "Ho degrees"},
-    {"txtHoMin", Kind::Text, "", 1200, 840, 495, 285, "Ho minutes"},
-    {"txtLDeg", Kind::Text, "", 3960, 120, 375, 285, "DR latitude degrees"},
-    {"txtLMin", Kind::Text, "", 4440, 120, 495, 285, "DR latitude minutes"},
+    {"txtHoDeg", Kind::Text, "", 720, 840, 375, 285, ""},
+    {"txtHoMin", Kind::Text, "", 1200, 840, 495, 285, ""},
+    {"txtLDeg", Kind::Text, "", 3960, 120, 375, 285, ""},
+    {"txtLMin", Kind::Text, "", 4440, 120, 495, 285, ""},
     {"cboL", Kind::List, "N |S ", 5040, 120, 615, 315, "DR latitude name"},
-    {"txtLoDeg", Kind::Text, "", 3840, 480, 495, 285, "DR longitude degrees"},
-    {"txtLoMin", Kind::Text, "", 4440, 480, 495, 285, "DR longitude minutes"},
+    {"txtLoDeg", Kind::Text, "", 3840, 480, 495, 285, ""},
+    {"txtLoMin", Kind::Text, "", 4440, 480, 495, 285, ""},
     {"cboLo", Kind::List, "W |E ", 5040, 480, 615, 315, "DR longitude name"},
     {"lblLoMin", Kind::Label, "'", 4935, 480, 135, 255, "minutes"},
     {"lblLoDeg", Kind::Label, kDegree, 4335, 480, 135, 255, "degrees"},

@@ -19,10 +19,6 @@ namespace tohlu {
 
 namespace {
 
-constexpr double kMinutes = 59.9;
-
-const char* const kMinutesTip = "Range 0 to 59.9";
-
 double Value(const QLineEdit& edit)
 {
     return FieldValue(edit.text().toStdString());
@@ -106,75 +102,7 @@ bool FieldHears(const QKeyEvent& event)
     }
 }
 
-bool IsDigit(int16_t code)
-{
-    return code >= '0' && code <= '9';
-}
-
-constexpr int16_t kBackspace = '\b';
-
-// The key filters: whether each accepts a character code, the field's text
-// as it stands before the key.
-bool DigitsFilter(int16_t code)
-{
-    return IsDigit(code) || code == kBackspace;
-}
-
-bool DecimalFilter(const QLineEdit& edit, int16_t code)
-{
-    if (IsDigit(code)) return true;
-    // The whole text before the key: a selected point counts too.
-    if (code == '.') return !edit.text().contains(QLatin1Char('.'));
-    return code == kBackspace;
-}
-
-bool SignedDecimalFilter(const QLineEdit& edit, int16_t code)
-{
-    if (code == kBackspace || code == '\'' || code == '%') return true;
-    if (IsDigit(code)) return true;
-    if (code == '-' || code == '+') {
-        // The start of the selection alone, or the caret when nothing is selected.
-        const int selStart = edit.hasSelectedText() ? edit.selectionStart() : edit.cursorPosition();
-        return selStart == 0;
-    }
-    if (code == '.') return !edit.text().contains(QLatin1Char('.'));
-    return false;
-}
-
 }  // namespace
-
-const std::vector<FieldRule>& FieldRuleTable()
-{
-    using MaxLength::DecDeg, MaxLength::DecMin, MaxLength::GHADeg, MaxLength::GHAMin;
-    using MaxLength::HoDeg, MaxLength::HoMin, MaxLength::LDeg, MaxLength::LMin;
-    using MaxLength::LoDeg, MaxLength::LoMin;
-    // Field, maximum length, tooltip, key filter, change rule and its limit,
-    // the partner field, and the leave limit (above, and below where signed).
-    static const std::vector<FieldRule> table = {
-        {"txtGHADeg", GHADeg, "Range 0 to 719", KeyFilter::Digits, ChangeRule::Range, 719,
-         "txtGHAMin", 719},
-        {"txtGHAMin", GHAMin, kMinutesTip, KeyFilter::Decimal, ChangeRule::Range, kMinutes,
-         "txtGHADeg", kMinutes},
-        {"txtDecDeg", DecDeg, "Range 0 to 90", KeyFilter::Digits, ChangeRule::Locking, 90,
-         "txtDecMin", 90},
-        {"txtDecMin", DecMin, kMinutesTip, KeyFilter::Decimal, ChangeRule::Range, kMinutes,
-         "txtDecDeg", kMinutes},
-        {"txtHoDeg", HoDeg,
-         "Range 0 to 88 for LoC, 0 to 75 for NASR, 0 to 85 for 229, 0 to 90 for others",
-         KeyFilter::Digits, ChangeRule::HoDegrees, 88, "txtHoMin", 90},
-        {"txtHoMin", HoMin, "Range -59.9 to 59.9", KeyFilter::SignedDecimal, ChangeRule::HoMinutes,
-         kMinutes, "txtHoDeg", kMinutes, -kMinutes},
-        {"txtLDeg", LDeg, "Range 0 to 90", KeyFilter::Digits, ChangeRule::Locking, 90, "txtLMin",
-         90},
-        {"txtLMin", LMin, kMinutesTip, KeyFilter::Decimal, ChangeRule::Range, kMinutes, "txtLDeg",
-         kMinutes},
-        {"txtLoDeg", LoDeg, "Range 0 to 180", KeyFilter::Digits, ChangeRule::Locking, 180,
-         "txtLoMin", 180},
-        {"txtLoMin", LoMin, kMinutesTip, KeyFilter::Decimal, ChangeRule::Range, kMinutes,
-         "txtLoDeg", kMinutes},
-    };
-    return table;
-}
 
 QColor LockedColour(const QPalette& windowPalette)
 {
@@ -213,6 +141,7 @@ FieldRules::FieldRules(QWidget& window, FieldVoice voice)
     for (const Field& f : fields_) {
         f.edit->setMaxLength(f.rule->maxLength);
         f.edit->setToolTip(QString::fromUtf8(f.rule->tooltip));
+        f.edit->setAccessibleName(QString::fromUtf8(f.rule->name));
         // Text reaches a field only as typed characters that its key filter
         // accepts: no drops, and no edit menu of its own (a right click there
         // opens the window's menu). Compose sequences, dead keys and input
@@ -450,18 +379,12 @@ void FieldRules::Type(const Field& f, const QString& text)
 // A refused character is dropped, and then the system beeps.
 bool FieldRules::KeyPress(const Field& f, int16_t keyAscii)
 {
-    bool accepted = false;
-    switch (f.rule->filter) {
-        case KeyFilter::Digits:
-            accepted = DigitsFilter(keyAscii);
-            break;
-        case KeyFilter::Decimal:
-            accepted = DecimalFilter(*f.edit, keyAscii);
-            break;
-        case KeyFilter::SignedDecimal:
-            accepted = SignedDecimalFilter(*f.edit, keyAscii);
-            break;
-    }
+    const QLineEdit& edit = *f.edit;
+    // The start of the selection, or the caret when nothing is selected.
+    const int selectionStart =
+        edit.hasSelectedText() ? edit.selectionStart() : edit.cursorPosition();
+    const bool accepted = KeyFilterAccepts(f.rule->filter, keyAscii,
+                                           edit.text().contains(QLatin1Char('.')), selectionStart);
     if (!accepted) voice_.beep();
     return accepted;
 }
@@ -488,8 +411,7 @@ void FieldRules::Change(const Field& f)
 // limit. Silent: no message, no colour.
 bool FieldRules::Validate(const Field& f)
 {
-    const double value = Value(*f.edit);
-    return value > f.rule->leaveAbove || value < f.rule->leaveBelow;
+    return HoldsTheFocus(*f.rule, Value(*f.edit));
 }
 
 void FieldRules::GotFocus(const Field& f)
@@ -504,7 +426,7 @@ void FieldRules::RangeRule(const Field& f)
 {
     QLineEdit& field = *f.edit;
     Paint(field, NormalColour());
-    if (Value(field) > f.rule->limit) Flag(field);
+    if (OutOfRange(*f.rule, Value(field), 0)) Flag(field);
 }
 
 void FieldRules::LockingRule(const Field& f)
@@ -515,7 +437,7 @@ void FieldRules::LockingRule(const Field& f)
     if (Value(degrees) != limit) minutes.setEnabled(true);
     if (Value(degrees) == limit) Lock(minutes);
     Paint(degrees, NormalColour());
-    if (Value(degrees) > limit || (Value(degrees) == limit && Value(minutes) != 0)) Flag(degrees);
+    if (OutOfRange(*f.rule, Value(degrees), Value(minutes))) Flag(degrees);
     // Above the limit the minutes keep whatever colour they had.
     if (Value(degrees) < limit) Paint(minutes, NormalColour());
 }
@@ -527,7 +449,7 @@ void FieldRules::HoDegreesRule(const Field& f)
     const double limit = f.rule->limit;
     Paint(hoDeg, NormalColour());
     Paint(hoMin, NormalColour());
-    if (Value(hoDeg) > limit || (Value(hoDeg) == limit && Value(hoMin) != 0)) Flag(hoDeg);
+    if (OutOfRange(*f.rule, Value(hoDeg), Value(hoMin))) Flag(hoDeg);
     // Unlike the locking rule, the minutes are locked after the message, and
     // above the limit their enabled state is left as it was.
     if (Value(hoDeg) == limit) Lock(hoMin);
@@ -541,9 +463,8 @@ void FieldRules::HoMinutesRule(const Field& f)
 {
     QLineEdit& hoMin = *f.edit;
     QLineEdit& hoDeg = *f.partner;
-    const double limit = f.rule->limit;
     Paint(hoMin, NormalColour());
-    if (Value(hoMin) > limit || Value(hoMin) < -limit) Flag(hoMin);
+    if (OutOfRange(*f.rule, Value(hoMin), Value(hoDeg))) Flag(hoMin);
     // A negative altitude is the minutes alone: the degrees are emptied (which
     // runs their rule at once, where they held text) and locked.
     if (Value(hoMin) < 0) {

@@ -11,8 +11,9 @@
 #include <QPointer>
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <vector>
+
+#include "reduction/entry_rules.h"
 
 class QFocusEvent;
 class QInputMethodEvent;
@@ -22,35 +23,6 @@ class QLineEdit;
 class QPalette;
 
 namespace tohlu {
-
-enum class KeyFilter {
-    Digits,         // whole degrees: digits and backspace
-    Decimal,        // unsigned minutes: digits, one point, backspace
-    SignedDecimal,  // Ho minutes: as Decimal, with a leading sign, apostrophe and percent
-};
-
-enum class ChangeRule {
-    Range,      // flag above the limit
-    Locking,    // flag above the limit; lock the minutes exactly at it
-    HoDegrees,  // flag above 88; lock the Ho minutes exactly at 88
-    HoMinutes,  // flag beyond +-59.9; empty and lock the Ho degrees while negative
-};
-
-struct FieldRule {
-    const char* field;
-    int maxLength;
-    const char* tooltip;
-    KeyFilter filter;
-    ChangeRule change;
-    double limit;         // the change rule's limit
-    const char* partner;  // the other field of the pair
-    // The leave rule keeps the focus while the value lies outside these.
-    double leaveAbove;
-    double leaveBelow = -std::numeric_limits<double>::infinity();
-};
-
-// The table, in tab order.
-const std::vector<FieldRule>& FieldRuleTable();
 
 // The background of a field locked by its partner: looks disabled and differs
 // from the normal and the out-of-range colours.

@@ -1,0 +1,194 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "reduction/entry_rules.h"
+
+#include <algorithm>
+
+namespace tohlu {
+
+namespace {
+
+constexpr double kMinutes = 59.9;
+
+const char* const kMinutesTip = "Range 0 to 59.9";
+
+bool IsDigit(int16_t code)
+{
+    return code >= '0' && code <= '9';
+}
+
+// The code points of a UTF-8 text, or none when it is not UTF-8 (overlong
+// forms, surrogates and cut-off sequences included).
+std::optional<std::u32string> CodePoints(std::string_view utf8)
+{
+    std::u32string points;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        int bytes = 0;
+        char32_t least = 0;
+        if (b < 0x80) {
+            bytes = 1;
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            bytes = 2, least = 0x80;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            bytes = 3, least = 0x800;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            bytes = 4, least = 0x10000;
+        } else {
+            return std::nullopt;
+        }
+        if (i + bytes > utf8.size()) return std::nullopt;
+        char32_t c = bytes == 1 ? b : b & (0xFF >> (bytes + 1));
+        for (int k = 1; k < bytes; ++k) {
+            const auto next = static_cast<unsigned char>(utf8[i + k]);
+            if ((next & 0xC0) != 0x80) return std::nullopt;
+            c = (c << 6) | (next & 0x3F);
+        }
+        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+        points += c;
+        i += bytes;
+    }
+    return points;
+}
+
+}  // namespace
+
+const std::vector<FieldRule>& FieldRuleTable()
+{
+    using MaxLength::DecDeg, MaxLength::DecMin, MaxLength::GHADeg, MaxLength::GHAMin;
+    using MaxLength::HoDeg, MaxLength::HoMin, MaxLength::LDeg, MaxLength::LMin;
+    using MaxLength::LoDeg, MaxLength::LoMin;
+    using E = Entries;
+    // Field, its name and text, maximum length, tooltip, key filter, change
+    // rule and its limit, the partner field, and the leave limit (above, and
+    // below where signed).
+    static const std::vector<FieldRule> table = {
+        {"txtGHADeg", "GHA degrees", &E::txtGHADeg, GHADeg, "Range 0 to 719", KeyFilter::Digits,
+         ChangeRule::Range, 719, "txtGHAMin", 719},
+        {"txtGHAMin", "GHA minutes", &E::txtGHAMin, GHAMin, kMinutesTip, KeyFilter::Decimal,
+         ChangeRule::Range, kMinutes, "txtGHADeg", kMinutes},
+        {"txtDecDeg", "Declination degrees", &E::txtDecDeg, DecDeg, "Range 0 to 90",
+         KeyFilter::Digits, ChangeRule::Locking, 90, "txtDecMin", 90},
+        {"txtDecMin", "Declination minutes", &E::txtDecMin, DecMin, kMinutesTip, KeyFilter::Decimal,
+         ChangeRule::Range, kMinutes, "txtDecDeg", kMinutes},
+        {"txtHoDeg", "Ho degrees", &E::txtHoDeg, HoDeg,
+         "Range 0 to 88 for LoC, 0 to 75 for NASR, 0 to 85 for 229, 0 to 90 for others",
+         KeyFilter::Digits, ChangeRule::HoDegrees, 88, "txtHoMin", 90},
+        {"txtHoMin", "Ho minutes", &E::txtHoMin, HoMin, "Range -59.9 to 59.9",
+         KeyFilter::SignedDecimal, ChangeRule::HoMinutes, kMinutes, "txtHoDeg", kMinutes,
+         -kMinutes},
+        {"txtLDeg", "DR latitude degrees", &E::txtLDeg, LDeg, "Range 0 to 90", KeyFilter::Digits,
+         ChangeRule::Locking, 90, "txtLMin", 90},
+        {"txtLMin", "DR latitude minutes", &E::txtLMin, LMin, kMinutesTip, KeyFilter::Decimal,
+         ChangeRule::Range, kMinutes, "txtLDeg", kMinutes},
+        {"txtLoDeg", "DR longitude degrees", &E::txtLoDeg, LoDeg, "Range 0 to 180",
+         KeyFilter::Digits, ChangeRule::Locking, 180, "txtLoMin", 180},
+        {"txtLoMin", "DR longitude minutes", &E::txtLoMin, LoMin, kMinutesTip, KeyFilter::Decimal,
+         ChangeRule::Range, kMinutes, "txtLoDeg", kMinutes},
+    };
+    return table;
+}
+
+const FieldRule& RuleOf(std::string Entries::*text)
+{
+    const std::vector<FieldRule>& table = FieldRuleTable();
+    return *std::find_if(table.begin(), table.end(),
+                         [text](const FieldRule& r) { return r.text == text; });
+}
+
+const FieldRule& PartnerOf(const FieldRule& rule)
+{
+    const std::vector<FieldRule>& table = FieldRuleTable();
+    return *std::find_if(table.begin(), table.end(), [&rule](const FieldRule& r) {
+        return std::string_view(r.field) == rule.partner;
+    });
+}
+
+bool KeyFilterAccepts(KeyFilter filter, int16_t code, bool textHoldsPoint, int selectionStart)
+{
+    switch (filter) {
+        case KeyFilter::Digits:
+            return IsDigit(code) || code == kBackspace;
+        case KeyFilter::Decimal:
+            if (IsDigit(code)) return true;
+            // The whole text before the key: a selected point counts too.
+            if (code == '.') return !textHoldsPoint;
+            return code == kBackspace;
+        case KeyFilter::SignedDecimal:
+            if (code == kBackspace || code == '\'' || code == '%') return true;
+            if (IsDigit(code)) return true;
+            // The start of the selection alone: the text is not looked at.
+            if (code == '-' || code == '+') return selectionStart == 0;
+            if (code == '.') return !textHoldsPoint;
+            return false;
+    }
+    return false;
+}
+
+bool OutOfRange(const FieldRule& rule, double value, double partnerValue)
+{
+    switch (rule.change) {
+        case ChangeRule::Range:
+            return value > rule.limit;
+        case ChangeRule::Locking:
+        case ChangeRule::HoDegrees:
+            return value > rule.limit || (value == rule.limit && partnerValue != 0);
+        case ChangeRule::HoMinutes:
+            return value > rule.limit || value < -rule.limit;
+    }
+    return false;
+}
+
+bool HoldsTheFocus(const FieldRule& rule, double value)
+{
+    return value > rule.leaveAbove || value < rule.leaveBelow;
+}
+
+TextFault FaultOfText(const FieldRule& rule, std::string_view utf8)
+{
+    const std::optional<std::u32string> points = CodePoints(utf8);
+    if (!points) return TextFault::NotUtf8;
+    // Typed from its last character to its first, each at the start of the
+    // field: a sign is then always where the filter takes one, and each
+    // point meets the text after it. Every other test of the filters is the
+    // same wherever the caret stands, so no other order types more.
+    bool holdsPoint = false;
+    for (auto c = points->rbegin(); c != points->rend(); ++c) {
+        // What a key delivers beyond the first plane meets the filter as its
+        // first half; a backspace deletes rather than types.
+        const auto code = static_cast<int16_t>(*c > 0xFFFF ? 0xD800 : *c);
+        if (code == kBackspace || !KeyFilterAccepts(rule.filter, code, holdsPoint, 0))
+            return *c == ',' && rule.filter != KeyFilter::Digits ? TextFault::DecimalComma
+                                                                 : TextFault::Character;
+        holdsPoint = holdsPoint || *c == '.';
+    }
+    // Every character the filters take is one character of the field.
+    if (points->size() > static_cast<std::size_t>(rule.maxLength)) return TextFault::TooLong;
+    return TextFault::None;
+}
+
+std::string DescribeFault(const FieldRule& rule, TextFault fault)
+{
+    switch (fault) {
+        case TextFault::None:
+            return {};
+        case TextFault::NotUtf8:
+            return "the text is not valid UTF-8";
+        case TextFault::Character:
+            switch (rule.filter) {
+                case KeyFilter::Digits:
+                    return "the field takes digits only";
+                case KeyFilter::Decimal:
+                    return "the field takes digits and one point";
+                case KeyFilter::SignedDecimal:
+                    return "the field takes digits, one point, + or -, ' and %";
+            }
+            break;
+        case TextFault::DecimalComma:
+            return "the decimal point is \".\"";
+        case TextFault::TooLong:
+            return "the field holds at most " + std::to_string(rule.maxLength) + " characters";
+    }
+    return {};
+}
+
+}  // namespace tohlu

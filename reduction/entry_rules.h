@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What each of the ten entry fields may hold: its length, the key filter
+// that accepts or drops each typed character, the range its change rule
+// flags and the limit its leave rule holds the focus at. One table row per
+// field. The window runs these rules on its fields' events; the
+// command-line tool asks of a whole text whether the window's field could
+// ever hold it, with the same filters and limits.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "reduction/entries.h"
+
+namespace tohlu {
+
+enum class KeyFilter {
+    Digits,         // whole degrees: digits and backspace
+    Decimal,        // unsigned minutes: digits, one point, backspace
+    SignedDecimal,  // Ho minutes: as Decimal, with a leading sign, apostrophe and percent
+};
+
+enum class ChangeRule {
+    Range,      // flag above the limit
+    Locking,    // flag above the limit; lock the minutes exactly at it
+    HoDegrees,  // flag above 88; lock the Ho minutes exactly at 88
+    HoMinutes,  // flag beyond +-59.9; empty and lock the Ho degrees while negative
+};
+
+struct FieldRule {
+    const char* field;  // the control: "txtGHADeg"
+    const char* name;   // as the navigator knows it, and a screen reader says it
+    std::string Entries::*text;
+    int maxLength;
+    const char* tooltip;
+    KeyFilter filter;
+    ChangeRule change;
+    double limit;         // the change rule's limit
+    const char* partner;  // the other field of the pair
+    // The leave rule keeps the focus while the value lies outside these.
+    double leaveAbove;
+    double leaveBelow = -std::numeric_limits<double>::infinity();
+};
+
+// The table, in tab order.
+const std::vector<FieldRule>& FieldRuleTable();
+const FieldRule& RuleOf(std::string Entries::*text);
+const FieldRule& PartnerOf(const FieldRule& rule);
+
+inline constexpr int16_t kBackspace = '\b';
+
+// Whether the key filter accepts a typed character code. The text is the
+// field's before the key; the filters ask only whether it holds a decimal
+// point anywhere (a selected one counts too) and where the selection starts
+// (the caret when nothing is selected).
+bool KeyFilterAccepts(KeyFilter filter, int16_t code, bool textHoldsPoint, int selectionStart);
+
+// Whether the change rule paints the field out of range, its partner field
+// holding partnerValue.
+bool OutOfRange(const FieldRule& rule, double value, double partnerValue);
+
+// Whether the leave rule keeps the focus in the field.
+bool HoldsTheFocus(const FieldRule& rule, double value);
+
+// Why the field could never hold this UTF-8 text, whatever was typed, in
+// whatever order: a character its key filter refuses wherever the caret
+// stands (a second point among them), or more characters than it holds.
+enum class TextFault { None, NotUtf8, Character, DecimalComma, TooLong };
+TextFault FaultOfText(const FieldRule& rule, std::string_view utf8);
+
+// The fault in words, as "the field takes digits and one point".
+std::string DescribeFault(const FieldRule& rule, TextFault fault);
+
+}  // namespace tohlu

@@ -4,6 +4,8 @@
 // of N such sights for timing the whole program and its memory
 // (scripts/bench.sh).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 
 #include "sheet/batch.h"
 #include "sheet/csv.h"
+#include "sheet/output.h"
 #include "surface/text_surface.h"
 #include "tools/sight_sample.h"
 #include "worksheet/work_sight.h"
@@ -47,18 +50,17 @@ void Batch(benchmark::State& state, tohlu::sheet::BatchOutput output)
 {
     constexpr long kSights = 10000;
     std::string csv = SightsCsv(kSights);
-    std::FILE* out = std::fopen("/dev/null", "w");
-    static char outBuffer[1 << 16];
-    std::setvbuf(out, outBuffer, _IOFBF, sizeof outBuffer);
+    const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    tohlu::sheet::Output out(devNull);
+    tohlu::sheet::Output err(STDERR_FILENO);
     tohlu::sheet::BatchOptions options;
     options.output = output;
     for (auto _ : state) {
-        std::FILE* in = fmemopen(csv.data(), csv.size(), "r");
-        const tohlu::sheet::BatchCounts counts = tohlu::sheet::RunBatch(in, options, out, stderr);
-        std::fclose(in);
+        tohlu::sheet::LineReader in{std::string_view(csv)};
+        const tohlu::sheet::BatchCounts counts = tohlu::sheet::RunBatch(in, options, out, err);
         if (counts.sights != kSights) state.SkipWithError("not every sight was reduced");
     }
-    std::fclose(out);
+    out.Close();
     state.SetItemsProcessed(state.iterations() * kSights);
 }
 

@@ -16,40 +16,6 @@ bool IsDigit(int16_t code)
     return code >= '0' && code <= '9';
 }
 
-// The code points of a UTF-8 text, or none when it is not UTF-8 (overlong
-// forms, surrogates and cut-off sequences included).
-std::optional<std::u32string> CodePoints(std::string_view utf8)
-{
-    std::u32string points;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        int bytes = 0;
-        char32_t least = 0;
-        if (b < 0x80) {
-            bytes = 1;
-        } else if (b >= 0xC2 && b <= 0xDF) {
-            bytes = 2, least = 0x80;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            bytes = 3, least = 0x800;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            bytes = 4, least = 0x10000;
-        } else {
-            return std::nullopt;
-        }
-        if (i + bytes > utf8.size()) return std::nullopt;
-        char32_t c = bytes == 1 ? b : b & (0xFF >> (bytes + 1));
-        for (int k = 1; k < bytes; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + k]);
-            if ((next & 0xC0) != 0x80) return std::nullopt;
-            c = (c << 6) | (next & 0x3F);
-        }
-        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-        points += c;
-        i += bytes;
-    }
-    return points;
-}
-
 }  // namespace
 
 const std::vector<FieldRule>& FieldRuleTable()
@@ -143,26 +109,64 @@ bool HoldsTheFocus(const FieldRule& rule, double value)
     return value > rule.leaveAbove || value < rule.leaveBelow;
 }
 
+std::size_t DecodeUtf8(std::string_view text, char32_t& c)
+{
+    const auto b = static_cast<unsigned char>(text[0]);
+    std::size_t bytes = 0;
+    char32_t least = 0;
+    if (b < 0x80) {
+        c = b;
+        return 1;
+    }
+    if (b >= 0xC2 && b <= 0xDF) {
+        bytes = 2, least = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        bytes = 3, least = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        bytes = 4, least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (bytes > text.size()) return 0;
+    c = b & (0xFF >> (bytes + 1));
+    for (std::size_t k = 1; k < bytes; ++k) {
+        const auto next = static_cast<unsigned char>(text[k]);
+        if ((next & 0xC0) != 0x80) return 0;
+        c = (c << 6) | (next & 0x3F);
+    }
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+    return bytes;
+}
+
 TextFault FaultOfText(const FieldRule& rule, std::string_view utf8)
 {
-    const std::optional<std::u32string> points = CodePoints(utf8);
-    if (!points) return TextFault::NotUtf8;
+    std::size_t characters = 0;
+    char32_t c = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++characters) {
+        const std::size_t bytes = DecodeUtf8(utf8.substr(i), c);
+        if (bytes == 0) return TextFault::NotUtf8;
+        i += bytes;
+    }
     // Typed from its last character to its first, each at the start of the
     // field: a sign is then always where the filter takes one, and each
     // point meets the text after it. Every other test of the filters is the
     // same wherever the caret stands, so no other order types more.
     bool holdsPoint = false;
-    for (auto c = points->rbegin(); c != points->rend(); ++c) {
+    for (std::size_t end = utf8.size(); end > 0;) {
+        std::size_t start = end - 1;
+        while (start > 0 && (static_cast<unsigned char>(utf8[start]) & 0xC0) == 0x80) --start;
+        DecodeUtf8(utf8.substr(start, end - start), c);
+        end = start;
         // What a key delivers beyond the first plane meets the filter as its
         // first half; a backspace deletes rather than types.
-        const auto code = static_cast<int16_t>(*c > 0xFFFF ? 0xD800 : *c);
+        const auto code = static_cast<int16_t>(c > 0xFFFF ? 0xD800 : c);
         if (code == kBackspace || !KeyFilterAccepts(rule.filter, code, holdsPoint, 0))
-            return *c == ',' && rule.filter != KeyFilter::Digits ? TextFault::DecimalComma
-                                                                 : TextFault::Character;
-        holdsPoint = holdsPoint || *c == '.';
+            return c == ',' && rule.filter != KeyFilter::Digits ? TextFault::DecimalComma
+                                                                : TextFault::Character;
+        holdsPoint = holdsPoint || c == '.';
     }
     // Every character the filters take is one character of the field.
-    if (points->size() > static_cast<std::size_t>(rule.maxLength)) return TextFault::TooLong;
+    if (characters > static_cast<std::size_t>(rule.maxLength)) return TextFault::TooLong;
     return TextFault::None;
 }
 

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <limits>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +64,11 @@ bool OutOfRange(const FieldRule& rule, double value, double partnerValue);
 
 // Whether the leave rule keeps the focus in the field.
 bool HoldsTheFocus(const FieldRule& rule, double value);
+
+// The code point of the well-formed UTF-8 sequence at the start of text, and
+// its length in bytes; 0 where none stands there (a stray or cut-off byte, an
+// overlong form, a surrogate, beyond U+10FFFF).
+std::size_t DecodeUtf8(std::string_view text, char32_t& c);
 
 // Why the field could never hold this UTF-8 text, whatever was typed, in
 // whatever order: a character its key filter refuses wherever the caret

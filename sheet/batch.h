@@ -3,7 +3,8 @@
 // reduces it, printed as it is read.
 #pragma once
 
-#include <cstdio>
+#include "sheet/csv.h"
+#include "sheet/output.h"
 
 namespace tohlu::sheet {
 
@@ -20,12 +21,19 @@ struct BatchOptions {
 struct BatchCounts {
     long sights = 0;   // lines reduced, a worksheet or a message
     long refused = 0;  // lines that are not a sight, each reported on err
+    // The run ended before the end of the stream: a header or a file that
+    // cannot be read as sights, a failed read or write.
+    bool endedEarly = false;
+    int readError = 0;  // the errno of a failed read
 };
 
 // One sight a line: the thirteen fields in the order of kFieldNames, or in
-// the order an optional header line names them. Blank lines, lines of empty
-// fields and lines starting with '#' are skipped; a line that is not a sight
-// is reported on err as "line N: why" and the rest go on.
-BatchCounts RunBatch(std::FILE* in, const BatchOptions& options, std::FILE* out, std::FILE* err);
+// the order an optional header line names them (a header may name further
+// columns, which are passed over). Blank lines, lines of empty fields and
+// lines starting with '#' are skipped; a line that is not a sight is
+// reported on err as "line N: why" (and in the summary as a row with the
+// reason), and the rest go on. A header or a file that cannot be read as
+// sights ends the run before any sight, as does a failed write.
+BatchCounts RunBatch(LineReader& in, const BatchOptions& options, Output& out, Output& err);
 
 }  // namespace tohlu::sheet

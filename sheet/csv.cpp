@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheet/csv.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace tohlu::sheet {
@@ -23,42 +27,70 @@ std::string_view Trimmed(std::string_view s)
 
 }  // namespace
 
-LineReader::LineReader(std::FILE* in) : in_(in), buffer_(kPiece) {}
+LineReader::LineReader(int fd) : fd_(fd), buffer_(kPiece) {}
 
-bool LineReader::Next(std::string_view& line)
+LineReader::LineReader(std::string_view text) : text_(text), buffer_(kPiece) {}
+
+bool LineReader::Fill()
 {
-    for (;;) {
-        const char* from = buffer_.data() + begin_;
-        if (const void* lf = std::memchr(from, '\n', end_ - begin_)) {
-            const std::size_t length = static_cast<const char*>(lf) - from;
-            line = std::string_view(from, length);
-            begin_ += length + 1;
-            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-            return true;
-        }
-        if (atEnd_) {
-            if (begin_ == end_) return false;
-            // A last line without its LF.
-            line = std::string_view(from, end_ - begin_);
-            begin_ = end_;
-            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-            return true;
-        }
-        // Keep the unfinished line at the front and read on; grow only for a
-        // line longer than the buffer.
-        std::memmove(buffer_.data(), from, end_ - begin_);
-        end_ -= begin_;
-        begin_ = 0;
-        if (buffer_.size() - end_ < kPiece / 2) buffer_.resize(buffer_.size() * 2);
-        const std::size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, in_);
+    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+    char* to = buffer_.data() + end_;
+    const std::size_t room = buffer_.size() - end_;
+    if (fd_ < 0) {
+        const std::size_t got = std::min(room, text_.size());
+        std::memcpy(to, text_.data(), got);
+        text_.remove_prefix(got);
         end_ += got;
-        if (got == 0) atEnd_ = true;
+        return got > 0;
+    }
+    for (;;) {
+        const ssize_t got = read(fd_, to, room);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) error_ = errno;
+        if (got <= 0) return false;
+        end_ += static_cast<std::size_t>(got);
+        return true;
     }
 }
 
-bool LineReader::Failed() const
+LineReader::Got LineReader::Next(std::string_view& line)
 {
-    return std::ferror(in_) != 0;
+    for (;;) {
+        if (afterCr_ && begin_ < end_) {
+            afterCr_ = false;
+            if (buffer_[begin_] == '\n') ++begin_;
+        }
+        const char* from = buffer_.data() + begin_;
+        const char* to = buffer_.data() + end_;
+        const char* lineEnd = std::find_if(from, to, [](char c) { return c == '\n' || c == '\r'; });
+        if (lineEnd != to) {
+            line = std::string_view(from, static_cast<std::size_t>(lineEnd - from));
+            begin_ += line.size() + 1;
+            afterCr_ = *lineEnd == '\r';
+            const bool tooLong = passingOver_ || line.size() > kLongestLine;
+            passingOver_ = false;
+            return tooLong ? Got::TooLong : Got::Line;
+        }
+        if (atEnd_) {
+            // What came before a failed read is no whole line.
+            if (error_) return Got::Failed;
+            if (begin_ == end_ && !passingOver_) return Got::End;
+            // A last line without its line end.
+            line = std::string_view(from, end_ - begin_);
+            begin_ = end_;
+            const bool tooLong = passingOver_ || line.size() > kLongestLine;
+            passingOver_ = false;
+            return tooLong ? Got::TooLong : Got::Line;
+        }
+        // Of a line longer than any sight only the fact is kept.
+        if (end_ - begin_ > kLongestLine) {
+            passingOver_ = true;
+            begin_ = end_;
+        }
+        if (!Fill()) atEnd_ = true;
+    }
 }
 
 std::optional<std::string> SplitFields(std::string_view line, std::deque<std::string>& store,

@@ -2,7 +2,6 @@
 // Lines of a CSV file as a spreadsheet saves it, read a piece at a time.
 #pragma once
 
-#include <cstdio>
 #include <deque>
 #include <optional>
 #include <string>
@@ -11,23 +10,41 @@
 
 namespace tohlu::sheet {
 
-// Reads a stream line by line in fixed pieces, so memory follows the longest
-// line, never the length of the stream.
+// Reads a stream line by line in fixed pieces, so memory stays the same
+// whatever the stream holds. A line ends at LF, CR or CR LF; a line longer
+// than any sight can be is passed over, never held whole.
 class LineReader {
 public:
-    explicit LineReader(std::FILE* in);
+    static constexpr std::size_t kLongestLine = 4096;  // bytes
 
-    // The next line, without its LF and a CR before it; false at the end. The
-    // text stays valid until the next call.
-    bool Next(std::string_view& line);
-    // Whether reading stopped on an error rather than at the end.
-    bool Failed() const;
+    // Reads a file descriptor as it comes: from a terminal, a line at a time.
+    explicit LineReader(int fd);
+    // Reads text already in memory (tests, fuzzing).
+    explicit LineReader(std::string_view text);
+
+    enum class Got {
+        Line,     // the next line, without its line end
+        TooLong,  // a line of more than kLongestLine bytes, passed over
+        End,
+        Failed,  // the read failed: Error() tells why
+    };
+    // The line stays valid until the next call.
+    Got Next(std::string_view& line);
+    int Error() const { return error_; }
 
 private:
-    std::FILE* in_;
+    // Reads more after the kept part of the buffer; false at the end or on a
+    // failure.
+    bool Fill();
+
+    int fd_ = -1;
+    std::string_view text_;  // what is left of the text in memory
     std::vector<char> buffer_;
     std::size_t begin_ = 0, end_ = 0;
     bool atEnd_ = false;
+    bool afterCr_ = false;      // an LF that comes next ends no line of its own
+    bool passingOver_ = false;  // inside a line too long to keep
+    int error_ = 0;
 };
 
 // Splits one line into its fields: separated by commas; a field in double

@@ -1,18 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tohlu-sheet: the reduce command of the window, on the command line.
 //
-//   tohlu-sheet [--record] GHADeg GHAMin DecDeg DecMin DecName HoDeg HoMin
+//   tohlu-sheet [--record] [--] GHADeg GHAMin DecDeg DecMin DecName HoDeg HoMin
 //               LDeg LMin LName LoDeg LoMin LoName
 //   tohlu-sheet --batch FILE [--record | --summary]
 //
-// The ten field texts as typed (an empty argument is an empty field, and no
-// text may be longer than its field holds) and the three list choices as one
-// letter each: N or S, N or S, W or E. With --batch, one sight a line of a
-// CSV file (- for standard input).
+// The ten field texts as typed (an empty argument is an empty field; each
+// one a text the window's field could hold) and the three list choices as
+// one letter each: N or S, N or S, W or E. With --batch, one sight a line of
+// a CSV file (- for standard input).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -21,6 +24,8 @@
 #include "reduction/entries.h"
 #include "reduction/record.h"
 #include "sheet/batch.h"
+#include "sheet/csv.h"
+#include "sheet/output.h"
 #include "sheet/report.h"
 #include "sheet/sight_fields.h"
 #include "surface/text_surface.h"
@@ -28,38 +33,71 @@
 
 namespace {
 
+using tohlu::sheet::Output;
+
 constexpr const char* kUsage =
-    "usage: tohlu-sheet [--record] GHADeg GHAMin DecDeg DecMin DecName(N|S) HoDeg HoMin "
+    "usage: tohlu-sheet [--record] [--] GHADeg GHAMin DecDeg DecMin DecName(N|S) HoDeg HoMin "
     "LDeg LMin LName(N|S) LoDeg LoMin LoName(W|E)\n"
     "       tohlu-sheet --batch FILE [--record | --summary]\n"
-    "       tohlu-sheet --help | --version\n";
+    "       tohlu-sheet -h | --help | -V | --version\n";
 
 constexpr const char* kHelp =
     "\n"
     "Reduces a sight by the Tohlu method and prints its worksheet, as the window's\n"
     "Tohlu command does. Give the ten field texts as typed (an empty argument is\n"
-    "an empty field) and the three names as one letter each.\n"
+    "an empty field) and the three names as one letter each. A text the window's\n"
+    "field could not hold (a character its keys refuse, too long, or beyond the\n"
+    "limit the field holds the focus at) is refused, never read as another number.\n"
     "\n"
-    "  --record      also print every working value of the reduction\n"
-    "  --batch FILE  one sight a line of a CSV file (- reads standard input): the\n"
-    "                thirteen fields in the order above, or in the order of a\n"
-    "                header line naming them; blank lines and lines starting with\n"
-    "                # are skipped. Prints \"sight N\" (N the line number), the\n"
-    "                worksheet or message, and a blank line for each sight.\n"
-    "  --summary     with --batch: CSV of line, Hc, Zn, intercept, direction and\n"
-    "                message, one row a sight\n"
-    "  --help        print this help\n"
-    "  --version     print the version\n"
+    "  --record        also print every working value of the reduction\n"
+    "  --batch FILE    one sight a line of a CSV file (- reads standard input): the\n"
+    "  --batch=FILE    thirteen fields in the order above, or in the order of a\n"
+    "                  header line naming them (other columns are passed over);\n"
+    "                  blank lines and lines starting with # are skipped. Prints\n"
+    "                  \"sight N\" (N the line number), the worksheet or message, and\n"
+    "                  a blank line for each sight.\n"
+    "  --summary       with --batch: CSV of line, Hc, Zn, intercept, direction and\n"
+    "                  message, one row a sight line (a refused one with its reason)\n"
+    "  -h, --help      print this help\n"
+    "  -V, --version   print the version\n"
+    "  --              end of the options\n"
     "\n"
-    "A line of a batch that is not a sight is reported on standard error as\n"
-    "\"line N: why\" and the others are reduced. Exit status: 0, 1 when a batch\n"
-    "line was refused, 2 on a usage error.\n";
+    "A refused sight or batch line is reported on standard error (\"line N: why\"\n"
+    "in a batch, where the other lines go on). Exit status: 0, 1 when a sight or\n"
+    "a batch line was refused, 2 on a usage error or when the input cannot be\n"
+    "read or the output cannot be written.\n";
 
-int Usage(const std::string& why = {})
+struct Streams {
+    Output out{STDOUT_FILENO};
+    Output err{STDERR_FILENO};
+    bool inputClosed = false, outputClosed = false;
+};
+
+void Say(Streams& s, const std::string& what)
 {
-    if (!why.empty()) std::fprintf(stderr, "tohlu-sheet: %s\n", why.c_str());
-    std::fputs(kUsage, stderr);
+    s.out.Flush();
+    s.err.Write("tohlu-sheet: " + what + "\n");
+}
+
+int Usage(Streams& s, const std::string& why = {})
+{
+    if (!why.empty()) Say(s, why);
+    s.err.Write(kUsage);
     return 2;
+}
+
+// What was written is whole, or the status says it is not.
+int Finish(Streams& s, int status)
+{
+    if (s.outputClosed) {
+        Say(s, "cannot write the output: standard output is closed");
+        return 2;
+    }
+    if (!s.out.Close()) {
+        Say(s, tohlu::sheet::WriteFailure(s.out.Error()));
+        return 2;
+    }
+    return s.err.Failed() ? 2 : status;
 }
 
 struct Options {
@@ -68,96 +106,154 @@ struct Options {
     std::vector<std::string_view> operands;
 };
 
-// Every option is longer than any field holds, so an argument that spells
-// one is never a field text, wherever it stands.
+bool Letter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Options are words of letters after "-" or "--"; a field text never holds a
+// letter, so "-5", "-" and "--5" stay field texts.
 std::string ReadOptions(int argc, char** argv, Options& o)
 {
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        bool* flag = arg == "--help"      ? &o.help
-                     : arg == "--version" ? &o.version
-                     : arg == "--record"  ? &o.record
-                     : arg == "--summary" ? &o.summary
-                                          : nullptr;
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-' ||
+            !(Letter(arg[1]) || (arg[1] == '-' && arg.size() > 2 && Letter(arg[2])))) {
+            if (!optionsEnded && arg == "--")
+                optionsEnded = true;
+            else
+                o.operands.push_back(arg);
+            continue;
+        }
+        bool* flag = arg == "--help" || arg == "-h"      ? &o.help
+                     : arg == "--version" || arg == "-V" ? &o.version
+                     : arg == "--record"                 ? &o.record
+                     : arg == "--summary"                ? &o.summary
+                                                         : nullptr;
         if (flag) {
             if (*flag) return std::string(arg) + " given twice";
             *flag = true;
-        } else if (arg == "--batch") {
+        } else if (arg == "--batch" || arg.substr(0, 8) == "--batch=") {
             if (o.batch) return "--batch given twice";
-            if (i + 1 == argc) return "--batch needs a FILE";
-            o.batch = argv[++i];
-        } else if (arg.size() > 2 && arg.substr(0, 2) == "--" && arg[2] != '.' &&
-                   (arg[2] < '0' || arg[2] > '9')) {
-            return "unknown option " + std::string(arg);
+            if (arg == "--batch") {
+                if (i + 1 == argc) return "--batch needs a FILE";
+                o.batch = argv[++i];
+            } else {
+                o.batch = argv[i] + 8;
+            }
+            if (!*o.batch) return "--batch needs a FILE";
         } else {
-            o.operands.push_back(arg);
+            return "unknown option " + std::string(arg);
         }
     }
     return {};
 }
 
-int OneSight(const Options& o)
+int OneSight(Streams& s, const Options& o)
 {
-    if (o.summary) return Usage("--summary goes with --batch");
-    if (o.operands.size() != tohlu::sheet::kFieldCount) return Usage();
+    if (o.summary) return Usage(s, "--summary goes with --batch");
+    const std::size_t count = tohlu::sheet::kFieldCount;
+    if (o.operands.empty()) return Usage(s);
+    if (o.operands.size() != count)
+        return Usage(s, "expected " + std::to_string(count) + " field texts, got " +
+                            std::to_string(o.operands.size()));
     std::array<std::string_view, tohlu::sheet::kFieldCount> texts;
     std::copy(o.operands.begin(), o.operands.end(), texts.begin());
     tohlu::Entries e;
-    if (const auto why = tohlu::sheet::FillEntries(texts, e)) return Usage(*why);
+    const tohlu::sheet::FieldCheck check = tohlu::sheet::FillEntries(texts, e);
+    if (check.refusal) {
+        Say(s, *check.refusal);
+        return Finish(s, 1);
+    }
+    for (const std::string& warning : check.warnings) Say(s, warning);
 
     tohlu::Record r;
     tohlu::Initialize(r);
     tohlu::TextSurface surface;
+    std::string text;
     // A stopped reduction is an answer, not a failure of the tool: exit 0.
     if (const auto message = tohlu::WorkSight(r, e, surface))
-        std::printf("message: %s\n", message->c_str());
+        text = "message: " + *message + "\n";
     else
-        std::fputs(surface.Text().c_str(), stdout);
-    if (o.record) tohlu::sheet::PrintRecord(r, stdout);
-    return 0;
+        text = surface.Text();
+    if (o.record) tohlu::sheet::AppendRecord(r, text);
+    s.out.Write(text);
+    return Finish(s, 0);
 }
 
-int Batch(const Options& o)
+int Batch(Streams& s, const Options& o)
 {
-    if (!o.operands.empty()) return Usage("--batch takes no field texts");
-    if (o.summary && o.record) return Usage("--summary and --record do not go together");
+    if (!o.operands.empty()) return Usage(s, "--batch takes no field texts");
+    if (o.summary && o.record) return Usage(s, "--summary and --record do not go together");
     const bool standardInput = std::strcmp(o.batch, "-") == 0;
-    std::FILE* in = standardInput ? stdin : std::fopen(o.batch, "rb");
-    if (!in) {
-        std::fprintf(stderr, "tohlu-sheet: %s: %s\n", o.batch, std::strerror(errno));
+    const std::string name = standardInput ? "standard input" : o.batch;
+    if (standardInput && s.inputClosed) {
+        Say(s, "standard input is closed");
         return 2;
     }
-    // Large writes: a batch prints far more than it reads.
-    static char outBuffer[1 << 16];
-    std::setvbuf(stdout, outBuffer, _IOFBF, sizeof outBuffer);
+    const int in = standardInput ? STDIN_FILENO : open(o.batch, O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        Say(s, name + ": " + std::strerror(errno));
+        return 2;
+    }
+    struct stat st {};
+    if (fstat(in, &st) == 0 && S_ISDIR(st.st_mode)) {
+        Say(s, name + " is a folder, not a file of sights");
+        if (!standardInput) close(in);
+        return 2;
+    }
     tohlu::sheet::BatchOptions options;
     options.output =
         o.summary ? tohlu::sheet::BatchOutput::Summary : tohlu::sheet::BatchOutput::Worksheets;
     options.withRecord = o.record;
-    const tohlu::sheet::BatchCounts counts = tohlu::sheet::RunBatch(in, options, stdout, stderr);
-    const bool readFailed = std::ferror(in) != 0;
-    if (!standardInput) std::fclose(in);
-    if (readFailed) {
-        std::fprintf(stderr, "tohlu-sheet: %s: read error\n", o.batch);
+    tohlu::sheet::LineReader reader(in);
+    const tohlu::sheet::BatchCounts counts = tohlu::sheet::RunBatch(reader, options, s.out, s.err);
+    if (!standardInput) close(in);
+    if (counts.readError) {
+        Say(s, name + ": read error: " + std::strerror(counts.readError));
+        Finish(s, 2);
         return 2;
     }
-    return counts.refused > 0 ? 1 : 0;
+    return Finish(s, counts.refused > 0 ? 1 : 0);
+}
+
+// A standard stream the caller closed is held open on /dev/null, so that no
+// file opened later takes its number; whether it was closed is kept.
+bool HoldOpen(int fd)
+{
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) return false;
+    const int held = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (held >= 0 && held != fd) {
+        dup2(held, fd);
+        close(held);
+    }
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    const bool inputClosed = HoldOpen(STDIN_FILENO);
+    const bool outputClosed = HoldOpen(STDOUT_FILENO);
+    HoldOpen(STDERR_FILENO);
+    Streams s;
+    s.err.SetUnbuffered();
+    s.inputClosed = inputClosed;
+    s.outputClosed = outputClosed;
+
     Options o;
-    if (const std::string why = ReadOptions(argc, argv, o); !why.empty()) return Usage(why);
+    if (const std::string why = ReadOptions(argc, argv, o); !why.empty()) return Usage(s, why);
     if (o.help) {
-        std::fputs(kUsage, stdout);
-        std::fputs(kHelp, stdout);
-        return 0;
+        s.out.Write(kUsage);
+        s.out.Write(kHelp);
+        return Finish(s, 0);
     }
     if (o.version) {
-        std::puts("tohlu-sheet " TOHLU_VERSION);
-        return 0;
+        s.out.Write("tohlu-sheet " TOHLU_VERSION "\n");
+        return Finish(s, 0);
     }
-    return o.batch ? Batch(o) : OneSight(o);
+    if (outputClosed) return Finish(s, 2);
+    return o.batch ? Batch(s, o) : OneSight(s, o);
 }

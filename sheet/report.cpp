@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheet/report.h"
 
+#include <cstdio>
 #include <type_traits>
 
 namespace tohlu::sheet {
@@ -31,14 +32,16 @@ bool StartsWith(std::string_view s, std::string_view prefix)
 
 }  // namespace
 
-void PrintRecord(const Record& r, std::FILE* out)
+void AppendRecord(const Record& r, std::string& text)
 {
-    std::fputs("record:\n", out);
-    VisitFields(r, [out](const char* name, const auto& field) {
+    text += "record:\n";
+    char line[96];
+    VisitFields(r, [&](const char* name, const auto& field) {
         if constexpr (std::is_same_v<std::remove_cvref_t<decltype(field)>, double>)
-            std::fprintf(out, "%s %.17g\n", name, field);
+            std::snprintf(line, sizeof line, "%s %.17g\n", name, field);
         else
-            std::fprintf(out, "%s %d\n", name, static_cast<int>(field));
+            std::snprintf(line, sizeof line, "%s %d\n", name, static_cast<int>(field));
+        text += line;
     });
 }
 

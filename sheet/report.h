@@ -2,7 +2,6 @@
 // What the tool prints of a reduced sight besides its worksheet.
 #pragma once
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,7 +11,7 @@
 namespace tohlu::sheet {
 
 // "record:", then every field of the record as "name value", one a line.
-void PrintRecord(const Record& r, std::FILE* out);
+void AppendRecord(const Record& r, std::string& text);
 
 // The results of a sight as its worksheet prints them.
 struct Summary {

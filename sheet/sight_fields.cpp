@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheet/sight_fields.h"
 
+#include <cstdio>
+
+#include "reduction/entry_rules.h"
+#include "reduction/field_value.h"
+
 namespace tohlu::sheet {
 
 const std::array<std::string_view, kFieldCount> kFieldNames = {
@@ -12,15 +17,13 @@ namespace {
 struct FieldText {
     std::size_t index;
     std::string Entries::*text;
-    int maxLength;
 };
 
 constexpr FieldText kTexts[] = {
-    {0, &Entries::txtGHADeg, MaxLength::GHADeg}, {1, &Entries::txtGHAMin, MaxLength::GHAMin},
-    {2, &Entries::txtDecDeg, MaxLength::DecDeg}, {3, &Entries::txtDecMin, MaxLength::DecMin},
-    {5, &Entries::txtHoDeg, MaxLength::HoDeg},   {6, &Entries::txtHoMin, MaxLength::HoMin},
-    {7, &Entries::txtLDeg, MaxLength::LDeg},     {8, &Entries::txtLMin, MaxLength::LMin},
-    {10, &Entries::txtLoDeg, MaxLength::LoDeg},  {11, &Entries::txtLoMin, MaxLength::LoMin},
+    {0, &Entries::txtGHADeg}, {1, &Entries::txtGHAMin}, {2, &Entries::txtDecDeg},
+    {3, &Entries::txtDecMin}, {5, &Entries::txtHoDeg},  {6, &Entries::txtHoMin},
+    {7, &Entries::txtLDeg},   {8, &Entries::txtLMin},   {10, &Entries::txtLoDeg},
+    {11, &Entries::txtLoMin},
 };
 
 struct ListName {
@@ -35,65 +38,101 @@ constexpr ListName kLists[] = {
     {12, &Entries::cboLo, 'W', 'E'},
 };
 
-// The bytes of a sequence led by this byte, and the least code point it may
-// encode (shorter forms are refused); 0 for a byte that cannot lead.
-struct Lead {
-    int bytes;
-    char32_t least;
-};
-
-Lead LeadOf(unsigned char b)
+// A limit as the tooltips write it: 719, 59.9, -59.9.
+std::string Limit(double limit)
 {
-    if (b < 0x80) return {1, 0};
-    if (b >= 0xC2 && b <= 0xDF) return {2, 0x80};
-    if (b >= 0xE0 && b <= 0xEF) return {3, 0x800};
-    if (b >= 0xF0 && b <= 0xF4) return {4, 0x10000};
-    return {0, 0};
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", limit);
+    return text;
+}
+
+// Characters that show nothing or look like a blank: controls, no-break and
+// other spaces, joiners, marks of direction, the byte order mark.
+bool Unseen(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0xA0) || c == 0xAD || (c >= 0x2000 && c <= 0x200F) ||
+           (c >= 0x2028 && c <= 0x202F) || (c >= 0x205F && c <= 0x206F) || c == 0x3000 ||
+           c == 0xFEFF || (c >= 0xFFF0 && c <= 0xFFFF);
 }
 
 }  // namespace
 
-std::optional<int> WindowLength(std::string_view utf8)
+std::string Quoted(std::string_view text)
 {
-    int units = 0;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        const Lead lead = LeadOf(b);
-        if (lead.bytes == 0 || i + lead.bytes > utf8.size()) return std::nullopt;
-        char32_t c = lead.bytes == 1 ? b : b & (0xFF >> (lead.bytes + 1));
-        for (int k = 1; k < lead.bytes; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + k]);
-            if ((next & 0xC0) != 0x80) return std::nullopt;
-            c = (c << 6) | (next & 0x3F);
+    std::string quoted = "\"";
+    char escape[16];
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t c = 0;
+        const std::size_t bytes = DecodeUtf8(text.substr(i), c);
+        if (bytes == 0) {
+            std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(text[i]));
+            quoted += escape;
+            ++i;
+            continue;
         }
-        if (c < lead.least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-        units += c >= 0x10000 ? 2 : 1;
-        i += lead.bytes;
+        if (Unseen(c)) {
+            std::snprintf(escape, sizeof escape, "\\u{%04X}", static_cast<unsigned>(c));
+            quoted += escape;
+        } else {
+            if (c == '"' || c == '\\') quoted += '\\';
+            quoted.append(text.substr(i, bytes));
+        }
+        i += bytes;
     }
-    return units;
+    quoted += '"';
+    return quoted;
 }
 
-std::optional<std::string> FillEntries(const std::array<std::string_view, kFieldCount>& texts,
-                                       Entries& e)
+FieldCheck FillEntries(const std::array<std::string_view, kFieldCount>& texts, Entries& e)
 {
+    FieldCheck check;
     for (const FieldText& f : kTexts) {
+        const FieldRule& rule = RuleOf(f.text);
         const std::string_view text = texts[f.index];
-        const std::optional<int> length = WindowLength(text);
-        if (!length) return std::string(kFieldNames[f.index]) + " is not valid UTF-8 text";
-        if (*length > f.maxLength)
-            return std::string(kFieldNames[f.index]) + " holds at most " +
-                   std::to_string(f.maxLength) + " characters";
+        if (const TextFault fault = FaultOfText(rule, text); fault != TextFault::None) {
+            check.refusal =
+                std::string(rule.name) + ' ' + Quoted(text) + ": " + DescribeFault(rule, fault);
+            return check;
+        }
+        const double value = FieldValue(text);
+        if (HoldsTheFocus(rule, value)) {
+            const double limit = value > rule.leaveAbove ? rule.leaveAbove : rule.leaveBelow;
+            check.refusal =
+                std::string(rule.name) + ' ' + std::string(text) + " is beyond " + Limit(limit);
+            return check;
+        }
         (e.*f.text).assign(text);
     }
     for (const ListName& l : kLists) {
         const std::string_view letter = texts[l.index];
-        if (letter.size() != 1 || (letter[0] != l.first && letter[0] != l.second))
-            return std::string(kFieldNames[l.index]) + " must be " + l.first + " or " + l.second;
+        if (letter.size() != 1 || (letter[0] != l.first && letter[0] != l.second)) {
+            check.refusal =
+                std::string(kFieldNames[l.index]) + " must be " + l.first + " or " + l.second;
+            return check;
+        }
         std::string& item = e.*l.item;
         item.assign(1, letter[0]);
         item += ' ';
     }
-    return std::nullopt;
+    // Negative Ho minutes empty the Ho degrees field and lock it: degrees
+    // beside them are an altitude the window never reduces.
+    if (FieldValue(e.txtHoMin) < 0 && FieldValue(e.txtHoDeg) != 0) {
+        check.refusal = "Ho degrees " + e.txtHoDeg + " with negative Ho minutes " + e.txtHoMin +
+                        ": the window empties Ho degrees while the minutes are negative";
+        return check;
+    }
+    for (const FieldRule& rule : FieldRuleTable()) {
+        const FieldRule& partner = PartnerOf(rule);
+        const double value = FieldValue(e.*rule.text);
+        if (!OutOfRange(rule, value, FieldValue(e.*partner.text))) continue;
+        std::string what = std::string(rule.name) + ' ' + e.*rule.text;
+        if (value == rule.limit)
+            what += std::string(" with ") + partner.name + ' ' + e.*partner.text;
+        check.warnings.push_back("warning: " + what +
+                                 " is out of range (the window paints it red); reduced as the "
+                                 "window reduces it");
+    }
+    return check;
 }
 
 }  // namespace tohlu::sheet

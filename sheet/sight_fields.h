@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The thirteen entries of a sight as texts, in the order of the window and of
-// the command's arguments, checked as the window would hold them.
+// the command's arguments, taken only as the window's fields could hold
+// them.
 #pragma once
 
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "reduction/entries.h"
 
@@ -17,15 +19,25 @@ inline constexpr std::size_t kFieldCount = 13;
 // GHADeg GHAMin DecDeg DecMin DecName HoDeg HoMin LDeg LMin LName LoDeg LoMin LoName
 extern const std::array<std::string_view, kFieldCount> kFieldNames;
 
-// The length of a text as an entry field of the window counts it: in UTF-16
-// code units, so "9°" is two and a character beyond the Basic Multilingual
-// Plane two. None when the text is not valid UTF-8.
-std::optional<int> WindowLength(std::string_view utf8);
+struct FieldCheck {
+    // Why the window's fields could never hold these texts; none when the
+    // sight is taken.
+    std::optional<std::string> refusal;
+    // Values the window paints out of range but lets the focus leave, so
+    // that it reduces them: the sight is reduced, and the user told.
+    std::vector<std::string> warnings;
+};
 
-// Fills the entries from the thirteen texts: ten field texts, each no longer
-// than its field holds, and the three names as one letter each (N or S, N or
-// S, W or E). Returns why the texts are not a sight, or nothing.
-std::optional<std::string> FillEntries(const std::array<std::string_view, kFieldCount>& texts,
-                                       Entries& e);
+// Fills the entries from the thirteen texts: ten field texts, each one the
+// window's field could hold (only characters its key filter takes, no more
+// than it holds, within the limit that its leave rule holds the focus at,
+// and Ho degrees empty or zero under negative Ho minutes, as the window
+// leaves them), and the three names as one letter each (N or S, N or S, W
+// or E).
+FieldCheck FillEntries(const std::array<std::string_view, kFieldCount>& texts, Entries& e);
+
+// The text in double quotes, with what cannot be seen or is not UTF-8
+// written as an escape: "4l.7", "\u{FEFF}75", "4\xFF".
+std::string Quoted(std::string_view text);
 
 }  // namespace tohlu::sheet

@@ -77,16 +77,19 @@ TEST(SheetTool, StoppedReductionPrintsOnlyItsMessageBeforeTheRecord)
 
 TEST(SheetTool, HelpAndVersionPrintOnStandardOutput)
 {
-    const SheetRun help = Sheet("--help");
-    EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("usage: tohlu-sheet [--record] GHADeg", 0), 0u) << help.out;
-    EXPECT_NE(help.out.find("--batch FILE"), std::string::npos);
-    EXPECT_EQ(help.err, "");
-
-    const SheetRun version = Sheet("--version");
-    EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "tohlu-sheet 1.00\n");
-    EXPECT_EQ(version.err, "");
+    for (const char* option : {"--help", "-h"}) {
+        const SheetRun help = Sheet(option);
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.out.rfind("usage: tohlu-sheet [--record] [--] GHADeg", 0), 0u) << help.out;
+        EXPECT_NE(help.out.find("--batch FILE"), std::string::npos);
+        EXPECT_EQ(help.err, "");
+    }
+    for (const char* option : {"--version", "-V"}) {
+        const SheetRun version = Sheet(option);
+        EXPECT_EQ(version.status, 0);
+        EXPECT_EQ(version.out, "tohlu-sheet 1.00\n");
+        EXPECT_EQ(version.err, "");
+    }
 }
 
 TEST(SheetTool, MisuseGivesUsageOnStandardErrorAndExit2)
@@ -96,24 +99,21 @@ TEST(SheetTool, MisuseGivesUsageOnStandardErrorAndExit2)
         const char* why;  // the line before the usage, empty for none
     } cases[] = {
         {"", ""},
-        {"1 2 3", ""},
-        {"350 41.7 3 29.8 N 18 25.3 8 15 N 62 30 W 1", ""},
-        {"350 41.7 3 29.8 X 18 25.3 8 15 N 62 30 W", "DecName must be N or S"},
-        {"350 41.7 3 29.8 N 18 25.3 8 15 N 62 30 N", "LoName must be W or E"},
-        {"350 41.7 3 29.8 N 18 25.3 8 15 n 62 30 W", "LName must be N or S"},
-        {"3500 41.7 3 29.8 N 18 25.3 8 15 N 62 30 W", "GHADeg holds at most 3 characters"},
-        // Counted in characters as the window counts them, not in bytes.
-        {"350 '41.7\u00b0' 3 29.8 N 18 25.3 8 15 N 62 30 W", "GHAMin holds at most 4 characters"},
-        {"350 \"$(printf '4\\377')\" 3 29.8 N 18 25.3 8 15 N 62 30 W",
-         "GHAMin is not valid UTF-8 text"},
+        {"1 2 3", "expected 13 field texts, got 3"},
+        {"350 41.7 3 29.8 N 18 25.3 8 15 N 62 30 W 1", "expected 13 field texts, got 14"},
         // A second --record is refused, not read as the text of GHADeg.
         {"--record --record 41.7 3 29.8 N 18 25.3 8 15 N 62 30 W", "--record given twice"},
         {"--record 350 41.7 3 29.8 N 18 25.3 8 15 N 62 30 W --record", "--record given twice"},
         {"--recrod 350 41.7 3 29.8 N 18 25.3 8 15 N 62 30 W", "unknown option --recrod"},
+        {"-x 350 41.7 3 29.8 N 18 25.3 8 15 N 62 30 W", "unknown option -x"},
+        // After -- an option's name is a field text, and counts as one.
+        {"-- --record 350 41.7 3 29.8 N 18 25.3 8 15 N 62 30 W", "expected 13 field texts, got 14"},
         {"--summary 350 41.7 3 29.8 N 18 25.3 8 15 N 62 30 W", "--summary goes with --batch"},
         {"--batch", "--batch needs a FILE"},
+        {"--batch=", "--batch needs a FILE"},
         {"--batch - 350", "--batch takes no field texts"},
         {"--batch - --batch -", "--batch given twice"},
+        {"--batch=- --batch -", "--batch given twice"},
         {"--batch - --summary --record", "--summary and --record do not go together"},
     };
     for (const auto& c : cases) {
@@ -125,20 +125,39 @@ TEST(SheetTool, MisuseGivesUsageOnStandardErrorAndExit2)
     }
 }
 
-TEST(SheetTool, FieldLengthIsCountedInCharacters)
+// A sight refused is an answer about the sight, not misuse: its reason
+// alone, and exit 1.
+TEST(SheetTool, RefusedSightGivesItsReasonAndExit1)
 {
-    // "41\u00b0" is four bytes but three characters: GHAMin holds it, and
-    // reads it as 41.
-    const SheetRun degreeSign = Sheet("350 '41\u00b0' 3 29.8 N 18 25.3 8 15 N 62 30 W --record");
-    EXPECT_EQ(degreeSign.status, 0) << degreeSign.err;
-    EXPECT_EQ(FieldLine(degreeSign.out, "GHA"), "GHA 350.68333333333334");
+    const struct {
+        const char* args;
+        const char* why;
+    } cases[] = {
+        {"350 41.7 3 29.8 X 18 25.3 8 15 N 62 30 W", "DecName must be N or S"},
+        {"350 41.7 3 29.8 N 18 25.3 8 15 N 62 30 N", "LoName must be W or E"},
+        {"350 41.7 3 29.8 N 18 25.3 8 15 n 62 30 W", "LName must be N or S"},
+        {"3500 41.7 3 29.8 N 18 25.3 8 15 N 62 30 W",
+         "GHA degrees \"3500\": the field holds at most 3 characters"},
+        {"350 \"$(printf '4\\377')\" 3 29.8 N 18 25.3 8 15 N 62 30 W",
+         "GHA minutes \"4\\xFF\": the text is not valid UTF-8"},
+        {"350 41.7 3 29.8 N '' 99999 8 15 N 62 30 W", "Ho minutes 99999 is beyond 59.9"},
+    };
+    for (const auto& c : cases) {
+        const SheetRun r = Sheet(c.args);
+        EXPECT_EQ(r.status, 1) << c.args;
+        EXPECT_EQ(r.out, "") << c.args;
+        EXPECT_EQ(r.err, std::string("tohlu-sheet: ") + c.why + "\n") << c.args;
+    }
 }
 
-TEST(SheetTool, AltitudeMinutesBeyondTheTablesNameHo)
+// A field text may start with "-" (Ho minutes), and "--" ends the options.
+TEST(SheetTool, SignedTextsAreFieldTexts)
 {
-    const SheetRun r = Sheet("350 41.7 3 29.8 N '' 99999 8 15 N 62 30 W");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "message: Ho is out of the range of the tables.\n");
+    const SheetRun plain = Sheet("--record '' '' '' '' S '' -12.5 '' '' N '' '' E");
+    const SheetRun ended = Sheet("--record -- '' '' '' '' S '' -12.5 '' '' N '' '' E");
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(FieldLine(plain.out, "HoMin"), "HoMin -12.5");
+    EXPECT_EQ(ended.out, plain.out);
 }
 
 }  // namespace

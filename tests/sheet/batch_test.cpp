@@ -75,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         BatchCase{"QuotedFieldsAndBlanks",
                   "\"350\", \"41.7\" ,3,29.8,\"N\",18,25.3,8,15,N,62,30,W\n"
                   "75,\"19.4,\",5,11.7,N,50,44.2,13,11,S,40,18,W\n",
-                  Row1(1), "line 2: GHAMin holds at most 4 characters\n", 1},
+                  Row1(1) + "2,,,,,\"GHA minutes \"\"19.4,\"\": the decimal point is \"\".\"\"\"\n",
+                  "line 2: GHA minutes \"19.4,\": the decimal point is \".\"\n", 1},
         BatchCase{
             "CommentsBlankLinesAndEmptyRows",
             "# class of 2026\n\n   \n" + e1 + "\n,,,,,,,,,,,,\n  # second watch\n" + e2 + "\n",
@@ -87,33 +88,91 @@ INSTANTIATE_TEST_SUITE_P(
                       "350,4\xff,3,29.8,N,18,25.3,8,15,N,62,30,W\n"
                       "350,41.7,3,29.8,N,18,25.3,8,15,N,62,30,\"W\"x\n" +
                       e2 + "\n",
-                  Row1(4) + Row2(10),
+                  // A refused line keeps its row, with the reason.
+                  "1,,,,,\"expected 13 fields, found 3\"\n"
+                  "2,,,,,\"expected 13 fields, found 14\"\n"
+                  "3,,,,,LoName must be W or E\n" +
+                      Row1(4) +
+                      "5,,,,,a quoted field is not closed\n"
+                      "6,,,,,LName must be N or S\n"
+                      "7,,,,,\"GHA degrees \"\"3500\"\": the field holds at most 3 characters\"\n"
+                      "8,,,,,\"GHA minutes \"\"4\\xFF\"\": the text is not valid UTF-8\"\n"
+                      "9,,,,,text after the closing quote of a field\n" +
+                      Row2(10),
                   "line 1: expected 13 fields, found 3\n"
                   "line 2: expected 13 fields, found 14\n"
                   "line 3: LoName must be W or E\n"
                   "line 5: a quoted field is not closed\n"
                   "line 6: LName must be N or S\n"
-                  "line 7: GHADeg holds at most 3 characters\n"
-                  "line 8: GHAMin is not valid UTF-8 text\n"
+                  "line 7: GHA degrees \"3500\": the field holds at most 3 characters\n"
+                  "line 8: GHA minutes \"4\\xFF\": the text is not valid UTF-8\n"
                   "line 9: text after the closing quote of a field\n",
                   1},
-        BatchCase{"HeaderThatMissesAField", "GHADeg,GHAMin,DecDeg\n" + e1 + "\n", Row1(2),
-                  "line 1: the header must name each of the 13 fields once\n", 1},
+        // A header that cannot be read orders no row: the run ends on it.
+        BatchCase{"HeaderThatMissesAField", "GHADeg,GHAMin,DecDeg\n" + e1 + "\n", "",
+                  "line 1: the header does not name DecMin, DecName, HoDeg, HoMin, LDeg, LMin, "
+                  "LName, LoDeg, LoMin, LoName; no sight reduced\n",
+                  1},
+        BatchCase{"HeaderWithOneNameMisspeltAfterReorderedOnes",
+                  "LoMin,GHAMin,DecDeg,DecMin,DecName,HoDeg,HoMin,LDeg,LMin,LName,LoDeg,GHADeg,"
+                  "LoNmae\n30,41.7,3,29.8,N,18,25.3,8,15,N,62,350,W\n",
+                  "", "line 1: the header does not name LoName; no sight reduced\n", 1},
         BatchCase{"HeaderThatNamesAFieldTwice",
                   "GHADeg,GHADeg,DecDeg,DecMin,DecName,HoDeg,HoMin,LDeg,LMin,LName,LoDeg,LoMin,"
                   "LoName\n" +
                       e1 + "\n",
-                  Row1(2), "line 1: the header must name each of the 13 fields once\n", 1},
+                  "", "line 1: the header names GHADeg twice; no sight reduced\n", 1},
+        BatchCase{"HeaderWithFurtherAndEmptyTrailingColumns",
+                  "Student," + header + ",Note,,\nAnn," + e1 + ",first,,\nBob," + e2 + ",,\n",
+                  Row1(2) + Row2(3), "", 0},
+        BatchCase{"ByteOrderMarksOfJoinedFiles",
+                  "\xEF\xBB\xBF" + header + "\n" + e1 + "\n\xEF\xBB\xBF" + e2 + "\n",
+                  Row1(2) + Row2(3), "", 0},
+        BatchCase{"LinesEndedByCrAlone", header + "\r" + e1 + "\r" + e2 + "\r", Row1(2) + Row2(3),
+                  "", 0},
+        BatchCase{"Utf16", std::string("\xFF\xFEG\0H\0A\0D\0e\0g\0\n\0", 16), "",
+                  "line 1: the file is UTF-16 text: save it as CSV, UTF-8, comma-separated; no "
+                  "sight reduced\n",
+                  1},
+        BatchCase{"Utf16WithoutItsMark", std::string("3\0005\0000\0,\0", 8), "",
+                  "line 1: the file is UTF-16 text: save it as CSV, UTF-8, comma-separated; no "
+                  "sight reduced\n",
+                  1},
+        BatchCase{"Semicolons",
+                  "GHADeg;GHAMin;DecDeg;DecMin;DecName;HoDeg;HoMin;LDeg;LMin;LName;LoDeg;LoMin;"
+                  "LoName\n350;41,7;3;29,8;N;18;25,3;8;15;N;62;30;W\n",
+                  "",
+                  "line 1: the fields are separated by \";\", not commas: save it as CSV, UTF-8, "
+                  "comma-separated; no sight reduced\n",
+                  1},
+        BatchCase{"Tabs", "350\t41.7\t3\t29.8\tN\t18\t25.3\t8\t15\tN\t62\t30\tW\n", "",
+                  "line 1: the fields are separated by tabs, not commas: save it as CSV, UTF-8, "
+                  "comma-separated; no sight reduced\n",
+                  1},
+        BatchCase{"ASemicolonLineAmongCommaLines",
+                  e1 + "\n350;41.7;3;29.8;N;18;25.3;8;15;N;62;30;W\n",
+                  Row1(1) + "2,,,,,\"the fields are separated by \"\";\"\", not commas: save it as "
+                            "CSV, UTF-8, comma-separated\"\n",
+                  "line 2: the fields are separated by \";\", not commas: save it as CSV, UTF-8, "
+                  "comma-separated\n",
+                  1},
+        // A European spreadsheet writes a decimal comma and quotes the field.
+        BatchCase{"DecimalCommas", "350,\"41,7\",3,\"29,8\",N,18,\"25,3\",8,15,N,62,30,W\n",
+                  "1,,,,,\"GHA minutes \"\"41,7\"\": the decimal point is \"\".\"\"\"\n",
+                  "line 1: GHA minutes \"41,7\": the decimal point is \".\"\n", 1},
         // Counted as the window counts: the degree sign is one character.
-        BatchCase{"FieldLengthInCharacters",
-                  "350,41.7,3,29.8,N,18,25.3\u00b0,8,15,N,62,30,W\n"
-                  "350,41.7,3,29.8,N,18,25.3\u00b0',8,15,N,62,30,W\n",
-                  Row1(1), "line 2: HoMin holds at most 5 characters\n", 1},
+        BatchCase{"ByteOrderMarkInsideALine",
+                  "350,\xEF\xBB\xBF"
+                  "41.7,3,29.8,N,18,25.3,8,15,N,62,30,W\n",
+                  "1,,,,,\"GHA minutes \"\"\\u{FEFF}41.7\"\": the field takes digits and one "
+                  "point\"\n",
+                  "line 1: GHA minutes \"\\u{FEFF}41.7\": the field takes digits and one point\n",
+                  1},
         BatchCase{"StoppedReductionsGiveTheirMessage",
                   "62,30,20,,N,30,,40,,N,62,30,W\n350,41.7,3,29.8,N,,99999,8,15,N,62,30,W\n",
                   "1,,,,,Meridian angle t must be at least 1'.\n"
-                  "2,,,,,Ho is out of the range of the tables.\n",
-                  "", 0},
+                  "2,,,,,Ho minutes 99999 is beyond 59.9\n",
+                  "line 2: Ho minutes 99999 is beyond 59.9\n", 1},
         BatchCase{"EmptyFile", "", "", "", 0}, BatchCase{"OnlyAHeader", header + "\n", "", "", 0}),
     [](const testing::TestParamInfo<BatchCase>& info) { return std::string(info.param.name); });
 

@@ -113,6 +113,7 @@ public:
                 if (const auto why = OtherSeparator(line)) return End(number, *why);
             if (NamesAField(fields_)) {
                 if (const auto why = ReadHeader()) return End(number, *why);
+                counts_.headerLine = number;
                 return true;
             }
         }

@@ -24,7 +24,8 @@ struct BatchCounts {
     // The run ended before the end of the stream: a header or a file that
     // cannot be read as sights, a failed read or write.
     bool endedEarly = false;
-    int readError = 0;  // the errno of a failed read
+    int readError = 0;    // the errno of a failed read
+    long headerLine = 0;  // the line of the header that ordered the fields, 0 for none
 };
 
 // One sight a line: the thirteen fields in the order of kFieldNames, or in

@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Any bytes as a batch file, read for worksheets and for the summary. Never a
+// crash; both runs reduce and refuse the same lines; one message a refused
+// line; one summary row a sight line; and each sight's worksheet is the one
+// it gets alone (under the same header), so no sight leans on another.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sheet/batch.h"
+#include "sheet/csv.h"
+#include "sheet/output.h"
+
+namespace {
+
+using tohlu::sheet::BatchCounts;
+using tohlu::sheet::BatchOptions;
+using tohlu::sheet::BatchOutput;
+using tohlu::sheet::LineReader;
+using tohlu::sheet::Output;
+
+[[noreturn]] void Fail(const char* what, const std::string& detail = {})
+{
+    std::fprintf(stderr, "fuzz_batch: %s\n%s\n", what, detail.c_str());
+    std::abort();
+}
+
+struct Run {
+    BatchCounts counts;
+    std::string out, err;
+};
+
+Run RunOn(std::string_view input, BatchOutput output)
+{
+    Run run;
+    LineReader in(input);
+    Output out(run.out), err(run.err);
+    BatchOptions options;
+    options.output = output;
+    run.counts = tohlu::sheet::RunBatch(in, options, out, err);
+    return run;
+}
+
+std::vector<std::string_view> Lines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t lf = text.find('\n', at);
+        lines.push_back(text.substr(at, lf - at));
+        if (lf == std::string_view::npos) break;
+        at = lf + 1;
+    }
+    return lines;
+}
+
+long LineNumber(std::string_view text)
+{
+    long n = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') break;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const Run sheets = RunOn(input, BatchOutput::Worksheets);
+    const Run summary = RunOn(input, BatchOutput::Summary);
+    const BatchCounts& c = sheets.counts;
+    if (c.sights != summary.counts.sights || c.refused != summary.counts.refused ||
+        c.headerLine != summary.counts.headerLine)
+        Fail("the two runs differ");
+
+    long messages = 0;
+    for (const std::string_view line : Lines(sheets.err)) {
+        // "line N: warning: ..." tells of a sight reduced.
+        const std::size_t colon = line.find(": ");
+        if (line.substr(0, 5) != "line " || colon == std::string_view::npos)
+            Fail("a message not of a line", sheets.err);
+        if (line.substr(colon + 2, 9) != "warning: ") ++messages;
+    }
+    if (messages != c.refused) Fail("not one message a refused line", sheets.err);
+
+    const std::vector<std::string_view> rows = Lines(summary.out);
+    if (rows.empty() || rows[0] != "line,Hc,Zn,intercept,direction,message")
+        Fail("no summary header", summary.out);
+    // A file that cannot be read as sights ends the run with no row for it.
+    const long expected = c.sights + c.refused - (c.endedEarly ? 1 : 0);
+    if (static_cast<long>(rows.size()) - 1 != expected)
+        Fail("not one row a sight line", summary.out);
+
+    // The lines as the reader splits them, to run each sight alone.
+    std::vector<std::string> lines;
+    LineReader reader(input);
+    std::string_view line;
+    for (LineReader::Got got; (got = reader.Next(line)) != LineReader::Got::End;)
+        lines.emplace_back(got == LineReader::Got::Line ? line : std::string_view("#"));
+    const std::string header = c.headerLine ? lines[c.headerLine - 1] + "\n" : std::string();
+
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        const long number = LineNumber(rows[i]);
+        if (number < 1 || number > static_cast<long>(lines.size())) Fail("a row of no line");
+        const std::string tag = "sight " + std::to_string(number) + "\n";
+        const std::size_t at = sheets.out.find(tag);
+        if (at == std::string::npos) continue;  // refused
+        const std::size_t end = sheets.out.find("\n\nsight ", at);
+        const std::string_view block =
+            std::string_view(sheets.out)
+                .substr(at + tag.size(),
+                        end == std::string::npos ? std::string::npos : end + 2 - at - tag.size());
+        const Run alone = RunOn(header + lines[number - 1] + "\n", BatchOutput::Worksheets);
+        const std::size_t aloneAt = alone.out.find('\n');
+        if (alone.counts.sights != 1 || aloneAt == std::string::npos ||
+            std::string_view(alone.out).substr(aloneAt + 1) != block)
+            Fail("a sight prints otherwise alone", std::string(block) + "\n--\n" + alone.out);
+    }
+    return 0;
+}

@@ -16,15 +16,18 @@ void NameTheProgram()
     QCoreApplication::setApplicationVersion(QStringLiteral("1.00"));
 }
 
-// The options the program itself takes. Qt's own are single-dash words
-// (-platform, -style), so single-dash words are read as long options, never
-// as a run of letters that might spell -h or -v.
+// The options the program itself takes, and Qt's own, so that the whole
+// command line is read before there is a display. Single-dash words are read
+// as long options, as Qt reads them (-platform, -style), never as a run of
+// letters that might spell -h or -v.
 struct CommandLine {
     QCommandLineParser parser;
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
                             QStringLiteral("Displays this help and exits.")};
-    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
-                               QStringLiteral("Displays the version and exits.")};
+    QCommandLineOption version{
+        {QStringLiteral("v"), QStringLiteral("V"), QStringLiteral("version")},
+        QStringLiteral("Displays the version and exits.")};
+    QCommandLineOption platform{QStringLiteral("platform"), QString(), QStringLiteral("name")};
 
     CommandLine()
     {
@@ -34,6 +37,21 @@ struct CommandLine {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.addOption(help);
         parser.addOption(version);
+        // Qt's options for every program (and X11's), each with its value or
+        // none, as Qt takes them out of the arguments itself.
+        QList<QCommandLineOption> qt = {platform};
+        for (const char* name :
+             {"platformpluginpath", "platformtheme", "plugin", "qmljsdebugger", "qwindowgeometry",
+              "qwindowicon", "qwindowtitle", "session", "display", "geometry", "style",
+              "stylesheet", "dialogs", "fontengine", "name", "title", "visual"})
+            qt.append(
+                QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value")));
+        for (const char* name : {"reverse", "widgetcount", "sync", "nograb", "dograb"})
+            qt.append(QCommandLineOption(QString::fromLatin1(name)));
+        for (QCommandLineOption& option : qt) {
+            option.setFlags(QCommandLineOption::HiddenFromHelp);
+            parser.addOption(option);
+        }
     }
 };
 
@@ -53,21 +71,39 @@ void PrepareApplication()
     LoadTahoma();
 }
 
-std::optional<int> AnswerHelpOrVersion(int argc, char** argv)
+std::optional<int> ReadCommandLine(int argc, char** argv)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     CommandLine line;
-    // Qt's options are unknown here: the parse fails on them, and still
-    // finds ours.
-    line.parser.parse(arguments);
-    if (!line.parser.isSet(line.help) && !line.parser.isSet(line.version)) return std::nullopt;
+    const bool parsed = line.parser.parse(arguments);
+    const bool answer = line.parser.isSet(line.help) || line.parser.isSet(line.version);
+    if (parsed && !answer && line.parser.positionalArguments().isEmpty()) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+        // Without a window system Qt would abort on its way to the window.
+        if (!line.parser.isSet(line.platform) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+            qEnvironmentVariableIsEmpty("DISPLAY") &&
+            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+            Print(stderr, QStringLiteral("Tohlu: no display to open the window on (DISPLAY and "
+                                         "WAYLAND_DISPLAY are unset)\n"));
+            return 1;
+        }
+#endif
+        return std::nullopt;
+    }
 
     // A core application, which needs no display, gives the help its
     // program name.
     int coreArgc = argc;
     const QCoreApplication core(coreArgc, argv);
     NameTheProgram();
+    if (!parsed || (!answer && !line.parser.positionalArguments().isEmpty())) {
+        const QString why = parsed ? QStringLiteral("Unexpected argument '%1'.")
+                                         .arg(line.parser.positionalArguments()[0])
+                                   : line.parser.errorText();
+        Print(stderr, QStringLiteral("Tohlu: ") + why + u'\n' + line.parser.helpText());
+        return 2;
+    }
     if (line.parser.isSet(line.help))
         Print(stdout, line.parser.helpText());
     else

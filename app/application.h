@@ -9,9 +9,10 @@
 // calls this.
 void PrepareApplication();
 
-// The command line, in two steps around the QApplication: --help and
-// --version are answered before it, so they need no display; once it has
-// taken Qt's own options (-platform, -style, ...), whatever is left is
-// refused. Each returns the exit status when the program should end.
-std::optional<int> AnswerHelpOrVersion(int argc, char** argv);
+// The command line, read before the QApplication so that nothing of it needs
+// a display: --help and --version are answered, misuse is refused (exit 2),
+// and a program with no window system to open its window on says so (exit
+// 1). Once the QApplication has taken Qt's own options, anything left is
+// refused too. Each returns the exit status when the program should end.
+std::optional<int> ReadCommandLine(int argc, char** argv);
 std::optional<int> RefuseLeftoverArguments();

@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv)
 {
-    if (const auto status = AnswerHelpOrVersion(argc, argv)) return *status;
+    if (const auto status = ReadCommandLine(argc, argv)) return *status;
     ChoosePlatform(argc, argv);
     QApplication app(argc, argv);
     if (const auto status = RefuseLeftoverArguments()) return *status;

@@ -19,9 +19,10 @@ export XDG_RUNTIME_DIR="$out"
 # program that tried to open its window would abort.
 cases=(
     "0|stdout|^Usage: .*Tohlu \[options\]$|nodisplay --help"
-    "0|stdout|^  -v, --version  |nodisplay -h"
+    "0|stdout|^  -v, -V, --version  |nodisplay -h"
     "0|stdout|^Tohlu 1\.00$|nodisplay --version"
     "0|stdout|^Tohlu 1\.00$|nodisplay -v"
+    "0|stdout|^Tohlu 1\.00$|nodisplay -V"
     "0|stdout|^Tohlu 1\.00$|nodisplay -platform offscreen --version"
     "0|stdout|^Usage: |nodisplay -style Fusion --help -reverse"
     "2|stderr|^Tohlu: Unknown option 'bogus'\.$|-platform offscreen --bogus"
@@ -29,6 +30,13 @@ cases=(
     "2|stderr|^Tohlu: Unexpected argument 'sight\.csv'\.$|-platform offscreen sight.csv"
     "2|stderr|^Tohlu: Unknown option 'x'\.$|-platform offscreen -x"
     "124|window|^Tohlu: |-platform offscreen -style Fusion -reverse"
+    "124|window|^Tohlu: |-platform offscreen -style=Fusion -qwindowtitle Sight"
+    # Misuse is refused before a display is needed; no display at all is one
+    # line and exit 1, never Qt's abort.
+    "2|stderr|^Tohlu: Unknown option 'bogus'\.$|nodisplay --bogus"
+    "2|stderr|^Tohlu: Unexpected argument 'sight\.csv'\.$|nodisplay sight.csv"
+    "1|stderr|^Tohlu: no display to open the window on \(DISPLAY and WAYLAND_DISPLAY are unset\)$|nodisplay"
+    "1|stderr|^Tohlu: no display to open the window on|nodisplay -style Fusion"
 )
 
 fail=0

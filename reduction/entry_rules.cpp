@@ -142,7 +142,10 @@ TextFault FaultOfText(const FieldRule& rule, std::string_view utf8)
 {
     std::size_t characters = 0;
     char32_t c = 0;
-    for (std::size_t i = 0; i < utf8.size(); ++characters) {
+    // Plain ASCII, as every text the filters take is, needs no decoding.
+    const bool ascii = std::all_of(utf8.begin(), utf8.end(),
+                                   [](char b) { return static_cast<unsigned char>(b) < 0x80; });
+    for (std::size_t i = 0; i < utf8.size() && !ascii; ++characters) {
         const std::size_t bytes = DecodeUtf8(utf8.substr(i), c);
         if (bytes == 0) return TextFault::NotUtf8;
         i += bytes;
@@ -151,11 +154,16 @@ TextFault FaultOfText(const FieldRule& rule, std::string_view utf8)
     // field: a sign is then always where the filter takes one, and each
     // point meets the text after it. Every other test of the filters is the
     // same wherever the caret stands, so no other order types more.
+    if (ascii) characters = utf8.size();
     bool holdsPoint = false;
     for (std::size_t end = utf8.size(); end > 0;) {
         std::size_t start = end - 1;
-        while (start > 0 && (static_cast<unsigned char>(utf8[start]) & 0xC0) == 0x80) --start;
-        DecodeUtf8(utf8.substr(start, end - start), c);
+        if (ascii) {
+            c = static_cast<unsigned char>(utf8[start]);
+        } else {
+            while (start > 0 && (static_cast<unsigned char>(utf8[start]) & 0xC0) == 0x80) --start;
+            DecodeUtf8(utf8.substr(start, end - start), c);
+        }
         end = start;
         // What a key delivers beyond the first plane meets the filter as its
         // first half; a backspace deletes rather than types.

@@ -64,8 +64,12 @@ LineReader::Got LineReader::Next(std::string_view& line)
         }
         const char* from = buffer_.data() + begin_;
         const char* to = buffer_.data() + end_;
-        const char* lineEnd = std::find_if(from, to, [](char c) { return c == '\n' || c == '\r'; });
-        if (lineEnd != to) {
+        // The first LF, or a CR before it.
+        const char* lineEnd = static_cast<const char*>(std::memchr(from, '\n', to - from));
+        const char* cr = static_cast<const char*>(
+            std::memchr(from, '\r', static_cast<std::size_t>((lineEnd ? lineEnd : to) - from)));
+        if (cr) lineEnd = cr;
+        if (lineEnd) {
             line = std::string_view(from, static_cast<std::size_t>(lineEnd - from));
             begin_ += line.size() + 1;
             afterCr_ = *lineEnd == '\r';

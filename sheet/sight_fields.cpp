@@ -14,17 +14,9 @@ const std::array<std::string_view, kFieldCount> kFieldNames = {
 
 namespace {
 
-struct FieldText {
-    std::size_t index;
-    std::string Entries::*text;
-};
-
-constexpr FieldText kTexts[] = {
-    {0, &Entries::txtGHADeg}, {1, &Entries::txtGHAMin}, {2, &Entries::txtDecDeg},
-    {3, &Entries::txtDecMin}, {5, &Entries::txtHoDeg},  {6, &Entries::txtHoMin},
-    {7, &Entries::txtLDeg},   {8, &Entries::txtLMin},   {10, &Entries::txtLoDeg},
-    {11, &Entries::txtLoMin},
-};
+// Where each field of the rule table, in its order, stands among the
+// thirteen texts.
+constexpr std::size_t kTextIndex[] = {0, 1, 2, 3, 5, 6, 7, 8, 10, 11};
 
 struct ListName {
     std::size_t index;
@@ -85,23 +77,31 @@ std::string Quoted(std::string_view text)
 
 FieldCheck FillEntries(const std::array<std::string_view, kFieldCount>& texts, Entries& e)
 {
+    const std::vector<FieldRule>& table = FieldRuleTable();
+    static const std::array<std::size_t, std::size(kTextIndex)> partners = [&table] {
+        std::array<std::size_t, std::size(kTextIndex)> at{};
+        for (std::size_t i = 0; i < at.size(); ++i)
+            at[i] = static_cast<std::size_t>(&PartnerOf(table[i]) - table.data());
+        return at;
+    }();
     FieldCheck check;
-    for (const FieldText& f : kTexts) {
-        const FieldRule& rule = RuleOf(f.text);
-        const std::string_view text = texts[f.index];
+    std::array<double, std::size(kTextIndex)> values{};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const FieldRule& rule = table[i];
+        const std::string_view text = texts[kTextIndex[i]];
         if (const TextFault fault = FaultOfText(rule, text); fault != TextFault::None) {
             check.refusal =
                 std::string(rule.name) + ' ' + Quoted(text) + ": " + DescribeFault(rule, fault);
             return check;
         }
-        const double value = FieldValue(text);
-        if (HoldsTheFocus(rule, value)) {
-            const double limit = value > rule.leaveAbove ? rule.leaveAbove : rule.leaveBelow;
+        values[i] = FieldValue(text);
+        if (HoldsTheFocus(rule, values[i])) {
+            const double limit = values[i] > rule.leaveAbove ? rule.leaveAbove : rule.leaveBelow;
             check.refusal =
                 std::string(rule.name) + ' ' + std::string(text) + " is beyond " + Limit(limit);
             return check;
         }
-        (e.*f.text).assign(text);
+        (e.*rule.text).assign(text);
     }
     for (const ListName& l : kLists) {
         const std::string_view letter = texts[l.index];
@@ -121,12 +121,12 @@ FieldCheck FillEntries(const std::array<std::string_view, kFieldCount>& texts, E
                         ": the window empties Ho degrees while the minutes are negative";
         return check;
     }
-    for (const FieldRule& rule : FieldRuleTable()) {
-        const FieldRule& partner = PartnerOf(rule);
-        const double value = FieldValue(e.*rule.text);
-        if (!OutOfRange(rule, value, FieldValue(e.*partner.text))) continue;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const FieldRule& rule = table[i];
+        const FieldRule& partner = table[partners[i]];
+        if (!OutOfRange(rule, values[i], values[partners[i]])) continue;
         std::string what = std::string(rule.name) + ' ' + e.*rule.text;
-        if (value == rule.limit)
+        if (values[i] == rule.limit)
             what += std::string(" with ") + partner.name + ' ' + e.*partner.text;
         check.warnings.push_back("warning: " + what +
                                  " is out of range (the window paints it red); reduced as the "

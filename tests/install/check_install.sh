@@ -54,7 +54,7 @@ for page in Tohlu tohlu-sheet; do
     options=(--help --version)
     [[ $page == tohlu-sheet ]] && options+=(--record --batch --summary)
     for option in "${options[@]}"; do
-        grep -Eq -- "^ +(-[a-z], )?$option( |$)" <<<"$text" || complain "$page.1 does not describe $option"
+        grep -Eq -- "^ +(-[a-zA-Z], )*$option( |,|$)" <<<"$text" || complain "$page.1 does not describe $option"
     done
 done
 

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "worksheet/accuracy.h"
+
 QString AboutText()
 {
     const QStringList lines = {
@@ -14,11 +16,13 @@ QString AboutText()
         QStringLiteral("Checks a celestial sight reduced on paper by the Tohlu method: it prints "
                        "the worksheet with every table value and sum, down to the intercept "
                        "and the true azimuth, to compare line by line with your own."),
-        // From tools/accuracy (the README's table): the method's rounded
-        // table values against direct spherical trigonometry.
+        // The method's rounded table values against direct spherical
+        // trigonometry, as measured.
         QStringLiteral("The method rounds every table value and angle: over 100,000 realistic "
-                       "sights its Hc is within 1.1' and its Zn within 0.3\u00b0 of direct "
-                       "spherical trigonometry in 99% of them."),
+                       "sights its Hc is within %1' and its Zn within %2\u00b0 of direct "
+                       "spherical trigonometry in 99% of them.")
+            .arg(tohlu::accuracy::kHcMinutes99, 0, 'f', 1)
+            .arg(tohlu::accuracy::kZnDegrees99, 0, 'f', 1),
         QStringLiteral("Licence: GNU General Public License, version 3 or later "
                        "(GPL-3.0-or-later). There is no warranty."),
         QStringLiteral("Runs on Qt %1.").arg(QString::fromLatin1(qVersion())),

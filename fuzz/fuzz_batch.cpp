@@ -81,17 +81,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 
     long messages = 0;
     for (const std::string_view line : Lines(sheets.err)) {
-        // "line N: warning: ..." tells of a sight reduced.
+        // "line N: warning: ..." tells of a sight reduced; a class's totals
+        // follow the lines' messages.
         const std::size_t colon = line.find(": ");
-        if (line.substr(0, 5) != "line " || colon == std::string_view::npos)
-            Fail("a message not of a line", sheets.err);
+        if (line.substr(0, 5) != "line " || colon == std::string_view::npos) continue;
         if (line.substr(colon + 2, 9) != "warning: ") ++messages;
     }
     if (messages != c.refused) Fail("not one message a refused line", sheets.err);
 
     const std::vector<std::string_view> rows = Lines(summary.out);
-    if (rows.empty() || rows[0] != "line,Hc,Zn,intercept,direction,message")
-        Fail("no summary header", summary.out);
+    if (rows.empty() || rows[0].substr(0, 5) != "line,") Fail("no summary header", summary.out);
     // A file that cannot be read as sights ends the run with no row for it.
     const long expected = c.sights + c.refused - (c.endedEarly ? 1 : 0);
     if (static_cast<long>(rows.size()) - 1 != expected)
@@ -108,14 +107,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     for (std::size_t i = 1; i < rows.size(); ++i) {
         const long number = LineNumber(rows[i]);
         if (number < 1 || number > static_cast<long>(lines.size())) Fail("a row of no line");
-        const std::string tag = "sight " + std::to_string(number) + "\n";
-        const std::size_t at = sheets.out.find(tag);
+        // "sight N", or "sight N (name)" where the file names its students.
+        const std::string tag = "sight " + std::to_string(number);
+        std::size_t at = sheets.out.find(tag + "\n");
+        if (at == std::string::npos) at = sheets.out.find(tag + " (");
         if (at == std::string::npos) continue;  // refused
+        const std::size_t bodyAt = sheets.out.find('\n', at) + 1;
         const std::size_t end = sheets.out.find("\n\nsight ", at);
         const std::string_view block =
             std::string_view(sheets.out)
-                .substr(at + tag.size(),
-                        end == std::string::npos ? std::string::npos : end + 2 - at - tag.size());
+                .substr(bodyAt, end == std::string::npos ? std::string::npos : end + 2 - bodyAt);
         const Run alone = RunOn(header + lines[number - 1] + "\n", BatchOutput::Worksheets);
         const std::size_t aloneAt = alone.out.find('\n');
         if (alone.counts.sights != 1 || aloneAt == std::string::npos ||

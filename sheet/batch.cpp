@@ -11,6 +11,7 @@
 
 #include "reduction/entries.h"
 #include "reduction/record.h"
+#include "sheet/marking.h"
 #include "sheet/report.h"
 #include "sheet/sight_fields.h"
 #include "surface/text_surface.h"
@@ -76,19 +77,36 @@ bool Utf16(std::string_view firstLine)
            (zeros > 0 && static_cast<std::size_t>(zeros) * 3 >= firstLine.size());
 }
 
+// What a column of the file holds.
+struct Column {
+    enum Kind { Other, Entry, Student, Name } kind = Other;
+    std::size_t index = 0;  // of the entry in kFieldNames, or the student's figure
+};
+
+std::optional<Figure> FigureNamed(std::string_view name)
+{
+    for (const Figure f : kFigures)
+        if (SameName(name, ColumnName(f))) return f;
+    return std::nullopt;
+}
+
+// How many of a class's sights agree, and differ, in one figure.
+struct FigureTotals {
+    long agrees = 0, within = 0, differs = 0, notGiven = 0;
+};
+
 class Batch {
 public:
     Batch(const BatchOptions& options, Output& out, Output& err)
         : options_(options), out_(out), err_(err)
     {
-        for (std::size_t f = 0; f < kFieldCount; ++f) fieldAt_.push_back(static_cast<int>(f));
-        if (options_.output == BatchOutput::Summary)
-            out_.Write("line,Hc,Zn,intercept,direction,message\n");
+        for (std::size_t f = 0; f < kFieldCount; ++f) columns_.push_back({Column::Entry, f});
     }
 
     // False ends the run.
     bool Line(long number, LineReader::Got got, std::string_view line)
     {
+        name_ = {};
         if (got == LineReader::Got::TooLong) {
             sawContent_ = true;
             RefuseSight(number,
@@ -118,23 +136,37 @@ public:
             }
         }
         // Columns left empty beyond the last one a sight has.
-        while (fields_.size() > fieldAt_.size() && fields_.back().empty()) fields_.pop_back();
-        if (fields_.size() != fieldAt_.size()) {
+        while (fields_.size() > columns_.size() && fields_.back().empty()) fields_.pop_back();
+        if (fields_.size() != columns_.size()) {
             const auto other =
-                fields_.size() < fieldAt_.size() ? OtherSeparator(line) : std::nullopt;
+                fields_.size() < columns_.size() ? OtherSeparator(line) : std::nullopt;
             RefuseSight(number, other ? *other
-                                      : "expected " + std::to_string(fieldAt_.size()) +
+                                      : "expected " + std::to_string(columns_.size()) +
                                             " fields, found " + std::to_string(fields_.size()));
             return Going();
         }
         std::array<std::string_view, kFieldCount> texts;
-        for (std::size_t column = 0; column < fieldAt_.size(); ++column)
-            if (fieldAt_[column] >= 0)
-                texts[static_cast<std::size_t>(fieldAt_[column])] = fields_[column];
+        given_ = {};
+        for (std::size_t column = 0; column < columns_.size(); ++column) {
+            const Column& c = columns_[column];
+            if (c.kind == Column::Entry) texts[c.index] = fields_[column];
+            if (c.kind == Column::Student) givenText_[c.index] = fields_[column];
+            if (c.kind == Column::Name) name_ = fields_[column];
+        }
         const FieldCheck check = FillEntries(texts, entries_);
         if (check.refusal) {
             RefuseSight(number, *check.refusal);
             return Going();
+        }
+        for (const Figure f : kFigures) {
+            const auto i = static_cast<std::size_t>(f);
+            if (!studentColumn_[i] || givenText_[i].empty()) continue;
+            given_[i] = ReadFigure(f, givenText_[i]);
+            if (!given_[i]) {
+                RefuseSight(number, std::string(ColumnName(f)) + ' ' + Quoted(givenText_[i]) +
+                                        ": " + HowToWrite(f));
+                return Going();
+            }
         }
         for (const std::string& warning : check.warnings) Tell(number, warning);
 
@@ -143,6 +175,8 @@ public:
         Initialize(r);
         const std::optional<std::string> message = WorkSight(r, entries_, surface_);
         ++counts_.sights;
+        ++(message ? stopped_ : reduced_);
+        if (!message) MarkStudent(r);
         if (options_.output == BatchOutput::Summary)
             Summarize(number, message);
         else
@@ -150,10 +184,51 @@ public:
         return Going();
     }
 
+    // The class's totals, once the file is read.
+    void Finish()
+    {
+        if (options_.output == BatchOutput::Summary) SummaryHeader();
+        const long read = counts_.sights + counts_.refused - (endedOnRefusal_ ? 1 : 0);
+        if (options_.totals) {
+            std::string rows = "totals,sights read," + std::to_string(read) + "\n";
+            rows += "totals,reduced," + std::to_string(reduced_) + "\n";
+            rows += "totals,stopped by the method," + std::to_string(stopped_) + "\n";
+            rows += "totals,refused," + std::to_string(counts_.refused) + "\n";
+            ForEachTotal([&rows](std::string_view figure, std::string_view what, long n) {
+                rows += "totals," + std::string(figure) + ' ' + std::string(what) + ',' +
+                        std::to_string(n) + "\n";
+            });
+            out_.Write(rows);
+        } else if (Marking()) {
+            out_.Flush();
+            std::string lines = "class: " + std::to_string(read) + " sights read, " +
+                                std::to_string(reduced_) + " reduced, " + std::to_string(stopped_) +
+                                " stopped by the method, " + std::to_string(counts_.refused) +
+                                " refused\n";
+            std::string_view current;
+            ForEachTotal([&](std::string_view figure, std::string_view what, long n) {
+                lines += figure == current
+                             ? ", "
+                             : (current.empty() ? "" : "\n") + std::string(figure) + ": ";
+                current = figure;
+                lines += std::to_string(n) + ' ' + std::string(what);
+            });
+            if (!current.empty()) lines += '\n';
+            err_.Write(lines);
+        }
+    }
+
     BatchCounts& Counts() { return counts_; }
 
 private:
     bool Going() const { return !out_.Failed() && !err_.Failed(); }
+
+    // Whether the file gives students' figures or names to mark.
+    bool Marking() const
+    {
+        return nameColumn_ ||
+               std::any_of(studentColumn_.begin(), studentColumn_.end(), [](bool b) { return b; });
+    }
 
     // A message on err stands among the sights before it: what out holds
     // goes first.
@@ -167,38 +242,107 @@ private:
     {
         ++counts_.refused;
         Tell(number, why);
-        if (options_.output == BatchOutput::Summary)
-            out_.Write(std::to_string(number) + ",,,,," + CsvField(why) + "\n");
+        if (options_.output != BatchOutput::Summary) return;
+        SummaryHeader();
+        std::string row = std::to_string(number);
+        if (nameColumn_) row += ',' + CsvField(name_);
+        row += ",,,,," + CsvField(why);
+        for (const Figure f : kFigures)
+            if (studentColumn_[static_cast<std::size_t>(f)])
+                row += f == Figure::Direction ? ",," : ",,,";
+        out_.Write(row + "\n");
     }
 
     bool End(long number, const std::string& why)
     {
         ++counts_.refused;
-        counts_.endedEarly = true;
+        counts_.endedEarly = endedOnRefusal_ = true;
         Tell(number, why + "; no sight reduced");
         return false;
     }
 
-    // The header's order of the fields: fieldAt_[column] is the field there,
-    // or -1 for a column of something else.
+    // The header's order of the fields and of a student's figures, and the
+    // columns passed over.
     std::optional<std::string> ReadHeader()
     {
         while (!fields_.empty() && fields_.back().empty()) fields_.pop_back();
-        std::vector<int> fieldAt(fields_.size(), -1);
+        std::vector<Column> columns(fields_.size());
         std::array<bool, kFieldCount> named{};
         for (std::size_t column = 0; column < fields_.size(); ++column) {
-            const std::optional<std::size_t> f = FieldNamed(fields_[column]);
-            if (!f) continue;
-            if (named[*f]) return "the header names " + std::string(kFieldNames[*f]) + " twice";
-            named[*f] = true;
-            fieldAt[column] = static_cast<int>(*f);
+            const std::string_view name = fields_[column];
+            if (const std::optional<std::size_t> f = FieldNamed(name)) {
+                if (named[*f]) return "the header names " + std::string(kFieldNames[*f]) + " twice";
+                named[*f] = true;
+                columns[column] = {Column::Entry, *f};
+            } else if (const std::optional<Figure> figure = FigureNamed(name)) {
+                const auto i = static_cast<std::size_t>(*figure);
+                if (studentColumn_[i])
+                    return "the header names " + std::string(ColumnName(*figure)) + " twice";
+                studentColumn_[i] = true;
+                columns[column] = {Column::Student, i};
+            } else if (SameName(name, "Name") || SameName(name, "Student")) {
+                if (nameColumn_) return "the header names the student twice";
+                nameColumn_ = true;
+                columns[column] = {Column::Name, 0};
+            }
         }
         std::string missing;
         for (std::size_t f = 0; f < kFieldCount; ++f)
             if (!named[f]) missing += (missing.empty() ? "" : ", ") + std::string(kFieldNames[f]);
         if (!missing.empty()) return "the header does not name " + missing;
-        fieldAt_ = std::move(fieldAt);
+        columns_ = std::move(columns);
         return std::nullopt;
+    }
+
+    void SummaryHeader()
+    {
+        if (wroteSummaryHeader_) return;
+        wroteSummaryHeader_ = true;
+        std::string header = "line";
+        if (nameColumn_) header += ",name";
+        header += ",Hc,Zn,intercept,direction,message";
+        for (const Figure f : kFigures) {
+            if (!studentColumn_[static_cast<std::size_t>(f)]) continue;
+            const std::string name = f == Figure::Intercept   ? "intercept"
+                                     : f == Figure::Direction ? "direction"
+                                                              : std::string(ColumnName(f));
+            header += ",student " + name;
+            if (f != Figure::Direction) header += ',' + name + " difference";
+            header += ',' + name + " verdict";
+        }
+        out_.Write(header + "\n");
+    }
+
+    void MarkStudent(const Record& r)
+    {
+        for (const Figure f : kFigures) {
+            const auto i = static_cast<std::size_t>(f);
+            if (!studentColumn_[i]) continue;
+            FigureTotals& t = totals_[i];
+            if (!given_[i]) {
+                ++t.notGiven;
+                continue;
+            }
+            marks_[i] = MarkFigure(f, *given_[i], r);
+            ++(marks_[i].verdict == Verdict::Agrees           ? t.agrees
+               : marks_[i].verdict == Verdict::WithinAccuracy ? t.within
+                                                              : t.differs);
+        }
+    }
+
+    template <typename Row>
+    void ForEachTotal(Row row) const
+    {
+        for (const Figure f : kFigures) {
+            const auto i = static_cast<std::size_t>(f);
+            if (!studentColumn_[i]) continue;
+            const std::string_view figure = ColumnName(f);
+            row(figure, "agree", totals_[i].agrees);
+            if (f == Figure::Hc || f == Figure::Zn)
+                row(figure, VerdictText(Verdict::WithinAccuracy), totals_[i].within);
+            row(figure, VerdictText(Verdict::Differs), totals_[i].differs);
+            row(figure, "not given", totals_[i].notGiven);
+        }
     }
 
     void PrintSight(long number, const Record& r, const std::optional<std::string>& message)
@@ -208,6 +352,11 @@ private:
         std::string& text = text_;
         text = "sight ";
         text += std::to_string(number);
+        if (!name_.empty()) {
+            text += " (";
+            text += name_;
+            text += ')';
+        }
         text += '\n';
         if (message) {
             text += "message: ";
@@ -218,6 +367,23 @@ private:
                 text += surface_.TrimmedLine(i);
                 text += '\n';
             }
+            // What to hand back: each of the student's figures that differs.
+            for (const Figure f : kFigures) {
+                const auto i = static_cast<std::size_t>(f);
+                if (!given_[i] || marks_[i].verdict == Verdict::Agrees) continue;
+                text += "student ";
+                text += f == Figure::Hc || f == Figure::Zn ? ColumnName(f)
+                        : f == Figure::Intercept           ? "intercept"
+                                                           : "direction";
+                text += ' ';
+                text += givenText_[i];
+                text += " differs";
+                if (f != Figure::Direction)
+                    text += " by " + DifferenceWords(f, marks_[i].difference);
+                if (marks_[i].verdict == Verdict::WithinAccuracy)
+                    text += " (within the method's accuracy)";
+                text += '\n';
+            }
         }
         if (options_.withRecord) AppendRecord(r, text);
         text += '\n';
@@ -226,8 +392,13 @@ private:
 
     void Summarize(long number, const std::optional<std::string>& message)
     {
+        SummaryHeader();
         std::string& row = text_;
         row = std::to_string(number);
+        if (nameColumn_) {
+            row += ',';
+            row += CsvField(name_);
+        }
         if (message) {
             row += ",,,,,";
             row += CsvField(*message);
@@ -240,6 +411,19 @@ private:
         } else {
             return RefuseSight(number, "the worksheet could not be read back");
         }
+        for (const Figure f : kFigures) {
+            const auto i = static_cast<std::size_t>(f);
+            if (!studentColumn_[i]) continue;
+            row += ',';
+            row += CsvField(givenText_[i]);
+            const bool marked = given_[i] && !message;
+            if (f != Figure::Direction) {
+                row += ',';
+                if (marked) row += DifferenceCell(f, marks_[i].difference);
+            }
+            row += ',';
+            if (marked) row += VerdictText(marks_[i].verdict);
+        }
         row += '\n';
         out_.Write(row);
     }
@@ -247,14 +431,25 @@ private:
     BatchOptions options_;
     Output& out_;
     Output& err_;
-    std::vector<int> fieldAt_;
+    std::vector<Column> columns_;
+    std::array<bool, std::size(kFigures)> studentColumn_{};
+    bool nameColumn_ = false;
     bool sawContent_ = false;
+    bool wroteSummaryHeader_ = false;
+    bool endedOnRefusal_ = false;  // a file that cannot be read as sights
     std::deque<std::string> store_;
     std::string text_;  // what PrintSight and Summarize write
     std::vector<std::string_view> fields_;
     Entries entries_;
     TextSurface surface_;
     BatchCounts counts_;
+    // The line's student: name, figures as written and read, and their marks.
+    std::string_view name_;
+    std::array<std::string_view, std::size(kFigures)> givenText_;
+    std::array<std::optional<double>, std::size(kFigures)> given_;
+    std::array<Mark, std::size(kFigures)> marks_{};
+    std::array<FigureTotals, std::size(kFigures)> totals_;
+    long reduced_ = 0, stopped_ = 0;
 };
 
 }  // namespace
@@ -277,6 +472,7 @@ BatchCounts RunBatch(LineReader& in, const BatchOptions& options, Output& out, O
             break;
         }
     }
+    batch.Finish();
     out.Flush();
     return batch.Counts();
 }

@@ -16,6 +16,8 @@ enum class BatchOutput {
 struct BatchOptions {
     BatchOutput output = BatchOutput::Worksheets;
     bool withRecord = false;  // the record after each worksheet or message
+    // The class's totals as CSV rows after the summary, rather than on err.
+    bool totals = false;
 };
 
 struct BatchCounts {
@@ -29,8 +31,10 @@ struct BatchCounts {
 };
 
 // One sight a line: the thirteen fields in the order of kFieldNames, or in
-// the order an optional header line names them (a header may name further
-// columns, which are passed over). Blank lines, lines of empty fields and
+// the order an optional header line names them. A header may name a
+// student's own figures (Hc, Zn, Intercept, Direction) and name (Name or
+// Student), which are marked against the method's; other columns are passed
+// over. Blank lines, lines of empty fields and
 // lines starting with '#' are skipped; a line that is not a sight is
 // reported on err as "line N: why" (and in the summary as a row with the
 // reason), and the rest go on. A header or a file that cannot be read as

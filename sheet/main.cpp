@@ -38,7 +38,7 @@ using tohlu::sheet::Output;
 constexpr const char* kUsage =
     "usage: tohlu-sheet [--record] [--] GHADeg GHAMin DecDeg DecMin DecName(N|S) HoDeg HoMin "
     "LDeg LMin LName(N|S) LoDeg LoMin LoName(W|E)\n"
-    "       tohlu-sheet --batch FILE [--record | --summary]\n"
+    "       tohlu-sheet --batch FILE [--record | --summary [--totals]]\n"
     "       tohlu-sheet -h | --help | -V | --version\n";
 
 constexpr const char* kHelp =
@@ -58,9 +58,16 @@ constexpr const char* kHelp =
     "                  a blank line for each sight.\n"
     "  --summary       with --batch: CSV of line, Hc, Zn, intercept, direction and\n"
     "                  message, one row a sight line (a refused one with its reason)\n"
+    "  --totals        with --summary: the class's totals as CSV rows at the end\n"
     "  -h, --help      print this help\n"
     "  -V, --version   print the version\n"
     "  --              end of the options\n"
+    "\n"
+    "A header may also name a student's own figures, Hc, Zn, Intercept and\n"
+    "Direction, and a Name or Student column: each figure given is marked against\n"
+    "the method's (agrees, differs, or differs within the method's accuracy) in\n"
+    "the summary and under the worksheet, and the class's totals follow on\n"
+    "standard error.\n"
     "\n"
     "A refused sight or batch line is reported on standard error (\"line N: why\"\n"
     "in a batch, where the other lines go on). Exit status: 0, 1 when a sight or\n"
@@ -101,7 +108,7 @@ int Finish(Streams& s, int status)
 }
 
 struct Options {
-    bool help = false, version = false, record = false, summary = false;
+    bool help = false, version = false, record = false, summary = false, totals = false;
     const char* batch = nullptr;
     std::vector<std::string_view> operands;
 };
@@ -130,6 +137,7 @@ std::string ReadOptions(int argc, char** argv, Options& o)
                      : arg == "--version" || arg == "-V" ? &o.version
                      : arg == "--record"                 ? &o.record
                      : arg == "--summary"                ? &o.summary
+                     : arg == "--totals"                 ? &o.totals
                                                          : nullptr;
         if (flag) {
             if (*flag) return std::string(arg) + " given twice";
@@ -153,6 +161,7 @@ std::string ReadOptions(int argc, char** argv, Options& o)
 int OneSight(Streams& s, const Options& o)
 {
     if (o.summary) return Usage(s, "--summary goes with --batch");
+    if (o.totals) return Usage(s, "--totals goes with --batch and --summary");
     const std::size_t count = tohlu::sheet::kFieldCount;
     if (o.operands.empty()) return Usage(s);
     if (o.operands.size() != count)
@@ -186,6 +195,7 @@ int Batch(Streams& s, const Options& o)
 {
     if (!o.operands.empty()) return Usage(s, "--batch takes no field texts");
     if (o.summary && o.record) return Usage(s, "--summary and --record do not go together");
+    if (o.totals && !o.summary) return Usage(s, "--totals goes with --summary");
     const bool standardInput = std::strcmp(o.batch, "-") == 0;
     const std::string name = standardInput ? "standard input" : o.batch;
     if (standardInput && s.inputClosed) {
@@ -207,6 +217,7 @@ int Batch(Streams& s, const Options& o)
     options.output =
         o.summary ? tohlu::sheet::BatchOutput::Summary : tohlu::sheet::BatchOutput::Worksheets;
     options.withRecord = o.record;
+    options.totals = o.totals;
     tohlu::sheet::LineReader reader(in);
     const tohlu::sheet::BatchCounts counts = tohlu::sheet::RunBatch(reader, options, s.out, s.err);
     if (!standardInput) close(in);

@@ -2,9 +2,12 @@
 // How closely the Tohlu method follows direct spherical trigonometry: a fixed,
 // seeded set of realistic sights reduced both ways, with the distribution of
 // the differences in Hc and Zn and how often the intercept's direction
-// differs. Prints a Markdown table.
+// differs. Prints a Markdown table. With --check, the default sights are
+// measured and compared with the figures the program itself states (the
+// About box, the marking of a student's Hc and Zn): exit 1 when they differ.
 //
 //   tohlu-accuracy [SIGHTS [SEED]]
+//   tohlu-accuracy --check
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -18,6 +21,7 @@
 #include "sheet/report.h"
 #include "surface/text_surface.h"
 #include "tools/sight_sample.h"
+#include "worksheet/accuracy.h"
 #include "worksheet/work_sight.h"
 
 namespace {
@@ -33,7 +37,8 @@ double Percentile(const std::vector<double>& sorted, double p)
 
 int main(int argc, char** argv)
 {
-    const long count = argc > 1 ? std::atol(argv[1]) : 100000;
+    const bool check = argc == 2 && std::string(argv[1]) == "--check";
+    const long count = argc > 1 && !check ? std::atol(argv[1]) : 100000;
     const std::uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 20261222;
     if (count <= 0) {
         std::fputs("usage: tohlu-accuracy [SIGHTS [SEED]]\n", stderr);
@@ -108,5 +113,25 @@ int main(int argc, char** argv)
                 farthestFromMeridian);
     for (const auto& [message, n] : stopped)
         std::printf("Stopped: %ld \"%s\"\n", n, message.c_str());
+    if (check) {
+        // The stated figures are the measured ones to the hundredth.
+        const struct {
+            const char* what;
+            double stated, measured;
+        } figures[] = {
+            {"Hc, 99%", tohlu::accuracy::kHcMinutes99, Percentile(hcMinutes, 0.99)},
+            {"Hc, max", tohlu::accuracy::kHcMinutesMax, hcMinutes.back()},
+            {"Zn, 99%", tohlu::accuracy::kZnDegrees99, Percentile(znDegrees, 0.99)},
+            {"Zn, max", tohlu::accuracy::kZnDegreesMax, znDegrees.back()},
+        };
+        int status = 0;
+        for (const auto& f : figures) {
+            if (std::fabs(f.stated - f.measured) < 0.005) continue;
+            std::fprintf(stderr, "tohlu-accuracy: %s stated as %.2f, measured %.2f\n", f.what,
+                         f.stated, f.measured);
+            status = 1;
+        }
+        return status;
+    }
     return 0;
 }

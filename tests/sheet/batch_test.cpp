@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                       e1 + "\n",
                   "", "line 1: the header names GHADeg twice; no sight reduced\n", 1},
         BatchCase{"HeaderWithFurtherAndEmptyTrailingColumns",
-                  "Student," + header + ",Note,,\nAnn," + e1 + ",first,,\nBob," + e2 + ",,\n",
+                  "Watch," + header + ",Note,,\nfirst," + e1 + ",clear,,\nsecond," + e2 + ",,\n",
                   Row1(2) + Row2(3), "", 0},
         BatchCase{"ByteOrderMarksOfJoinedFiles",
                   "\xEF\xBB\xBF" + header + "\n" + e1 + "\n\xEF\xBB\xBF" + e2 + "\n",

@@ -1,0 +1,255 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "sheet/marking.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "worksheet/accuracy.h"
+
+namespace tohlu::sheet {
+
+namespace {
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool StartsWith(std::string_view s, std::string_view prefix)
+{
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+// Takes a number of digits with at most one decimal point in it, neither
+// first nor last, from the front of s.
+std::optional<double> TakeNumber(std::string_view& s)
+{
+    std::size_t end = 0;
+    while (end < s.size() && IsDigit(s[end])) ++end;
+    if (end == 0) return std::nullopt;
+    if (end + 1 < s.size() && s[end] == '.' && IsDigit(s[end + 1])) {
+        ++end;
+        while (end < s.size() && IsDigit(s[end])) ++end;
+    }
+    double value = 0;
+    const auto result = std::from_chars(s.data(), s.data() + end, value, std::chars_format::fixed);
+    if (result.ec != std::errc()) return std::nullopt;
+    s.remove_prefix(end);
+    return value;
+}
+
+bool TakeAny(std::string_view& s, std::initializer_list<std::string_view> marks)
+{
+    for (const std::string_view mark : marks) {
+        if (StartsWith(s, mark)) {
+            s.remove_prefix(mark.size());
+            return true;
+        }
+    }
+    return false;
+}
+
+constexpr std::string_view kDegreeSign = "\u00b0";
+constexpr std::string_view kOrdinal = "\u00ba";  // typed for a degree sign on many keyboards
+constexpr std::string_view kPrime = "\u2032";
+
+// Minutes of arc: 18°30', 18°30.0', 18 30, 18-30, or decimal degrees 18.5.
+std::optional<double> ReadHc(std::string_view s)
+{
+    const bool below = TakeAny(s, {"-"});
+    if (!below) TakeAny(s, {"+"});
+    const std::string_view before = s;
+    const std::optional<double> degrees = TakeNumber(s);
+    if (!degrees) return std::nullopt;
+    const bool decimal =
+        before.substr(0, before.size() - s.size()).find('.') != std::string_view::npos;
+    const bool sign = TakeAny(s, {kDegreeSign, kOrdinal});
+    double minutes = *degrees * 60;
+    if (!decimal && !s.empty()) {
+        bool blanks = false;
+        while (TakeAny(s, {" "})) blanks = true;
+        const bool dash = !sign && !blanks && TakeAny(s, {"-"});
+        if (!sign && !blanks && !dash) return std::nullopt;
+        const std::optional<double> m = TakeNumber(s);
+        if (!m || *m >= 60) return std::nullopt;
+        TakeAny(s, {"'", kPrime});
+        minutes += *m;
+    }
+    if (!s.empty() || minutes > 90 * 60) return std::nullopt;
+    return below ? -minutes : minutes;
+}
+
+// Degrees: 89, 089, 89.1, 089.1°.
+std::optional<double> ReadZn(std::string_view s)
+{
+    const std::optional<double> zn = TakeNumber(s);
+    TakeAny(s, {kDegreeSign, kOrdinal});
+    if (!zn || !s.empty() || *zn > 360) return std::nullopt;
+    return *zn;
+}
+
+std::optional<double> ReadMiles(std::string_view s)
+{
+    const std::optional<double> miles = TakeNumber(s);
+    if (!miles || !s.empty()) return std::nullopt;
+    return *miles;
+}
+
+bool SameWord(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] + 32) : a[i];
+        if (x != b[i]) return false;
+    }
+    return true;
+}
+
+std::optional<double> ReadDirection(std::string_view s)
+{
+    for (const std::string_view toward : {"t", "toward", "towards"})
+        if (SameWord(s, toward)) return 1;
+    for (const std::string_view away : {"a", "away"})
+        if (SameWord(s, away)) return -1;
+    return std::nullopt;
+}
+
+double Rounded(double value)
+{
+    return std::floor(value + 0.5);
+}
+
+// The method's own difference from direct computation, rounded up to the
+// worksheet's precision: 2' of Hc, 2.3 degrees of Zn.
+const double kHcWithin = std::ceil(accuracy::kHcMinutesMax);
+const double kZnTenthsWithin = std::ceil(accuracy::kZnDegreesMax * 10 - 1e-9);
+
+}  // namespace
+
+std::string_view ColumnName(Figure figure)
+{
+    switch (figure) {
+        case Figure::Hc:
+            return "Hc";
+        case Figure::Zn:
+            return "Zn";
+        case Figure::Intercept:
+            return "Intercept";
+        case Figure::Direction:
+            return "Direction";
+    }
+    return {};
+}
+
+std::optional<double> ReadFigure(Figure figure, std::string_view text)
+{
+    switch (figure) {
+        case Figure::Hc:
+            return ReadHc(text);
+        case Figure::Zn:
+            return ReadZn(text);
+        case Figure::Intercept:
+            return ReadMiles(text);
+        case Figure::Direction:
+            return ReadDirection(text);
+    }
+    return std::nullopt;
+}
+
+std::string HowToWrite(Figure figure)
+{
+    switch (figure) {
+        case Figure::Hc:
+            return "write it as 18\u00b030', 18 30, 18-30 or 18.5";
+        case Figure::Zn:
+            return "write it as 089.1 or 89, from 0 to 360";
+        case Figure::Intercept:
+            return "write it in miles, as 5 or 5.0";
+        case Figure::Direction:
+            return "write T, A, Toward or Away";
+    }
+    return {};
+}
+
+std::string_view VerdictText(Verdict verdict)
+{
+    switch (verdict) {
+        case Verdict::Agrees:
+            return "agrees";
+        case Verdict::Differs:
+            return "differs";
+        case Verdict::WithinAccuracy:
+            return "differs (within the method's accuracy)";
+    }
+    return {};
+}
+
+Mark MarkFigure(Figure figure, double student, const Record& method)
+{
+    switch (figure) {
+        case Figure::Hc: {
+            const double difference = Rounded(student) - (method.HcDeg * 60 + method.HcMin);
+            return {difference == 0                      ? Verdict::Agrees
+                    : std::fabs(difference) <= kHcWithin ? Verdict::WithinAccuracy
+                                                         : Verdict::Differs,
+                    difference};
+        }
+        case Figure::Zn: {
+            double tenths = Rounded(student * 10) - Rounded(method.ZN * 10);
+            tenths = std::fmod(tenths, 3600);
+            if (tenths > 1800) tenths -= 3600;
+            if (tenths <= -1800) tenths += 3600;
+            return {tenths == 0                            ? Verdict::Agrees
+                    : std::fabs(tenths) <= kZnTenthsWithin ? Verdict::WithinAccuracy
+                                                           : Verdict::Differs,
+                    tenths / 10};
+        }
+        case Figure::Intercept: {
+            const double difference = Rounded(student) - method.Intercept;
+            return {difference == 0 ? Verdict::Agrees : Verdict::Differs, difference};
+        }
+        case Figure::Direction: {
+            // Ho equal to Hc: the worksheet gives no direction, and a line of
+            // no intercept has none to get wrong.
+            const double worksheet = method.Ho > method.Hc ? 1 : method.Hc > method.Ho ? -1 : 0;
+            return {worksheet == 0 || worksheet == student ? Verdict::Agrees : Verdict::Differs, 0};
+        }
+    }
+    return {Verdict::Differs, 0};
+}
+
+std::string DifferenceCell(Figure figure, double difference)
+{
+    char text[32];
+    switch (figure) {
+        case Figure::Zn:
+            std::snprintf(text, sizeof text, "%.1f", difference);
+            return text;
+        case Figure::Hc:
+        case Figure::Intercept:
+            std::snprintf(text, sizeof text, "%.0f", difference);
+            return text;
+        case Figure::Direction:
+            break;
+    }
+    return {};
+}
+
+std::string DifferenceWords(Figure figure, double difference)
+{
+    const std::string number = DifferenceCell(figure, difference);
+    switch (figure) {
+        case Figure::Hc:
+            return number + "'";
+        case Figure::Zn:
+            return number + "\u00b0";
+        case Figure::Intercept:
+            return number + (std::fabs(difference) == 1 ? " mile" : " miles");
+        case Figure::Direction:
+            break;
+    }
+    return {};
+}
+
+}  // namespace tohlu::sheet

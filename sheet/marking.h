@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A student's own figures at the foot of a worksheet (Hc, Zn, the intercept
+// and its direction), read as navigators write them and marked against the
+// method's figures as the worksheet prints them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "reduction/record.h"
+
+namespace tohlu::sheet {
+
+enum class Figure { Hc, Zn, Intercept, Direction };
+inline constexpr Figure kFigures[] = {Figure::Hc, Figure::Zn, Figure::Intercept, Figure::Direction};
+
+// The column's name in a header ("Hc", "Zn", "Intercept", "Direction").
+std::string_view ColumnName(Figure figure);
+
+// A figure as written, and its value in the figure's unit: Hc in minutes of
+// arc, Zn in degrees, the intercept in miles, the direction +1 for toward and
+// -1 for away. Hc as 18°30', 18°30.0', 18 30, 18-30 or decimal degrees 18.5
+// (a minus sign before it for a body below the horizon); Zn as 89, 089, 89.1
+// or 089.1°; the intercept as 5 or 5.0; the direction as T, A, Toward or Away
+// in any case. None when the text cannot be read.
+std::optional<double> ReadFigure(Figure figure, std::string_view text);
+// Why a text cannot be read as the figure: how to write it.
+std::string HowToWrite(Figure figure);
+
+enum class Verdict {
+    Agrees,          // the method's figure as the worksheet prints it
+    Differs,         // an arithmetic slip, or a table misread
+    WithinAccuracy,  // differs, but no more than the method differs from direct computation
+};
+std::string_view VerdictText(Verdict verdict);
+
+struct Mark {
+    Verdict verdict;
+    // The student's figure, at the worksheet's precision, less the method's:
+    // Hc in whole minutes, Zn in tenths of a degree (the shorter way round),
+    // the intercept in whole miles; 0 for the direction.
+    double difference;
+};
+Mark MarkFigure(Figure figure, double student, const Record& method);
+
+// The difference as a cell ("1", "-0.4") and as the sheet says it ("1'",
+// "-0.4°", "1 mile").
+std::string DifferenceCell(Figure figure, double difference);
+std::string DifferenceWords(Figure figure, double difference);
+
+}  // namespace tohlu::sheet

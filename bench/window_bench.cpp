@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "application.h"
 #include "form8.h"
@@ -25,6 +26,24 @@ void PressTohluUntilPainted(benchmark::State& state)
 }
 BENCHMARK(PressTohluUntilPainted)->Unit(benchmark::kMicrosecond);
 
+// The same press by its access key, as the keyboard user makes it: Alt+H
+// through the event loop, until painted. Its floor is the click above.
+void AccessKeyUntilPainted(benchmark::State& state)
+{
+    QPushButton* cmd211 = window->findChild<QPushButton*>(QStringLiteral("cmd211"));
+    long clicks = 0;
+    const auto counting = QObject::connect(cmd211, &QPushButton::clicked, [&clicks] { ++clicks; });
+    for (auto _ : state) {
+        const long before = clicks;
+        QTest::keyClick(window->focusWidget(), Qt::Key_H, Qt::AltModifier);
+        // Until the command has run, however long the button takes.
+        while (clicks == before) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        window->repaint();
+    }
+    QObject::disconnect(counting);
+}
+BENCHMARK(AccessKeyUntilPainted)->Unit(benchmark::kMicrosecond);
+
 // The floor under a press: painting the whole window, its worksheet already
 // drawn, with nothing reduced or printed again.
 void RepaintOnly(benchmark::State& state)
@@ -43,6 +62,8 @@ int main(int argc, char** argv)
     Form8 form;
     window = &form;
     form.show();
+    form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form)) return 1;  // the access keys need an active window
     const std::pair<const char*, const char*> sight[] = {
         {"txtGHADeg", "350"}, {"txtGHAMin", "41.7"}, {"txtDecDeg", "3"}, {"txtDecMin", "29.8"},
         {"txtHoDeg", "18"},   {"txtHoMin", "25.3"},  {"txtLDeg", "8"},   {"txtLMin", "15"},

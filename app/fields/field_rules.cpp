@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fields/field_rules.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QShortcutEvent>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -200,7 +202,8 @@ bool FieldRules::eventFilter(QObject* watched, QEvent* event)
     }
     if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != &window_)
         return false;
-    if (type == QEvent::Shortcut) return !OnShortcut(static_cast<QWidget&>(*watched));
+    if (type == QEvent::Shortcut)
+        return OnShortcut(static_cast<QWidget&>(*watched), static_cast<QShortcutEvent&>(*event));
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
         if (TakeBackRefusedPress()) return true;
     const Field* f = Find(watched);
@@ -330,12 +333,16 @@ bool FieldRules::OnMouseButton(const Field& f, const QMouseEvent& mouse)
     return false;
 }
 
-// An access key focuses and clicks its command, as a click does; the button
-// itself only clicks.
-bool FieldRules::OnShortcut(QWidget& command)
+// An access key focuses and clicks its command at once, as a click does
+// (Qt's own would show the button pressed for a tenth of a second first,
+// and keep the keyboard user waiting).
+bool FieldRules::OnShortcut(QWidget& command, const QShortcutEvent& shortcut)
 {
-    if (!FocusMayLeave()) return false;
+    if (!FocusMayLeave()) return true;
     if (command.focusPolicy() & Qt::TabFocus) command.setFocus(Qt::ShortcutFocusReason);
+    auto* button = qobject_cast<QAbstractButton*>(&command);
+    if (!button || shortcut.isAmbiguous()) return false;
+    button->click();
     return true;
 }
 

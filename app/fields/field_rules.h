@@ -19,6 +19,7 @@ class QFocusEvent;
 class QInputMethodEvent;
 class QKeyEvent;
 class QMouseEvent;
+class QShortcutEvent;
 class QLineEdit;
 class QPalette;
 
@@ -83,8 +84,9 @@ private:
     void OnFocusOut(const Field& f, Qt::FocusReason reason);
     bool TakeBackRefusedPress();
     bool OnMouseButton(const Field& f, const QMouseEvent& mouse);
-    // False drops the access key: the focus may not leave.
-    bool OnShortcut(QWidget& command);
+    // True when the access key has been dealt with: dropped, as the focus
+    // may not leave, or its command run.
+    bool OnShortcut(QWidget& command, const QShortcutEvent& shortcut);
 
     // Text that comes other than by key presses, typed a character at a time
     // through the field's key filter, each with its change rule.

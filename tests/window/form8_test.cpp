@@ -261,9 +261,11 @@ void Form8Test::accessKeyRunsTheCommandEnterAndEscDoNot()
     Field("txtGHAMin")->setText(QStringLiteral("30"));
     Field("txtGHADeg")->setFocus();
     QTest::keyClick(Field("txtGHADeg"), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    // A button pressed by its access key clicks after a short animation.
-    QTest::qWait(300);
-    // The reduce command converts the entries: GHA 0 degrees 30 minutes.
+    // The access key runs its command at once, as a click does: the reduce
+    // command converts the entries, GHA 0 degrees 30 minutes.
+    QCOMPARE(form->Record().GHA, runs ? 0.5 : 0.0);
+    // Nothing comes later (Qt's own access keys click after an animation).
+    QTest::qWait(200);
     QCOMPARE(form->Record().GHA, runs ? 0.5 : 0.0);
 }
 

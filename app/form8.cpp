@@ -10,11 +10,13 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 
 #include "accessibility.h"
 #include "fields/field_accessible.h"
 #include "fields/field_rules.h"
 #include "fonts.h"
+#include "guide.h"
 #include "tohlu_icon.xpm"
 #include "worksheet/work_sight.h"
 #include "worksheet_view.h"
@@ -123,6 +125,15 @@ Form8::Form8(QWidget* parent) : QWidget(parent)
     worksheetView_->setGeometry(0, Px(kLineTops[1]) + 2, width(), height() - Px(kLineTops[1]) - 2);
     surface_->SetOnChange([this] { worksheetView_->SurfaceChanged(); });
     Load();
+
+    // The keys every desktop program has: F1 opens the guide, and Ctrl+Q
+    // quits as closing the window does (nothing to keep, nothing asked),
+    // from the guide too.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [this] { ShowGuide(this); });
+    auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    quit->setContext(Qt::ApplicationShortcut);
+    connect(quit, &QShortcut::activated, this, &QWidget::close);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = frameGeometry();
@@ -281,6 +292,15 @@ void Form8::cmdClearSome_Click()
         field->setText(QString());
     surface_->Clear();
     txtGHADeg->setFocus();
+}
+
+// Closing the window ends the program: the guide, a window of its own,
+// closes with it rather than keep the program running.
+void Form8::closeEvent(QCloseEvent* event)
+{
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->isWindow()) w->close();
+    QWidget::closeEvent(event);
 }
 
 void Form8::paintEvent(QPaintEvent*)

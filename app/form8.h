@@ -39,6 +39,7 @@ public:
     static int Px(int twips) { return twips / kTwipsPerPixel; }
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -49,7 +50,6 @@ private:
     void Initialize();
     void Load();
     void BuildControls();
-
 
     void cmd211_Click();
     void cmdClear_Click();

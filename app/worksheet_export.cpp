@@ -1,21 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "worksheet_export.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QRandomGenerator>
 #include <QRawFont>
-#include <QSaveFile>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace {
+
+// QPdfWriter's own resolution, in dots per inch.
+constexpr int kPdfResolution = 1200;
 
 // The program that made the document, e.g. "Tohlu 1.00".
 QString Creator()
@@ -89,18 +100,105 @@ void PaintPage(QPainter& painter, const WorksheetDocument& sheet)
     }
 }
 
-QByteArray PdfBytes(const WorksheetDocument& sheet)
+// The page as a PDF in memory, laid out and resolved as given.
+QByteArray PdfBytes(const WorksheetDocument& sheet, const QPageLayout& layout, int resolution)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
-    writer.setPageLayout(WorksheetPageLayout());
+    writer.setPageLayout(layout);
+    writer.setResolution(resolution);
     writer.setTitle(sheet.title);
     writer.setCreator(Creator());
     QPainter painter(&writer);
     PaintPage(painter, sheet);
     painter.end();
     return buffer.data();
+}
+
+QString SystemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Why a file cannot be made in folder when the system says error: a folder
+// that is not there is named, rather than left to "No such file or
+// directory".
+QString ReasonInFolder(const QString& folder, int error)
+{
+    if (error == ENOENT && !QFileInfo(folder).exists())
+        return QCoreApplication::translate("WorksheetExport", "The folder \"%1\" does not exist")
+            .arg(QDir::toNativeSeparators(folder));
+    return SystemReason(error);
+}
+
+bool WriteAll(int fd, const QByteArray& bytes)
+{
+    const char* at = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, at, size_t(left));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            if (written == 0) errno = EIO;
+            return false;
+        }
+        at += written;
+        left -= written;
+    }
+    return true;
+}
+
+// Writes bytes as fileName so that the name only ever holds a whole file:
+// they go to a new file beside it, which is written, synced and closed,
+// every step checked, and only then renamed over the name. On any failure
+// the temporary file is removed and the old file (if any) is untouched.
+// Returns the reason on failure, empty on success.
+QString WriteWhole(QString fileName, const QByteArray& bytes)
+{
+    // A link is followed, so that the file it points at is replaced.
+    const QFileInfo named(fileName);
+    if (named.isSymLink()) fileName = named.symLinkTarget();
+    const QFileInfo target(fileName);
+    const QString folder = target.absolutePath();
+    if (target.isDir()) return SystemReason(EISDIR);
+
+    struct stat old {};
+    const QByteArray finalPath = QFile::encodeName(target.absoluteFilePath());
+    const bool replacing = ::stat(finalPath.constData(), &old) == 0;
+
+    QByteArray tempPath;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        tempPath = QFile::encodeName(
+            folder + QStringLiteral("/.") + target.fileName() + QStringLiteral(".") +
+            QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".part"));
+        fd = ::open(tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return ReasonInFolder(folder, errno);
+    }
+    if (fd < 0) return SystemReason(EEXIST);
+
+    auto fail = [&](int error) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(tempPath.constData());
+        return SystemReason(error);
+    };
+    // A replaced file keeps its permissions.
+    if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) return fail(errno);
+    if (!WriteAll(fd, bytes)) return fail(errno);
+    if (::fsync(fd) != 0) return fail(errno);
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) return fail(errno);
+    if (::rename(tempPath.constData(), finalPath.constData()) != 0) return fail(errno);
+    // The new name itself is made lasting with its folder.
+    const int dir =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return QString();
 }
 
 }  // namespace
@@ -137,21 +235,51 @@ QPageLayout WorksheetPageLayout()
 
 QString SaveWorksheet(const WorksheetDocument& sheet, const QString& fileName, SheetFormat format)
 {
-    const QByteArray bytes = format == SheetFormat::Pdf ? PdfBytes(sheet) : sheet.text.toUtf8();
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    // A failed write or commit discards the temporary file.
-    if (file.write(bytes) != bytes.size()) return file.errorString();
-    if (!file.commit()) return file.errorString();
-    return QString();
+    const QByteArray bytes = format == SheetFormat::Pdf
+                                 ? PdfBytes(sheet, WorksheetPageLayout(), kPdfResolution)
+                                 : sheet.text.toUtf8();
+    return WriteWhole(fileName, bytes);
 }
 
-bool PrintWorksheet(const WorksheetDocument& sheet, QPrinter& printer)
+QString PrintWorksheet(const WorksheetDocument& sheet, QPrinter& printer)
 {
     printer.setDocName(sheet.title);
     printer.setCreator(Creator());
+    // A page printed to a file is a saved PDF: made whole in memory, then
+    // written as a save is, so a full disk cannot leave half of it.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return WriteWhole(printer.outputFileName(),
+                          PdfBytes(sheet, printer.pageLayout(), printer.resolution()));
     QPainter painter;
-    if (!painter.begin(&printer)) return false;
-    PaintPage(painter, sheet);
-    return painter.end();
+    if (!painter.begin(&printer) || (PaintPage(painter, sheet), !painter.end()))
+        return QCoreApplication::translate("WorksheetExport", "the printer did not start");
+    return QString();
+}
+
+QString MissingFolderOf(const QString& fileName)
+{
+    const QString folder = QFileInfo(fileName).absolutePath();
+    if (fileName.isEmpty() || QFileInfo(folder).exists()) return QString();
+    return ReasonInFolder(folder, ENOENT);
+}
+
+WorksheetPrintDialog::WorksheetPrintDialog(
+    QPrinter* printer, QWidget* parent, std::function<void(const QString&, const QString&)> refuse)
+    : QPrintDialog(printer, parent), refuse_(std::move(refuse))
+{
+}
+
+void WorksheetPrintDialog::accept()
+{
+    // The dialog's own check calls a file in a missing folder "not
+    // writable"; the folder is named instead, and the dialog stays open.
+    const auto* file = findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (file && file->isEnabled()) {
+        const QString reason = MissingFolderOf(file->text());
+        if (!reason.isEmpty()) {
+            refuse_(file->text(), reason);
+            return;
+        }
+    }
+    QPrintDialog::accept();
 }

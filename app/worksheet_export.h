@@ -7,11 +7,11 @@
 #include <QDateTime>
 #include <QFont>
 #include <QPageLayout>
+#include <QPrintDialog>
 #include <QString>
+#include <functional>
 
 #include "reduction/entries.h"
-
-class QPrinter;
 
 // A printed worksheet as it leaves the window.
 struct WorksheetDocument {
@@ -34,11 +34,32 @@ QString ProposedFileName(const QDateTime& printedAt, SheetFormat format);
 // elsewhere, with margins of 20 mm.
 QPageLayout WorksheetPageLayout();
 
-// Writes the worksheet to fileName through a temporary file that is renamed
-// into place only when complete, so a failure leaves no partial file and an
-// existing file as it was. Returns the reason on failure, empty on success.
+// Writes the worksheet to fileName through a temporary file beside it that
+// is renamed into place only when it is whole and on the disk: a failure
+// (a full disk, a missing folder, no permission) leaves no partial file and
+// an existing file as it was. Returns the reason on failure, empty on
+// success.
 QString SaveWorksheet(const WorksheetDocument& sheet, const QString& fileName, SheetFormat format);
 
-// Paints the worksheet's page on a printer (or a printer set to PDF),
-// naming the document. Returns false when the printer cannot be started.
-bool PrintWorksheet(const WorksheetDocument& sheet, QPrinter& printer);
+// Paints the worksheet's page on a printer, naming the document; a printer
+// set to print to a PDF file writes it as SaveWorksheet does. Returns the
+// reason on failure, empty on success.
+QString PrintWorksheet(const WorksheetDocument& sheet, QPrinter& printer);
+
+// The reason a file cannot be made because its folder does not exist, or
+// empty when the folder is there.
+QString MissingFolderOf(const QString& fileName);
+
+// The print dialog, which refuses a file in a missing folder by naming the
+// folder (refuse is given the file and the reason) and staying open.
+class WorksheetPrintDialog : public QPrintDialog {
+    Q_OBJECT
+
+public:
+    WorksheetPrintDialog(QPrinter* printer, QWidget* parent,
+                         std::function<void(const QString&, const QString&)> refuse);
+    void accept() override;
+
+private:
+    std::function<void(const QString&, const QString&)> refuse_;
+};

@@ -158,13 +158,13 @@ void WorksheetView::ChooseFileAndSave()
 bool WorksheetView::PrintTo(QPrinter& printer)
 {
     if (surface_.Empty()) return false;
-    if (PrintWorksheet(Document(), printer)) return true;
+    const QString reason = PrintWorksheet(Document(), printer);
+    if (reason.isEmpty()) return true;
     const QString file = printer.outputFileName();
-    window_->Services().Message(
-        window_,
-        file.isEmpty()
-            ? tr("Cannot print the worksheet: the printer did not start.")
-            : tr("Cannot print the worksheet to \"%1\".").arg(QDir::toNativeSeparators(file)));
+    window_->Services().Message(window_, file.isEmpty()
+                                             ? tr("Cannot print the worksheet: %1.").arg(reason)
+                                             : tr("Cannot print the worksheet to \"%1\": %2")
+                                                   .arg(QDir::toNativeSeparators(file), reason));
     return false;
 }
 
@@ -177,7 +177,11 @@ void WorksheetView::ChoosePrinterAndPrint()
     // file; printing gives the document its title.
     printer.setDocName(
         QFileInfo(ProposedFileName(printedAt_, SheetFormat::Pdf)).completeBaseName());
-    QPrintDialog dialog(&printer, window_);
+    WorksheetPrintDialog dialog(
+        &printer, window_, [this](const QString& file, const QString& reason) {
+            window_->Services().Message(window_, tr("Cannot print the worksheet to \"%1\": %2")
+                                                     .arg(QDir::toNativeSeparators(file), reason));
+        });
     dialog.setObjectName(QStringLiteral("printWorksheetDialog"));
     dialog.setWindowTitle(tr("Print worksheet"));
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);

@@ -25,6 +25,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/dist/org.tohlu.Tohlu.metainfo.xml
 # scripts/icons.sh from the scalable one).
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/dist/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${PROJECT_SOURCE_DIR}/dist/debian/copyright DESTINATION ${tohlu_docdir})
+# The guide that F1 opens in the window, as a page to read outside it.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/guide.md DESTINATION ${tohlu_docdir})
 
 # The man pages and the changelog go compressed, without a name or a time
 # stamp in the gzip header, so the package is the same however often it is

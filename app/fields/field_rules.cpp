@@ -76,6 +76,9 @@ std::optional<int16_t> CharacterCode(const QKeyEvent& event)
     // that keys such as Delete carry as text type nothing.
     const QString text = event.text();
     if (text.isEmpty() || text.at(0).category() == QChar::Other_Control) return std::nullopt;
+    // The keypad's decimal key types the point whatever the layout: a
+    // German one makes it a comma.
+    if ((event.modifiers() & Qt::KeypadModifier) && text == QLatin1String(",")) return '.';
     return int16_t(text.at(0).unicode());
 }
 
@@ -241,6 +244,8 @@ bool FieldRules::eventFilter(QObject* watched, QEvent* event)
 // shortcut (Ctrl+V, Ctrl+C ...) may act on it first.
 bool FieldRules::OnShortcutOverride(QKeyEvent& key)
 {
+    // Ctrl+Q is the window's, to quit, in a field too.
+    if (key.key() == Qt::Key_Q && key.modifiers() == Qt::ControlModifier) return false;
     if (!CharacterCode(key)) return false;
     key.accept();
     return true;
@@ -262,6 +267,11 @@ bool FieldRules::OnKeyPress(const Field& f, QKeyEvent& key)
     // Ctrl+H types a backspace, which the field does not know as one.
     if (*code == kBackspace && key.key() != Qt::Key_Backspace) {
         f.edit->backspace();
+        return true;
+    }
+    // The keypad's comma goes in as the point it was taken for.
+    if (*code == '.' && key.text() != QLatin1String(".")) {
+        f.edit->insert(QStringLiteral("."));
         return true;
     }
     return false;

@@ -185,12 +185,19 @@ def run(main, listen=()):
     except subprocess.SubprocessError as error:
         failure = str(error)
     finally:
-        program.terminate()
+        # Closed as a user closes it, by its quit key, so that its exit status
+        # tells how it ended (and under the sanitizers LeakSanitizer checks it).
         try:
-            program.wait(timeout=5)
-        except subprocess.TimeoutExpired:
+            focus_x_window()
+            xdotool("key", "ctrl+q")
+            status = program.wait(timeout=15)
+            if status != 0 and not failure:
+                failure = "the program ended with status %d on Ctrl+Q" % status
+        except (subprocess.SubprocessError, CheckFailed) as error:
             program.kill()
             program.wait()
+            if not failure:
+                failure = "Ctrl+Q did not end the program: %s" % error
     if failure:
         print("FAILED:", failure, file=sys.stderr)
         output.seek(0)

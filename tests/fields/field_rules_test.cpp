@@ -150,7 +150,7 @@ void FieldRulesTest::Press(const QString& keys)
         {"Ctrl+A", Qt::Key_A, Qt::ControlModifier},
         {"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier},
         {"Ctrl+H", Qt::Key_H, Qt::ControlModifier},
-        {"Ctrl+Q", Qt::Key_Q, Qt::ControlModifier},
+        {"Ctrl+K", Qt::Key_K, Qt::ControlModifier},
         {"Alt+H", Qt::Key_H, Qt::AltModifier},
         {"Alt+C", Qt::Key_C, Qt::AltModifier},
         {"Alt+A", Qt::Key_A, Qt::AltModifier},
@@ -421,9 +421,9 @@ void FieldRulesTest::keyFilters()
 void FieldRulesTest::controlKeysReachTheFilterBeforeAnyShortcut()
 {
     int fired = 0;
-    QShortcut shortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), form);
+    QShortcut shortcut(QKeySequence(Qt::CTRL | Qt::Key_K), form);
     connect(&shortcut, &QShortcut::activated, this, [&fired] { ++fired; });
-    Press(QStringLiteral("{Ctrl+Q}"));
+    Press(QStringLiteral("{Ctrl+K}"));
     QCOMPARE(services.beeps, 1);
     QCOMPARE(fired, 0);
 }

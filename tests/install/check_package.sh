@@ -28,7 +28,7 @@ files=(./usr/bin/Tohlu ./usr/bin/tohlu-sheet
        ./usr/share/applications/org.tohlu.Tohlu.desktop ./usr/share/metainfo/org.tohlu.Tohlu.metainfo.xml
        ./usr/share/icons/hicolor/scalable/apps/tohlu.svg
        ./usr/share/man/man1/Tohlu.1.gz ./usr/share/man/man1/tohlu-sheet.1.gz
-       ./usr/share/doc/tohlu/copyright ./usr/share/doc/tohlu/changelog.gz)
+       ./usr/share/doc/tohlu/copyright ./usr/share/doc/tohlu/changelog.gz ./usr/share/doc/tohlu/guide.md)
 for size in 16 22 24 32 48 64 128 256; do files+=("./usr/share/icons/hicolor/${size}x${size}/apps/tohlu.png"); done
 for f in "${files[@]}"; do
     grep -q " $f\$" <<<"$contents" || complain "missing: $f"

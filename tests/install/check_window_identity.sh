@@ -4,6 +4,8 @@
 # ties the two together: on X11 the class of its WM_CLASS is the desktop
 # entry's StartupWMClass. Needs an X server (the test suite runs on Xvfb);
 # skipped without one.
+# The window is then closed as a user closes it (Ctrl+Q) and the program's
+# exit status read, so that under the sanitizers LeakSanitizer checks it.
 # Usage: check_window_identity.sh path/to/Tohlu path/to/org.tohlu.Tohlu.desktop
 set -euo pipefail
 program="$1"
@@ -20,11 +22,13 @@ trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true' EXIT
 # Other tests' windows may share the server: find this process's window by
 # its _NET_WM_PID, waiting up to ten seconds for it to be mapped.
 class=""
+window=""
 for _ in $(seq 100); do
     for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ && /"Tohlu Checker"/ {print $1}'); do
         if xprop -id "$id" _NET_WM_PID | grep -q "= $pid\$"; then
             # WM_CLASS(STRING) = "instance", "class"
             class="$(xprop -id "$id" WM_CLASS | sed -n 's/.*= ".*", "\(.*\)"$/\1/p')"
+            window="$id"
         fi
     done
     [[ -n "$class" ]] && break
@@ -32,4 +36,15 @@ for _ in $(seq 100); do
 done
 [[ -n "$class" ]] || { echo "no window of Tohlu (pid $pid) appeared"; exit 1; }
 echo "WM_CLASS class: $class; StartupWMClass: $wanted"
-[[ "$class" == "$wanted" ]]
+[[ "$class" == "$wanted" ]] || exit 1
+
+xdotool windowfocus --sync "$window" key ctrl+q
+for _ in $(seq 150); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && { echo "Ctrl+Q did not end Tohlu"; exit 1; }
+status=0
+wait "$pid" || status=$?
+echo "Tohlu ended on Ctrl+Q with status $status"
+((status == 0))

@@ -473,6 +473,7 @@ private:
     void DragAndDrop(const Event& e);
     void RightClick(const Event& e);
     void CloseMenu();
+    static void WaitForFocusBack();
     void CloseListPopup(const Event& e);
     void WaitForAccessKey(const QString& command);
     QString Apply(const Event& e, const Caret& before, const std::array<int, kFields>& changed);
@@ -837,7 +838,21 @@ void MonkeyTest::CloseMenu()
         popup_ = menu->objectName();
         QTest::keyClick(menu, Qt::Key_Escape);
         QTRY_VERIFY(!QApplication::activePopupWidget());
+        WaitForFocusBack();
     }
+}
+
+// On X11 the focus comes back to the window some time after a popup has
+// closed, when the server has activated it again: a round trip to the
+// server brings in its focus events (which would otherwise arrive later and
+// take the focus from a command pressed meanwhile), then wait for the focus,
+// for at most five seconds (the check then says so if it never came).
+void MonkeyTest::WaitForFocusBack()
+{
+    QCoreApplication::processEvents();
+    QGuiApplication::sync();
+    if (!QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 5000))
+        qWarning("no focus five seconds after a popup closed");
 }
 
 // A list opened by a click or a space is closed at once, by choosing an item
@@ -860,7 +875,7 @@ void MonkeyTest::CloseListPopup(const Event& e)
         }
         if (view->isVisible()) QTest::keyClick(view, Qt::Key_Escape);
         QTRY_VERIFY(!view->isVisible());
-        QCoreApplication::processEvents();
+        WaitForFocusBack();
     }
 }
 

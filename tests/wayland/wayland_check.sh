@@ -156,4 +156,17 @@ wait_for 5 changed || { alive "weston's maximise key"; fail "weston did not act 
 sleep 1
 alive "weston's maximise key"
 echo "weston's maximise key took the window from $before to $(window_view)"
-echo "PASS: the window survived maximise"
+
+# Closed as a user closes it, by its quit key, and its exit status read: a
+# program that ends well ends with 0 (and under the sanitizers passes
+# LeakSanitizer's check at exit).
+DISPLAY="$host_display" xdotool key ctrl+q
+ended()
+{
+    ! kill -0 "$tohlu_pid" 2>/dev/null
+}
+wait_for 15 ended || fail "Ctrl+Q did not end Tohlu"
+status=0
+wait "$tohlu_pid" || status=$?
+((status == 0)) || fail "Tohlu ended with status $status"
+echo "PASS: the window survived maximise, and Ctrl+Q ended Tohlu with status 0"

@@ -2,6 +2,7 @@
 // The worksheet leaving the window: its menu, saving as PDF and text,
 // printing, and the About box. PDFs are read back with poppler's tools, as
 // a reader of the file would see them.
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <QAction>
 #include <QClipboard>
@@ -38,6 +39,9 @@ private slots:
     void textFileHoldsTheCopiedLines();
     void failedSaveTellsWhyAndLeavesNothing_data();
     void failedSaveTellsWhyAndLeavesNothing();
+    void fullDiskKeepsTheOldFileOrMakesNone_data();
+    void fullDiskKeepsTheOldFileOrMakesNone();
+    void printDialogNamesAMissingFolder();
     void menuItemsFollowTheWorksheet();
     void menuWorksByKeyboard();
     void saveDialogProposesANameAndKeepsTheFolder();
@@ -127,7 +131,87 @@ T* WaitForModal()
     const bool opened = QTest::qWaitFor(
         [&] { return (dialog = qobject_cast<T*>(QApplication::activeModalWidget())); }, 5000);
     return opened ? dialog : nullptr;
-    return dialog;
+}
+
+// Runs the current row of the current test again, in a process of its own
+// as the unprivileged user nobody, on Qt's offscreen platform (nobody may
+// not open root's X display). True when that row passed.
+bool RunRowAsNobody()
+{
+    QProcess row;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));  // root's, closed to nobody
+    row.setProcessEnvironment(env);
+    row.setProcessChannelMode(QProcess::MergedChannels);
+    const QString test = QString::fromLatin1(QTest::currentTestFunction()) + QLatin1Char(':') +
+                         QString::fromLatin1(QTest::currentDataTag());
+    row.start(QStringLiteral("setpriv"),
+              {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+               QStringLiteral("--clear-groups"), QStringLiteral("--"),
+               QCoreApplication::applicationFilePath(), test});
+    const bool finished = row.waitForFinished(60000);
+    const QString output = QString::fromLocal8Bit(row.readAll());
+    // The row must have run, not been skipped.
+    const bool passed = finished && row.exitStatus() == QProcess::NormalExit &&
+                        row.exitCode() == 0 && output.contains(QLatin1String("PASS   : ")) &&
+                        !output.contains(QLatin1String("SKIP   : "));
+    if (!passed) qWarning().noquote() << "as nobody:" << output;
+    return passed;
+}
+
+// A small file system of its own (a tmpfs, mounted for the test, which needs
+// root), filled up to room bytes free.
+class FullDisk {
+public:
+    ~FullDisk()
+    {
+        if (mounted_) QProcess::execute(QStringLiteral("umount"), {dir_.path()});
+    }
+    // Empty when it is mounted, else why not.
+    QString Mount()
+    {
+        if (geteuid() != 0) return QStringLiteral("mounting a tmpfs needs root");
+        if (!dir_.isValid()) return QStringLiteral("no temporary folder");
+        QProcess mount;
+        mount.setProcessChannelMode(QProcess::MergedChannels);
+        mount.start(QStringLiteral("mount"),
+                    {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                     QStringLiteral("size=256k"), QStringLiteral("tmpfs"), dir_.path()});
+        if (!mount.waitForFinished(10000) || mount.exitCode() != 0)
+            return QStringLiteral("cannot mount a tmpfs: ") +
+                   QString::fromLocal8Bit(mount.readAll());
+        mounted_ = true;
+        return QString();
+    }
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+    // Fills the disk with one file until room bytes are left (0: nothing).
+    bool Fill(qint64 room)
+    {
+        struct statvfs fs {};
+        if (statvfs(QFile::encodeName(dir_.path()).constData(), &fs) != 0) return false;
+        const qint64 fill = qint64(fs.f_bavail) * qint64(fs.f_frsize) - room;
+        QFile filler(Path(QStringLiteral("filler")));
+        if (fill < 0 || !filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+        const QByteArray block(4096, 'x');
+        for (qint64 left = fill; left > 0; left -= block.size())
+            if (filler.write(block.constData(), std::min<qint64>(left, block.size())) <= 0)
+                return false;
+        // Full means that not one more byte goes in.
+        if (room == 0 && filler.write("x", 1) == 1) return false;
+        return true;
+    }
+    bool Empty() { return QFile::remove(Path(QStringLiteral("filler"))); }
+
+private:
+    QTemporaryDir dir_;
+    bool mounted_ = false;
+};
+
+QByteArray Contents(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }
 
 }  // namespace
@@ -279,16 +363,19 @@ void ExportTest::failedSaveTellsWhyAndLeavesNothing_data()
     QTest::newRow("folder that is a file") << "file"
                                            << "Not a directory";
     QTest::newRow("folder that vanished") << "vanished"
-                                          << "No such file or directory";
+                                          << "The folder \"%folder\" does not exist";
 }
 
 void ExportTest::failedSaveTellsWhyAndLeavesNothing()
 {
     QFETCH(QString, way);
     QFETCH(QString, reason);
-    // Root writes through the permission bits.
-    if (way == QLatin1String("read-only") && geteuid() == 0)
-        QSKIP("root may write into a folder without write permission");
+    // Root writes through the permission bits: as root this row runs again
+    // in a test of its own as an unprivileged user.
+    if (way == QLatin1String("read-only") && geteuid() == 0) {
+        QVERIFY(RunRowAsNobody());
+        return;
+    }
 
     ReduceSight();
     QTemporaryDir dir;
@@ -313,7 +400,9 @@ void ExportTest::failedSaveTellsWhyAndLeavesNothing()
             folder + QStringLiteral("/sheet.") + (format == SheetFormat::Pdf ? "pdf" : "txt");
         QVERIFY(!View()->SaveAs(file, format));
         QCOMPARE(services.messages,
-                 QStringList{QStringLiteral("Cannot save \"%1\": %2").arg(file, reason)});
+                 QStringList{
+                     QStringLiteral("Cannot save \"%1\": %2")
+                         .arg(file, QString(reason).replace(QStringLiteral("%folder"), folder))});
         QVERIFY(!QFileInfo::exists(file));
     }
     // Nothing at all was left behind, not even a temporary file.
@@ -324,6 +413,107 @@ void ExportTest::failedSaveTellsWhyAndLeavesNothing()
     QCOMPARE(FieldTexts(), entries);
     QCOMPARE(form->grab().toImage(), window);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void ExportTest::fullDiskKeepsTheOldFileOrMakesNone_data()
+{
+    QTest::addColumn<QString>("way");  // "pdf", "text" saved, or "print" to a PDF file
+    QTest::addColumn<bool>("replacing");
+    QTest::addColumn<qint64>("room");  // bytes left on the disk
+    for (const char* way : {"pdf", "text", "print"})
+        for (const bool replacing : {false, true})
+            QTest::addRow("%s, %s, disk full", way, replacing ? "over a file" : "new file")
+                << QString::fromLatin1(way) << replacing << qint64(0);
+    // Room for part of the page only: the first blocks are written and the
+    // rest fails.
+    QTest::newRow("pdf, over a file, 8 KiB left") << "pdf" << true << qint64(8192);
+    QTest::newRow("print, new file, 8 KiB left") << "print" << false << qint64(8192);
+}
+
+void ExportTest::fullDiskKeepsTheOldFileOrMakesNone()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, replacing);
+    QFETCH(qint64, room);
+    FullDisk disk;
+    if (const QString why = disk.Mount(); !why.isEmpty()) QSKIP(qPrintable(why));
+
+    ReduceSight();
+    const QString file = disk.Path(way == QLatin1String("text") ? QStringLiteral("sheet.txt")
+                                                                : QStringLiteral("sheet.pdf"));
+    const QByteArray old = "the worksheet of yesterday's sight\n";
+    if (replacing) {
+        QFile earlier(file);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        QCOMPARE(earlier.write(old), old.size());
+    }
+    QVERIFY(disk.Fill(room));
+
+    auto write = [&] {
+        if (way != QLatin1String("print"))
+            return View()->SaveAs(
+                file, way == QLatin1String("pdf") ? SheetFormat::Pdf : SheetFormat::Text);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageLayout(WorksheetPageLayout());
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        return View()->PrintTo(printer);
+    };
+    QVERIFY(!write());
+    const QString said = way == QLatin1String("print")
+                             ? QStringLiteral("Cannot print the worksheet to \"%1\": %2")
+                             : QStringLiteral("Cannot save \"%1\": %2");
+    QCOMPARE(services.messages,
+             QStringList{said.arg(file, QStringLiteral("No space left on device"))});
+    // The old file as it was, or none; and no temporary file left behind.
+    const QStringList left = QDir(disk.Path(QString())).entryList(QDir::Files | QDir::Hidden);
+    if (replacing) {
+        QCOMPARE(Contents(file), old);
+        QCOMPARE(left, (QStringList{"filler", QFileInfo(file).fileName()}));
+    } else {
+        QVERIFY(!QFileInfo::exists(file));
+        QCOMPARE(left, QStringList{"filler"});
+    }
+
+    // With room again the same save gives the whole new file.
+    QVERIFY(disk.Empty());
+    services.messages.clear();
+    QVERIFY(write());
+    QVERIFY(services.messages.isEmpty());
+    if (way == QLatin1String("text")) {
+        QCOMPARE(Contents(file), View()->Text().toUtf8());
+    } else {
+        QCOMPARE(Words(Run(QStringLiteral("pdftotext"),
+                           {QStringLiteral("-layout"), file, QStringLiteral("-")})),
+                 Words(View()->Text()));
+    }
+    QCOMPARE(QDir(disk.Path(QString())).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QFileInfo(file).fileName()});
+}
+
+void ExportTest::printDialogNamesAMissingFolder()
+{
+    ReduceSight();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("gone/sheet.pdf"));
+    bool stayedOpen = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* dialog = WaitForModal<QPrintDialog>();
+        if (!dialog) return;
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (!name || !name->isEnabled()) return;
+        name->setText(file);
+        dialog->accept();
+        stayedOpen = dialog->isVisible();
+        dialog->reject();
+    });
+    View()->Menu()->actions().at(2)->trigger();
+    QVERIFY(stayedOpen);
+    QCOMPARE(services.messages,
+             QStringList{QStringLiteral("Cannot print the worksheet to \"%1\": The folder \"%2\" "
+                                        "does not exist")
+                             .arg(file, dir.filePath(QStringLiteral("gone")))});
+    QVERIFY(!QFileInfo::exists(QFileInfo(file).absolutePath()));
 }
 
 void ExportTest::menuItemsFollowTheWorksheet()

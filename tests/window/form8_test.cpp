@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QtTest>
 
 #include "fonts.h"
@@ -49,6 +50,10 @@ private slots:
     void copyWorksheet();
     void accessibleNames_data();
     void accessibleNames();
+    void helpAndQuitKeys();
+    void keypadDecimalTypesThePoint_data();
+    void keypadDecimalTypesThePoint();
+    void keypadDecimalWithAGermanLayout();
 
 private:
     QLineEdit* Field(const char* name) { return form->findChild<QLineEdit*>(name); }
@@ -534,3 +539,148 @@ void Form8Test::accessibleNames()
 
 QTEST_MAIN(Form8Test)
 #include "form8_test.moc"
+
+void Form8Test::helpAndQuitKeys()
+{
+    // F1 from a field opens the guide, which holds every symbol of the
+    // worksheet and every message.
+    Field("txtGHAMin")->setFocus();
+    QTest::keyClick(Field("txtGHAMin"), Qt::Key_F1);
+    QDialog* guide = nullptr;
+    QTRY_VERIFY((guide = form->findChild<QDialog*>(QStringLiteral("guide"))) && guide->isVisible());
+    const QString text =
+        guide->findChild<QTextBrowser*>(QStringLiteral("guideText"))->toPlainText();
+    for (const char* symbol : {"t*",
+                               "D*",
+                               "L*",
+                               "L~D",
+                               "L~Hc",
+                               "=A",
+                               "=B",
+                               "C+",
+                               "B+",
+                               "B-",
+                               "S=",
+                               "Zn",
+                               "z",
+                               "Hc",
+                               "Ho",
+                               "T (Ho greater)",
+                               "A (Hc greater)",
+                               "Out of Range",
+                               "Meridian angle t must be at least 1'.",
+                               "Dec must be at least 1'.",
+                               "Latitude must be at least 1'.",
+                               "is out of the range of the tables.",
+                               "Cannot save",
+                               "Alt+H",
+                               "Alt+C",
+                               "Alt+A",
+                               "Shift+F10",
+                               "Ctrl+Q",
+                               "From the LHA"})
+        QVERIFY2(text.contains(QString::fromUtf8(symbol)), symbol);
+    // Asked again, it is the same guide.
+    QTest::keyClick(form, Qt::Key_F1);
+    QCOMPARE(form->findChildren<QDialog*>(QStringLiteral("guide")).size(), 1);
+
+    // Ctrl+Q quits from the guide as from the window: both close, so the
+    // program ends; nothing is asked.
+    QTest::keyClick(guide->findChild<QTextBrowser*>(), Qt::Key_Q, Qt::ControlModifier);
+    QTRY_VERIFY(!form->isVisible());
+    QVERIFY(!guide->isVisible());
+
+    // And from a field, where other control keys only beep.
+    form->show();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    Field("txtLMin")->setFocus();
+    QTest::keyClick(Field("txtLMin"), Qt::Key_Q, Qt::ControlModifier);
+    QTRY_VERIFY(!form->isVisible());
+    QCOMPARE(services.beeps, 0);
+    QVERIFY(services.messages.isEmpty());
+}
+
+void Form8Test::keypadDecimalTypesThePoint_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("keypad");
+    QTest::addColumn<QString>("typed");  // the key's text, as the layout gives it
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("beeps");
+    // A German layout's keypad key types a comma, a US one a point.
+    QTest::newRow("keypad comma, minutes") << "txtGHAMin"
+                                           << "41" << int(Qt::Key_Comma) << true << ","
+                                           << "41." << 0;
+    QTest::newRow("keypad comma, Ho minutes") << "txtHoMin"
+                                              << "-2" << int(Qt::Key_Comma) << true << ","
+                                              << "-2." << 0;
+    QTest::newRow("keypad point, minutes") << "txtDecMin"
+                                           << "29" << int(Qt::Key_Period) << true << "."
+                                           << "29." << 0;
+    QTest::newRow("keypad comma, second point") << "txtLMin"
+                                                << "1.5" << int(Qt::Key_Comma) << true << ","
+                                                << "1.5" << 1;
+    QTest::newRow("keypad comma, degrees") << "txtGHADeg"
+                                           << "35" << int(Qt::Key_Comma) << true << ","
+                                           << "35" << 1;
+    QTest::newRow("comma key, minutes") << "txtGHAMin"
+                                        << "41" << int(Qt::Key_Comma) << false << ","
+                                        << "41" << 1;
+}
+
+void Form8Test::keypadDecimalTypesThePoint()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, before);
+    QFETCH(int, key);
+    QFETCH(bool, keypad);
+    QFETCH(QString, typed);
+    QFETCH(QString, after);
+    QFETCH(int, beeps);
+    QLineEdit* edit = Field(field.toLatin1().constData());
+    edit->setText(before);
+    edit->setFocus();
+    edit->end(false);
+    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(key), typed,
+                        keypad ? Qt::KeypadModifier : Qt::NoModifier);
+    QCOMPARE(edit->text(), after);
+    QCOMPARE(services.beeps, beeps);
+}
+
+// The keypad's decimal key on the X server itself, with the German layout
+// that makes it a comma (KP_Separator), typed as the hand types it.
+void Form8Test::keypadDecimalWithAGermanLayout()
+{
+    auto run = [](const QString& program, const QStringList& args) {
+        QProcess p;
+        p.start(program, args);
+        return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit &&
+               p.exitCode() == 0;
+    };
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs an X server");
+    QVERIFY(run(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("de")}));
+    struct Restore {
+        decltype(run)& again;
+        ~Restore()
+        {
+            again(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("us")});
+        }
+    } restore{run};
+    QTest::qWait(300);  // Qt takes up the new keymap
+
+    QLineEdit* minutes = Field("txtGHAMin");
+    minutes->setFocus();
+    QVERIFY(run(QStringLiteral("xdotool"),
+                {QStringLiteral("key"), QStringLiteral("4"), QStringLiteral("1"),
+                 QStringLiteral("KP_Separator"), QStringLiteral("7")}));
+    QTRY_COMPARE(minutes->text(), QStringLiteral("41.7"));
+    QCOMPARE(services.beeps, 0);
+    // The comma of the main keys stays a comma, and is refused.
+    minutes->setText(QStringLiteral("41"));
+    QVERIFY(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("comma")}));
+    QTRY_COMPARE(services.beeps, 1);
+    QCOMPARE(minutes->text(), QStringLiteral("41"));
+}

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QTimer>
 
+#include "fields/text_boundaries.h"
 #include "worksheet_view.h"
 
 namespace {
@@ -46,6 +47,23 @@ public:
         return Text().mid(startOffset, endOffset - startOffset);
     }
     int characterCount() const override { return static_cast<int>(Text().size()); }
+    // Reading by piece, at every offset (Qt's own never returns for a word
+    // at the end of the text).
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                             int* end) const override
+    {
+        return tohlu::TextPieceAt(Text(), offset, type, tohlu::TextPiece::Before, start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                            int* end) const override
+    {
+        return tohlu::TextPieceAt(Text(), offset, type, tohlu::TextPiece::After, start, end);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                         int* end) const override
+    {
+        return tohlu::TextPieceAt(Text(), offset, type, tohlu::TextPiece::At, start, end);
+    }
 
     void selection(int, int* startOffset, int* endOffset) const override
     {

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include "fields/field_rules.h"
+#include "fields/text_boundaries.h"
 
 namespace tohlu {
 
@@ -17,8 +18,7 @@ class FieldAccessible : public QAccessibleWidget,
                         public QAccessibleTextInterface,
                         public QAccessibleEditableTextInterface {
 public:
-    explicit FieldAccessible(QLineEdit* edit)
-        : QAccessibleWidget(edit, QAccessible::EditableText)
+    explicit FieldAccessible(QLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText)
     {
         addControllingSignal(QStringLiteral("textChanged(const QString&)"));
     }
@@ -78,20 +78,22 @@ public:
         if (start > end) return QString();
         return Edit().text().mid(start, end - start);
     }
+    // The pieces a reader asks for, answered at every offset (Qt's own
+    // never returns for a word at the end of the text).
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
                              int* end) const override
     {
-        return QAccessibleTextInterface::textBeforeOffset(Caret(offset), type, start, end);
+        return TextPieceAt(Edit().text(), Caret(offset), type, TextPiece::Before, start, end);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
                             int* end) const override
     {
-        return QAccessibleTextInterface::textAfterOffset(Caret(offset), type, start, end);
+        return TextPieceAt(Edit().text(), Caret(offset), type, TextPiece::After, start, end);
     }
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
                          int* end) const override
     {
-        return QAccessibleTextInterface::textAtOffset(Caret(offset), type, start, end);
+        return TextPieceAt(Edit().text(), Caret(offset), type, TextPiece::At, start, end);
     }
     int characterCount() const override { return int(Edit().text().size()); }
     QRect characterRect(int offset) const override
@@ -121,10 +123,7 @@ public:
     // Editing: as the keyboard would.
     void deleteText(int start, int end) override { Edit(start, end, QString()); }
     void insertText(int offset, const QString& text) override { Edit(offset, offset, text); }
-    void replaceText(int start, int end, const QString& text) override
-    {
-        Edit(start, end, text);
-    }
+    void replaceText(int start, int end, const QString& text) override { Edit(start, end, text); }
 
 private:
     static constexpr int kTextMargin = 2;  // a line edit's own, inside its frame

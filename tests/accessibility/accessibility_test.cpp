@@ -7,6 +7,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "form8.h"
@@ -26,6 +33,38 @@ struct Heard {
 };
 
 std::vector<Heard> heard;
+
+// Ends the whole test with a failure when the work it guards takes longer
+// than its bound: a text query that loops must fail, not hang the suite.
+class Watchdog {
+public:
+    Watchdog(std::chrono::seconds bound, const char* what)
+        : thread_([this, bound, what] {
+              std::unique_lock lock(mutex_);
+              if (!done_.wait_for(lock, bound, [this] { return finished_; })) {
+                  std::fprintf(stderr, "FAIL: %s did not answer within %lld s\n", what,
+                               static_cast<long long>(bound.count()));
+                  std::_Exit(EXIT_FAILURE);
+              }
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            finished_ = true;
+        }
+        done_.notify_one();
+        thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+    std::thread thread_;
+};
 
 void Record(QAccessibleEvent* event)
 {
@@ -76,6 +115,7 @@ private slots:
     void listsAreLabelledAndTellTheirItem();
     void worksheetIsReadOnlyTextOfLines();
     void eachPrintingAndErasureIsAnnouncedOnce();
+    void everyTextQueryAnswersAtEveryOffset();
 
 private:
     QComboBox* List(const char* name) { return form->findChild<QComboBox*>(name); }
@@ -298,6 +338,83 @@ void AccessibilityTest::eachPrintingAndErasureIsAnnouncedOnce()
     QTest::mouseClick(Command("cmdClear"), Qt::LeftButton);
     QTest::qWait(50);
     QCOMPARE(SheetEvents().size(), std::size_t(0));
+}
+
+// Every piece of every text of ours, at every offset from 0 to the length,
+// before, at and after it: each answers, and the answers fit together.
+void AccessibilityTest::everyTextQueryAnswersAtEveryOffset()
+{
+    SetFirstSight(*form);
+    QTest::mouseClick(Command("cmd211"), Qt::LeftButton);
+    QVERIFY(!View()->Text().isEmpty());
+
+    struct Case {
+        QObject* object;
+        QString text;  // set into a field; the worksheet keeps its print
+    };
+    auto field = [this](const char* name) { return form->findChild<QLineEdit*>(name); };
+    const Case cases[] = {
+        {field("txtGHADeg"), "35"}, {field("txtGHAMin"), "41.7"}, {field("txtHoMin"), "-59.9"},
+        {field("txtDecDeg"), "9"},  {field("txtLMin"), ""},       {field("txtLoMin"), "0."},
+        {View(), View()->Text()},
+    };
+    const QAccessible::TextBoundaryType kinds[] = {
+        QAccessible::CharBoundary,      QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+        QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary};
+
+    Watchdog watchdog(std::chrono::seconds(20), "a text query");
+    for (const Case& c : cases) {
+        if (auto* edit = qobject_cast<QLineEdit*>(c.object)) {
+            edit->setText(c.text);
+            edit->setFocus();
+            edit->setCursorPosition(int(c.text.size()));
+        }
+        QAccessibleTextInterface* text =
+            QAccessible::queryAccessibleInterface(c.object)->textInterface();
+        QVERIFY(text);
+        const int length = text->characterCount();
+        QCOMPARE(length, int(c.text.size()));
+        for (const QAccessible::TextBoundaryType kind : kinds) {
+            const QString where = QStringLiteral("%1 %2 kind %3")
+                                      .arg(c.object->objectName(), c.text.left(20))
+                                      .arg(int(kind));
+            QString joined;  // the pieces read on from offset 0
+            for (int offset = 0; offset <= length; ++offset) {
+                int atStart = -1, atEnd = -1, bStart = -1, bEnd = -1, aStart = -1, aEnd = -1;
+                const QString at = text->textAtOffset(offset, kind, &atStart, &atEnd);
+                const QString before = text->textBeforeOffset(offset, kind, &bStart, &bEnd);
+                const QString after = text->textAfterOffset(offset, kind, &aStart, &aEnd);
+                const QString msg = where + QStringLiteral(" at %1").arg(offset);
+                QVERIFY2(0 <= atStart && atStart <= atEnd && atEnd <= length, qPrintable(msg));
+                QCOMPARE(at, c.text.mid(atStart, atEnd - atStart));
+                QCOMPARE(before, c.text.mid(bStart, bEnd - bStart));
+                QCOMPARE(after, c.text.mid(aStart, aEnd - aStart));
+                // The piece holds the offset, or ends at the end of the text.
+                QVERIFY2(atStart <= offset && (offset < atEnd || atEnd == length), qPrintable(msg));
+                if (!before.isEmpty()) QVERIFY2(bEnd == atStart || at.isEmpty(), qPrintable(msg));
+                if (!after.isEmpty()) QVERIFY2(aStart == atEnd, qPrintable(msg));
+                if (atStart == offset && !at.isEmpty()) joined += at;
+            }
+            if (kind != QAccessible::NoBoundary) QCOMPARE(joined, c.text);
+        }
+    }
+
+    // What a reader asks at the end of what was just typed: the whole word
+    // and the whole sentence; a character there is nothing.
+    QLineEdit* gha = field("txtGHADeg");
+    gha->setText("35");
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(gha)->textInterface();
+    for (const auto& [kind, piece] : {std::pair{QAccessible::WordBoundary, QStringLiteral("35")},
+                                      {QAccessible::SentenceBoundary, QStringLiteral("35")},
+                                      {QAccessible::LineBoundary, QStringLiteral("35")},
+                                      {QAccessible::CharBoundary, QString()}}) {
+        int start = -1, end = -1;
+        QCOMPARE(text->textAtOffset(2, kind, &start, &end), piece);
+        QCOMPARE(end, 2);
+    }
+    int start = -1, end = -1;
+    QCOMPARE(text->textBeforeOffset(2, QAccessible::CharBoundary, &start, &end),
+             QStringLiteral("5"));
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -114,9 +114,12 @@ public:
         return Edit().cursorPositionAt(Edit().mapFromGlobal(point));
     }
     void scrollToSubstring(int start, int) override { Edit().setCursorPosition(start); }
-    QString attributes(int offset, int* start, int* end) const override
+    QString attributes(int, int* start, int* end) const override
     {
-        *start = *end = offset;
+        // One run without attributes covers the whole text: a reader that
+        // reads a line run by run (Orca, by language) reads all of it.
+        *start = 0;
+        *end = characterCount();
         return QString();
     }
 

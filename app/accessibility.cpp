@@ -15,8 +15,8 @@
 namespace {
 
 // The worksheet reads as read-only text, line by line and character by
-// character. It takes no focus, so it has no caret and no selection of its
-// own; where its characters stand on screen is not told.
+// character, under the caret it has while F6 gives it the focus; it has no
+// selection of its own, and where its characters stand on screen is not told.
 class WorksheetAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit WorksheetAccessible(QWidget* view)
@@ -35,6 +35,7 @@ public:
         QAccessible::State s = QAccessibleWidget::state();
         s.readOnly = true;
         s.multiLine = true;
+        s.focusable = true;  // by F6, not by the Tab key
         return s;
     }
 
@@ -75,8 +76,8 @@ public:
     void addSelection(int, int) override {}
     void removeSelection(int) override {}
     void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
+    int cursorPosition() const override { return View().Caret(); }
+    void setCursorPosition(int position) override { View().SetCaret(position); }
     QRect characterRect(int) const override { return {}; }
     int offsetAtPoint(const QPoint&) const override { return -1; }
     void scrollToSubstring(int, int) override {}
@@ -103,7 +104,8 @@ public:
     }
 
 private:
-    QString Text() const { return static_cast<const WorksheetView*>(widget())->Text(); }
+    WorksheetView& View() const { return *static_cast<WorksheetView*>(widget()); }
+    QString Text() const { return View().Text(); }
 
     void Announce()
     {

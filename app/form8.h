@@ -50,7 +50,6 @@ private:
     void Load();
     void BuildControls();
 
-
     void cmd211_Click();
     void cmdClear_Click();
     void cmdClearSome_Click();

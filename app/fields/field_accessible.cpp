@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPointer>
@@ -14,6 +15,41 @@ namespace tohlu {
 
 namespace {
 
+// A field's entry is out of range while the change rule paints it so. Qt 6.4
+// has no invalid-entry state to tell it by, so the field's description
+// (its tooltip, which screen readers speak with it) begins with the message.
+bool PaintedOutOfRange(const QLineEdit& edit)
+{
+    return edit.palette().color(QPalette::Base) == OutOfRangeColour();
+}
+
+// Tells screen readers when a field is painted out of range and back, as a
+// change of its description: the colour changes by a new palette.
+class RangeWatch : public QObject {
+public:
+    explicit RangeWatch(QLineEdit* edit) : QObject(edit), flagged_(PaintedOutOfRange(*edit))
+    {
+        edit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::PaletteChange) {
+            const bool flagged = PaintedOutOfRange(*static_cast<QLineEdit*>(watched));
+            if (flagged != flagged_ && QAccessible::isActive()) {
+                QAccessibleEvent told(watched, QAccessible::DescriptionChanged);
+                QAccessible::updateAccessibility(&told);
+            }
+            flagged_ = flagged;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool flagged_;
+};
+
 class FieldAccessible : public QAccessibleWidget,
                         public QAccessibleTextInterface,
                         public QAccessibleEditableTextInterface {
@@ -21,6 +57,7 @@ public:
     explicit FieldAccessible(QLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText)
     {
         addControllingSignal(QStringLiteral("textChanged(const QString&)"));
+        new RangeWatch(edit);
     }
 
     void* interface_cast(QAccessible::InterfaceType t) override
@@ -34,6 +71,8 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Value) return Edit().text();
+        if (t == QAccessible::Description && PaintedOutOfRange(Edit()))
+            return OutOfRangeMessage() + QStringLiteral(". ") + QAccessibleWidget::text(t);
         return QAccessibleWidget::text(t);
     }
 

@@ -2,9 +2,15 @@
 """A speech server for Orca that says nothing: Orca logs every utterance
 ("SPEECH OUTPUT: ...") in its debug file before it hands it to the server,
 so a check reads what Orca spoke without a sound card or a speech daemon.
-Named as Orca's speech server factory in the check's own settings."""
+Named as Orca's speech server factory in the check's own settings. Each
+utterance flushes the debug file, so that the check reads it as it grows."""
 
-from orca import speechserver
+from orca import debug, speechserver
+
+
+def _written():
+    if debug.debugFile:
+        debug.debugFile.flush()
 
 
 class SpeechServer(speechserver.SpeechServer):
@@ -38,13 +44,13 @@ class SpeechServer(speechserver.SpeechServer):
         return ""
 
     def speak(self, text=None, acss=None, interrupt=True):
-        pass
+        _written()
 
     def speakCharacter(self, character, acss=None):
-        pass
+        _written()
 
     def speakKeyEvent(self, event, acss=None):
-        pass
+        _written()
 
     def sayAll(self, utteranceIterator, progressCallback):
         for context, _acss in utteranceIterator:

@@ -32,7 +32,7 @@ class Orca:
 
     def __init__(self, folder):
         self.log = os.path.join(folder, "orca-debug.out")
-        prefs = os.path.join(folder, "orca")
+        prefs = os.path.join(folder, "prefs")
         os.makedirs(prefs)
         with open(os.path.join(prefs, "user-settings.conf"), "w") as settings:
             json.dump({"general": {"enableSpeech": True, "speechServerFactory": "silent_speech",
@@ -96,8 +96,41 @@ def stop(process):
             process.wait()
 
 
+def wait_for_window_manager(seconds=20.0):
+    """Until openbox has taken the screen: it names itself on the root."""
+    end = time.monotonic() + seconds
+    while True:
+        probe = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                               capture_output=True, text=True, timeout=10)
+        if "window id" in probe.stdout:
+            return
+        if time.monotonic() > end:
+            raise CheckFailed("the window manager did not start")
+        time.sleep(0.1)
+
+
+def start_orca(folder):
+    """Orca, once it has said that it is on. A start that ends Orca before
+    that (seen now and then: a trap in its first half second) is told and
+    tried once more; the check proper is never retried."""
+    for attempt in (1, 2):
+        orca = Orca(os.path.join(folder, "start%d" % attempt))
+        try:
+            orca.wait(r"Screen reader on\.", 30)
+            return orca
+        except CheckFailed as error:
+            ended = orca.process.poll() is not None
+            stop(orca.process)
+            with open(orca.output, encoding="utf-8", errors="replace") as output:
+                said = output.read()[-2000:]
+            if attempt == 2 or not ended:
+                raise CheckFailed("%s; its output: %s" % (error, said))
+            print("orca: the first start ended (%s), started again; its output: %s"
+                  % (error, said))
+    return None
+
+
 def check(orca, program):
-    orca.wait(r"Screen reader on\.", 30)
     window = subprocess.Popen([program], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         orca.wait(r"GHA degrees text\.", 30)
@@ -183,7 +216,8 @@ def main():
     orca = None
     failure = None
     try:
-        orca = Orca(folder)
+        wait_for_window_manager()
+        orca = start_orca(folder)
         check(orca, sys.argv[1])
     except (CheckFailed, subprocess.SubprocessError) as error:
         failure = str(error)

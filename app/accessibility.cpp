@@ -15,8 +15,8 @@
 namespace {
 
 // The worksheet reads as read-only text, line by line and character by
-// character, under the caret it has while F6 gives it the focus; it has no
-// selection of its own, and where its characters stand on screen is not told.
+// character, under the caret it has while F6 gives it the focus, and tells
+// where each character stands; it has no selection of its own.
 class WorksheetAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit WorksheetAccessible(QWidget* view)
@@ -78,8 +78,9 @@ public:
     void setSelection(int, int, int) override {}
     int cursorPosition() const override { return View().Caret(); }
     void setCursorPosition(int position) override { View().SetCaret(position); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
+    // Where the characters stand, for a reader's flat review of the screen.
+    QRect characterRect(int offset) const override { return View().CharacterRect(offset); }
+    int offsetAtPoint(const QPoint& point) const override { return View().OffsetAt(point); }
     void scrollToSubstring(int, int) override {}
     QString attributes(int, int* startOffset, int* endOffset) const override
     {

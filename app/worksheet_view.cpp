@@ -124,6 +124,34 @@ void WorksheetView::GiveFocusBack()
     if (back) back->setFocus(Qt::OtherFocusReason);
 }
 
+QRect WorksheetView::CharacterRect(int offset) const
+{
+    const QString text = Text();
+    if (offset < 0 || offset >= text.size()) return {};
+    const QString before = text.left(offset);
+    const int line = int(before.count(QLatin1Char('\n')));
+    const int column = offset - int(before.lastIndexOf(QLatin1Char('\n'))) - 1;  // from 0
+    const QRect cell = surface_.CellRect(line, column + 1).toAlignedRect();
+    if (cell.isEmpty()) return {};
+    return QRect(window_->mapToGlobal(cell.topLeft()), cell.size());
+}
+
+int WorksheetView::OffsetAt(const QPoint& globalPos) const
+{
+    const QPoint at = window_->mapFromGlobal(globalPos);
+    const QStringList lines = Text().split(QLatin1Char('\n'));
+    int lineStart = 0;
+    for (int line = 0; line < lines.size(); ++line) {
+        const QRectF first = surface_.CellRect(line, 1);
+        if (!first.isEmpty() && at.y() >= first.top() && at.y() < first.bottom()) {
+            const int column = int((at.x() - first.left()) / first.width());
+            return column >= 0 && column < lines[line].size() ? lineStart + column : -1;
+        }
+        lineStart += int(lines[line].size()) + 1;
+    }
+    return -1;
+}
+
 void WorksheetView::SetCaret(int offset)
 {
     const int clamped = std::clamp(offset, 0, int(Text().size()));

@@ -31,6 +31,10 @@ public:
     QString Text() const;
     QAction* CopyAction() const { return copy_; }
     QAction* ReadAction() const { return read_; }
+    // Where the character at an offset of Text() stands on the screen, and
+    // the offset of the character at a point of the screen (-1: none).
+    QRect CharacterRect(int offset) const;
+    int OffsetAt(const QPoint& globalPos) const;
     // The reading caret, an offset into Text().
     int Caret() const { return caret_; }
     void SetCaret(int offset);

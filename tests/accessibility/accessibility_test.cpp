@@ -316,6 +316,24 @@ void AccessibilityTest::worksheetIsReadOnlyTextOfLines()
         QCOMPARE(end, offset + 1);
     }
     QCOMPARE(text->selectionCount(), 0);
+
+    // Where the characters stand, for flat review: one cell a column, one
+    // row a line, and back from a point to the character.
+    const int title = int(sheet.indexOf(QLatin1Char('I')));
+    const QRect first = text->characterRect(title);
+    const QRect next = text->characterRect(title + 1);
+    const QRect below = text->characterRect(int(lines[0].size()) + 26);  // "Enter...", column 27
+    QVERIFY(!first.isEmpty());
+    QCOMPARE(next.top(), first.top());
+    QVERIFY(next.left() > first.left());
+    QCOMPARE(below.left(), first.left());
+    QVERIFY(below.top() >= first.bottom());
+    QVERIFY(first.top() > form->mapToGlobal(QPoint(0, Form8::Px(2160))).y());
+    for (const int offset : {title, title + 1, int(lines[0].size()) + 26})
+        QCOMPARE(text->offsetAtPoint(text->characterRect(offset).center()), offset);
+    const int blankLine = int(lines[0].size() + lines[1].size() + lines[2].size());
+    QCOMPARE(text->characterRect(blankLine), QRect());
+    QCOMPARE(text->characterRect(int(sheet.size())), QRect());
 }
 
 void AccessibilityTest::eachPrintingAndErasureIsAnnouncedOnce()

@@ -20,7 +20,7 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\w+)?\s*[\[{]")
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\w+)?\s*[\[{]", re.DOTALL)
 
 
 class CheckFailed(Exception):
@@ -173,6 +173,22 @@ def check(orca, program):
         orca.wait(r"Tohlu push button\.")
         result = orca.wait(r"notification Intercept 5 miles A \(away\), Zn 089\.1 degrees\.")
         print("orca: Alt+H heard as %r" % result)
+
+        # Flat review (the keypad's 8 for the line, 9 for the next) goes down
+        # the window's rows into the worksheet's lines.
+        keys("KP_8")
+        row = r"(?s)(?!num lock)..+"  # a row read, not a key's echo
+        orca.wait(row)
+        for _ in range(8):
+            keys("KP_9")
+            title = orca.wait(row)
+            if "INTERCEPT and AZIMUTH by TOHLU METHOD" in title:
+                break
+        else:
+            raise CheckFailed("flat review never reached the worksheet's title")
+        keys("KP_9")
+        orca.wait(r"Enter L & D south as \(-\).*entry values")
+        print("orca: flat review reads the worksheet's lines (%r)" % title.strip())
 
         # The worksheet read line by line, then the focus back on Tohlu.
         keys("F6")

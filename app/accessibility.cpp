@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTimer>
+#include <utility>
 
 #include "fields/text_boundaries.h"
 #include "worksheet_view.h"
@@ -145,12 +146,12 @@ public:
     {
         QObject::connect(list, &QComboBox::currentTextChanged, list,
                          [list, shown = list->currentText()](const QString& now) mutable {
-                             if (!QAccessible::isActive() || now == shown) return;
+                             const QString old = std::exchange(shown, now);
+                             if (!QAccessible::isActive() || now == old) return;
                              QAccessibleTextInsertEvent in(list, 0, now);
                              QAccessible::updateAccessibility(&in);
-                             QAccessibleTextRemoveEvent out(list, int(now.size()), shown);
+                             QAccessibleTextRemoveEvent out(list, int(now.size()), old);
                              QAccessible::updateAccessibility(&out);
-                             shown = now;
                          });
     }
 

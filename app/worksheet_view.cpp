@@ -74,7 +74,6 @@ WorksheetView::WorksheetView(const WindowSurface& surface, Form8* window)
     menu_->addAction(copy_);
     menu_->addAction(save_);
     menu_->addAction(print_);
-    menu_->addAction(read_);
     menu_->addSeparator();
     menu_->addAction(about_);
 }

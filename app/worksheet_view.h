@@ -30,7 +30,6 @@ public:
     // The printed lines as plain text, blanks at line ends trimmed.
     QString Text() const;
     QAction* CopyAction() const { return copy_; }
-    QAction* ReadAction() const { return read_; }
     // Where the character at an offset of Text() stands on the screen, and
     // the offset of the character at a point of the screen (-1: none).
     QRect CharacterRect(int offset) const;

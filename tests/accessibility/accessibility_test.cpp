@@ -388,8 +388,9 @@ void AccessibilityTest::eachPrintingAndErasureIsAnnouncedOnce()
     QCOMPARE(SheetEvents().size(), std::size_t(0));
 }
 
-// Every piece of every text of ours, at every offset from 0 to the length,
-// before, at and after it: each answers, and the answers fit together.
+// Every piece of every text of ours (the fields, a list, the worksheet), at
+// every offset from 0 to the length, before, at and after it: each answers,
+// and the answers fit together.
 void AccessibilityTest::everyTextQueryAnswersAtEveryOffset()
 {
     SetFirstSight(*form);
@@ -398,13 +399,13 @@ void AccessibilityTest::everyTextQueryAnswersAtEveryOffset()
 
     struct Case {
         QObject* object;
-        QString text;  // set into a field; the worksheet keeps its print
+        QString text;  // set into a field; a list and the worksheet keep theirs
     };
     auto field = [this](const char* name) { return form->findChild<QLineEdit*>(name); };
     const Case cases[] = {
         {field("txtGHADeg"), "35"}, {field("txtGHAMin"), "41.7"}, {field("txtHoMin"), "-59.9"},
         {field("txtDecDeg"), "9"},  {field("txtLMin"), ""},       {field("txtLoMin"), "0."},
-        {View(), View()->Text()},
+        {List("cboDec"), "N "},     {View(), View()->Text()},
     };
     const QAccessible::TextBoundaryType kinds[] = {
         QAccessible::CharBoundary,      QAccessible::WordBoundary, QAccessible::SentenceBoundary,

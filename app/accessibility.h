@@ -4,6 +4,7 @@
 // each name list announced by its name as well as its current item.
 #pragma once
 
+class QString;
 class QWidget;
 
 // Installs, once, the interfaces of the window and the worksheet.
@@ -20,3 +21,12 @@ void LabelLists(QWidget* window);
 // prints of one worksheet make one announcement, once control returns to the
 // event loop: the old text out, the new text in.
 void AnnounceWorksheet(QWidget* view);
+
+// The result of a reduction in one sentence, from the printed worksheet's
+// intercept, direction and azimuth: "Intercept 5 miles A (away), Zn 089.1
+// degrees"; empty when no worksheet is printed.
+QString SpokenResult(const QString& worksheet);
+
+// Tells screen readers the result of a press of a command in the window,
+// in a sentence, without moving the focus; an empty sentence says nothing.
+void AnnounceResult(QWidget* window, const QString& sentence);

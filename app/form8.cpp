@@ -273,8 +273,11 @@ tohlu::Entries Form8::ReadEntries() const
 // the entries as they stand.
 void Form8::cmd211_Click()
 {
-    if (const auto message = tohlu::WorkSight(rec_, ReadEntries(), *surface_))
-        services_->Message(this, QString::fromStdString(*message));
+    const auto message = tohlu::WorkSight(rec_, ReadEntries(), *surface_);
+    // The message box speaks for itself; a printed worksheet is heard in
+    // one sentence.
+    AnnounceResult(this, message ? QString() : SpokenResult(worksheetView_->Text()));
+    if (message) services_->Message(this, QString::fromStdString(*message));
 }
 
 void Form8::cmdClear_Click()

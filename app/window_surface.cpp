@@ -49,6 +49,7 @@ void WindowSurface::OnClear()
 {
     TextSurface::OnClear();
     printed_.clear();
+    places_.clear();
     drawn_ = 0;
     faces_.clear();
     measured_ = false;
@@ -79,7 +80,19 @@ void WindowSurface::OnPrint(int line, int column, std::string_view text)
     printed_.push_back({QPointF((column - 1) * face.cell, y_ + face.ascent),
                         QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
                         faces_.size() - 1});
+    if (line >= 0) {
+        if (std::size_t(line) >= places_.size()) places_.resize(std::size_t(line) + 1);
+        places_[std::size_t(line)] = {y_, face.cell, face.lineHeight};
+    }
     Changed();
+}
+
+QRectF WindowSurface::CellRect(int line, int column) const
+{
+    if (line < 0 || std::size_t(line) >= places_.size() || column < 1) return {};
+    const LinePlace& place = places_[std::size_t(line)];
+    if (place.cell <= 0) return {};
+    return {(column - 1) * place.cell, place.top, place.cell, place.height};
 }
 
 void WindowSurface::OnEndLine()

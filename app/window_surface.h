@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QPointF>
 #include <QRawFont>
+#include <QRectF>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -32,6 +33,9 @@ public:
     // Makes the buffer anew for the window's size and pixel ratio and draws
     // again all that is printed, so that no size, however small, crops it.
     void Resize();
+    // Where the character cell of a printed line (from 0) and column (from
+    // 1) stands on the window, in pixels; empty on a line with no print.
+    QRectF CellRect(int line, int column) const;
     // Called after every change of what is printed.
     void SetOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
 
@@ -60,6 +64,13 @@ private:
         std::size_t face;  // index into faces_
     };
 
+    // Where a printed line stands, from the face it was printed in.
+    struct LinePlace {
+        double top = 0;
+        double cell = 0;  // 0 while nothing is printed on the line
+        double height = 0;
+    };
+
     // A transparent image of the window's size and pixel ratio.
     QPixmap BlankBuffer() const;
     const Face& Measure();
@@ -74,6 +85,7 @@ private:
     double y_ = 0;  // top of the current line, in pixels
     mutable QPixmap buffer_;
     std::vector<PrintedText> printed_;
+    std::vector<LinePlace> places_;  // by line
     mutable std::size_t drawn_ = 0;  // how many of printed_ the buffer holds
     std::function<void()> onChange_;
 };

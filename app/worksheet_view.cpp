@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "worksheet_view.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -8,13 +9,17 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStandardPaths>
+#include <algorithm>
 
 #include "about_box.h"
 #include "accessibility.h"
+#include "fields/field_rules.h"
 #include "form8.h"
 #include "window_surface.h"
 
@@ -43,6 +48,7 @@ WorksheetView::WorksheetView(const WindowSurface& surface, Form8* window)
       save_(new QAction(tr("Save worksheet..."), this)),
       print_(new QAction(tr("Print worksheet..."), this)),
       about_(new QAction(tr("About Tohlu"), this)),
+      read_(new QAction(tr("Read worksheet"), this)),
       menu_(new QMenu(this))
 {
     setObjectName(QStringLiteral("worksheetView"));
@@ -57,6 +63,12 @@ WorksheetView::WorksheetView(const WindowSurface& surface, Form8* window)
     connect(save_, &QAction::triggered, this, &WorksheetView::ChooseFileAndSave);
     connect(print_, &QAction::triggered, this, &WorksheetView::ChoosePrinterAndPrint);
     connect(about_, &QAction::triggered, this, [this] { ShowAbout(window_); });
+    read_->setObjectName(QStringLiteral("actionReadWorksheet"));
+    read_->setShortcut(Qt::Key_F6);
+    read_->setShortcutContext(Qt::WindowShortcut);
+    read_->setEnabled(false);
+    connect(read_, &QAction::triggered, this, &WorksheetView::ToggleReading);
+    window->addAction(read_);
 
     menu_->setObjectName(QStringLiteral("worksheetMenu"));
     menu_->addAction(copy_);
@@ -82,7 +94,166 @@ void WorksheetView::SurfaceChanged()
     }
     sightTaken_ = printed;
     for (QAction* action : {copy_, save_, print_}) action->setEnabled(printed);
+    // F6 reads a printed worksheet; a focus left in an erased one goes back.
+    read_->setEnabled(printed || hasFocus());
+    if (!printed && hasFocus()) GiveFocusBack();
+    SetCaret(caret_);
     AnnounceWorksheet(this);
+}
+
+void WorksheetView::ToggleReading()
+{
+    if (hasFocus()) {
+        GiveFocusBack();
+        return;
+    }
+    // A field whose leave rule keeps the focus keeps it from the worksheet.
+    auto* rules = window_->findChild<tohlu::FieldRules*>();
+    if (surface_.Empty() || (rules && !rules->FocusMayLeave())) return;
+    cameFrom_ = window_->focusWidget();
+    caret_ = 0;
+    setFocus(Qt::OtherFocusReason);
+}
+
+void WorksheetView::GiveFocusBack()
+{
+    QWidget* back = cameFrom_;
+    if (!back || !back->isEnabled() || !back->isVisible())
+        back = window_->findChild<QWidget*>(QStringLiteral("txtGHADeg"));
+    if (back) back->setFocus(Qt::OtherFocusReason);
+}
+
+QRect WorksheetView::CharacterRect(int offset) const
+{
+    const QString text = Text();
+    if (offset < 0 || offset >= text.size()) return {};
+    const QString before = text.left(offset);
+    const int line = int(before.count(QLatin1Char('\n')));
+    const int column = offset - int(before.lastIndexOf(QLatin1Char('\n'))) - 1;  // from 0
+    const QRect cell = surface_.CellRect(line, column + 1).toAlignedRect();
+    if (cell.isEmpty()) return {};
+    return QRect(window_->mapToGlobal(cell.topLeft()), cell.size());
+}
+
+int WorksheetView::OffsetAt(const QPoint& globalPos) const
+{
+    const QPoint at = window_->mapFromGlobal(globalPos);
+    const QStringList lines = Text().split(QLatin1Char('\n'));
+    int lineStart = 0;
+    for (int line = 0; line < lines.size(); ++line) {
+        const QRectF first = surface_.CellRect(line, 1);
+        if (!first.isEmpty() && at.y() >= first.top() && at.y() < first.bottom()) {
+            const int column = int((at.x() - first.left()) / first.width());
+            return column >= 0 && column < lines[line].size() ? lineStart + column : -1;
+        }
+        lineStart += int(lines[line].size()) + 1;
+    }
+    return -1;
+}
+
+void WorksheetView::SetCaret(int offset)
+{
+    const int clamped = std::clamp(offset, 0, int(Text().size()));
+    if (clamped == caret_) return;
+    caret_ = clamped;
+    if (QAccessible::isActive()) {
+        QAccessibleTextCursorEvent moved(this, caret_);
+        QAccessible::updateAccessibility(&moved);
+    }
+}
+
+bool WorksheetView::event(QEvent* event)
+{
+    // Tab and Shift+Tab leave the worksheet for where the focus came from,
+    // never for the next control: the worksheet is no stop of the Tab key.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            GiveFocusBack();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+// The keys of a read-only text: a character, a line, the line's ends, the
+// whole text's ends.
+void WorksheetView::keyPressEvent(QKeyEvent* event)
+{
+    const QString text = Text();
+    // Where the line that holds an offset begins (a negative start would
+    // search from the end).
+    auto startOfLine = [&text](int offset) {
+        return offset <= 0 ? 0 : int(text.lastIndexOf(QLatin1Char('\n'), offset - 1)) + 1;
+    };
+    const int lineStart = startOfLine(caret_);
+    const int nextBreak = int(text.indexOf(QLatin1Char('\n'), caret_));
+    const int lineEnd = nextBreak < 0 ? int(text.size()) : nextBreak;
+    const int column = caret_ - lineStart;
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    switch (event->key()) {
+        case Qt::Key_Escape:
+            GiveFocusBack();
+            return;
+        case Qt::Key_Left:
+            SetCaret(caret_ - 1);
+            return;
+        case Qt::Key_Right:
+            SetCaret(caret_ + 1);
+            return;
+        case Qt::Key_Home:
+            SetCaret(control ? 0 : lineStart);
+            return;
+        case Qt::Key_End:
+            SetCaret(control ? int(text.size()) : lineEnd);
+            return;
+        case Qt::Key_PageUp:
+            SetCaret(0);
+            return;
+        case Qt::Key_PageDown:
+            SetCaret(int(text.size()));
+            return;
+        case Qt::Key_Up: {
+            if (lineStart == 0) return;
+            const int above = startOfLine(lineStart - 1);
+            SetCaret(std::min(above + column, lineStart - 1));
+            return;
+        }
+        case Qt::Key_Down: {
+            if (nextBreak < 0 || nextBreak + 1 >= text.size()) return;
+            const int below = nextBreak + 1;
+            const int belowBreak = int(text.indexOf(QLatin1Char('\n'), below));
+            const int belowEnd = belowBreak < 0 ? int(text.size()) : belowBreak;
+            SetCaret(std::min(below + column, belowEnd));
+            return;
+        }
+        default:
+            QWidget::keyPressEvent(event);
+    }
+}
+
+void WorksheetView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void WorksheetView::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+// The worksheet is the window's drawing; while it is being read, a frame
+// round it shows where the focus is.
+void WorksheetView::paintEvent(QPaintEvent*)
+{
+    if (!hasFocus()) return;
+    QPainter p(this);
+    QPen pen(palette().color(QPalette::Highlight));
+    pen.setStyle(Qt::DotLine);
+    p.setPen(pen);
+    p.drawRect(rect().adjusted(1, 1, -2, -2));
 }
 
 void WorksheetView::PopupMenu(const QPoint& globalPos)

@@ -2,10 +2,13 @@
 // The worksheet area below Line2. The window paints the printed worksheet
 // itself; this transparent layer over it gives the area the worksheet's
 // menu (copy, save, print, about) and exposes the printed text to screen
-// readers.
+// readers. It is no stop of the Tab key: F6 takes the focus into it, to be
+// read with the arrow keys under a caret, and Tab, Escape or F6 again give
+// the focus back to the control it came from.
 #pragma once
 
 #include <QDateTime>
+#include <QPointer>
 #include <QWidget>
 
 #include "worksheet_export.h"
@@ -27,6 +30,13 @@ public:
     // The printed lines as plain text, blanks at line ends trimmed.
     QString Text() const;
     QAction* CopyAction() const { return copy_; }
+    // Where the character at an offset of Text() stands on the screen, and
+    // the offset of the character at a point of the screen (-1: none).
+    QRect CharacterRect(int offset) const;
+    int OffsetAt(const QPoint& globalPos) const;
+    // The reading caret, an offset into Text().
+    int Caret() const { return caret_; }
+    void SetCaret(int offset);
     QMenu* Menu() const { return menu_; }
     // Opens the worksheet's menu at a point of the screen; it is worked by
     // the mouse or by the arrow keys and Enter.
@@ -46,11 +56,19 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void CopyWorksheet();
     void ChooseFileAndSave();
     void ChoosePrinterAndPrint();
+    // F6: into the worksheet, or back out of it.
+    void ToggleReading();
+    void GiveFocusBack();
 
     const WindowSurface& surface_;
     Form8* window_;
@@ -58,10 +76,13 @@ private:
     QAction* save_;
     QAction* print_;
     QAction* about_;
+    QAction* read_;
     QMenu* menu_;
     // The sight as entered when the worksheet on show was printed.
     bool sightTaken_ = false;
     QString sightTitle_;
     QDateTime printedAt_;
     QString lastFolder_;  // of the last save in this run
+    int caret_ = 0;
+    QPointer<QWidget> cameFrom_;  // the control that had the focus before F6
 };

@@ -3,24 +3,61 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPointer>
 
 #include "fields/field_rules.h"
+#include "fields/text_boundaries.h"
 
 namespace tohlu {
 
 namespace {
 
+// A field's entry is out of range while the change rule paints it so. Qt 6.4
+// has no invalid-entry state to tell it by, so the field's description
+// (its tooltip, which screen readers speak with it) begins with the message.
+bool PaintedOutOfRange(const QLineEdit& edit)
+{
+    return edit.palette().color(QPalette::Base) == OutOfRangeColour();
+}
+
+// Tells screen readers when a field is painted out of range and back, as a
+// change of its description: the colour changes by a new palette.
+class RangeWatch : public QObject {
+public:
+    explicit RangeWatch(QLineEdit* edit) : QObject(edit), flagged_(PaintedOutOfRange(*edit))
+    {
+        edit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::PaletteChange) {
+            const bool flagged = PaintedOutOfRange(*static_cast<QLineEdit*>(watched));
+            if (flagged != flagged_ && QAccessible::isActive()) {
+                QAccessibleEvent told(watched, QAccessible::DescriptionChanged);
+                QAccessible::updateAccessibility(&told);
+            }
+            flagged_ = flagged;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool flagged_;
+};
+
 class FieldAccessible : public QAccessibleWidget,
                         public QAccessibleTextInterface,
                         public QAccessibleEditableTextInterface {
 public:
-    explicit FieldAccessible(QLineEdit* edit)
-        : QAccessibleWidget(edit, QAccessible::EditableText)
+    explicit FieldAccessible(QLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText)
     {
         addControllingSignal(QStringLiteral("textChanged(const QString&)"));
+        new RangeWatch(edit);
     }
 
     void* interface_cast(QAccessible::InterfaceType t) override
@@ -34,6 +71,8 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Value) return Edit().text();
+        if (t == QAccessible::Description && PaintedOutOfRange(Edit()))
+            return OutOfRangeMessage() + QStringLiteral(". ") + QAccessibleWidget::text(t);
         return QAccessibleWidget::text(t);
     }
 
@@ -78,20 +117,22 @@ public:
         if (start > end) return QString();
         return Edit().text().mid(start, end - start);
     }
+    // The pieces a reader asks for, answered at every offset (Qt's own
+    // never returns for a word at the end of the text).
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
                              int* end) const override
     {
-        return QAccessibleTextInterface::textBeforeOffset(Caret(offset), type, start, end);
+        return TextPieceAt(Edit().text(), Caret(offset), type, TextPiece::Before, start, end);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
                             int* end) const override
     {
-        return QAccessibleTextInterface::textAfterOffset(Caret(offset), type, start, end);
+        return TextPieceAt(Edit().text(), Caret(offset), type, TextPiece::After, start, end);
     }
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
                          int* end) const override
     {
-        return QAccessibleTextInterface::textAtOffset(Caret(offset), type, start, end);
+        return TextPieceAt(Edit().text(), Caret(offset), type, TextPiece::At, start, end);
     }
     int characterCount() const override { return int(Edit().text().size()); }
     QRect characterRect(int offset) const override
@@ -112,19 +153,19 @@ public:
         return Edit().cursorPositionAt(Edit().mapFromGlobal(point));
     }
     void scrollToSubstring(int start, int) override { Edit().setCursorPosition(start); }
-    QString attributes(int offset, int* start, int* end) const override
+    QString attributes(int, int* start, int* end) const override
     {
-        *start = *end = offset;
+        // One run without attributes covers the whole text: a reader that
+        // reads a line run by run (Orca, by language) reads all of it.
+        *start = 0;
+        *end = characterCount();
         return QString();
     }
 
     // Editing: as the keyboard would.
     void deleteText(int start, int end) override { Edit(start, end, QString()); }
     void insertText(int offset, const QString& text) override { Edit(offset, offset, text); }
-    void replaceText(int start, int end, const QString& text) override
-    {
-        Edit(start, end, text);
-    }
+    void replaceText(int start, int end, const QString& text) override { Edit(start, end, text); }
 
 private:
     static constexpr int kTextMargin = 2;  // a line edit's own, inside its frame

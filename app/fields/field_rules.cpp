@@ -504,7 +504,7 @@ void FieldRules::SelectAll(QLineEdit& edit)
 void FieldRules::Flag(QLineEdit& edit)
 {
     Paint(edit, OutOfRangeColour());
-    voice_.message(QStringLiteral("Out of Range"));
+    voice_.message(OutOfRangeMessage());
 }
 
 void FieldRules::Lock(QLineEdit& edit)

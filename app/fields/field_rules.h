@@ -34,6 +34,10 @@ inline QColor OutOfRangeColour()
 {
     return QColor(255, 0, 0);
 }
+inline QString OutOfRangeMessage()
+{
+    return QStringLiteral("Out of Range");
+}
 
 // How the rules speak to the navigator: the system beep, and the modal
 // message box, which returns when it is closed.

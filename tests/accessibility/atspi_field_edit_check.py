@@ -2,7 +2,9 @@
 """Edits that come through the accessibility bus get what the keyboard gets:
 AT-SPI's SetTextContents into a field that does not have the focus, or into
 Dec minutes locked by Dec degrees 90, leaves the text as it was, and the call
-answers at once (no message box holds it)."""
+answers at once (no message box holds it). And a field asked for the word
+or sentence at the very end of what was typed answers it (the call has a
+time limit: a window that loops fails the check)."""
 
 import atspi_support as a
 
@@ -36,6 +38,18 @@ def main(_events):
     a.check(a.all_text(dec_min) == "", "locked Dec minutes took %r" % a.all_text(dec_min))
     a.check(a.all_text(dec) == "90", "Dec degrees reads %r" % a.all_text(dec))
     print("field edit: SetTextContents on locked Dec minutes left it empty")
+
+    # What a screen reader asks on Ctrl+Left after typing 35: the word at
+    # the end of the text.
+    a.grab_focus(gha)
+    a.xdotool("type", "35")
+    a.wait_for(lambda: a.all_text(gha) == "35", "GHA degrees to read '35'")
+    for kind in ("WORD_START", "WORD_END", "SENTENCE_START", "LINE_START"):
+        at = a.Atspi.Text.get_text_at_offset(gha, 2, getattr(a.Atspi.TextBoundaryType, kind))
+        a.check((at.content, at.start_offset, at.end_offset) == ("35", 0, 2),
+                "%s at the end of '35' reads %r at %d-%d"
+                % (kind, at.content, at.start_offset, at.end_offset))
+    print("field edit: the word, sentence and line at the end of '35' read '35'")
     print("atspi field edit check: passed")
 
 

@@ -85,6 +85,15 @@ def check_worksheet(window, events):
                 "the character at %d reads %r" % (offset, at.content))
     a.check(a.Atspi.Text.get_character_at_offset(sheet, degree - 1) == ord("1"),
             "the character code at %d" % (degree - 1))
+    # Every kind of piece at the very end of the text answers (the call has
+    # a time limit) with a piece that lies within it.
+    for kind in ("CHAR", "WORD_START", "WORD_END", "SENTENCE_START", "LINE_START"):
+        boundary = getattr(a.Atspi.TextBoundaryType, kind)
+        at = a.Atspi.Text.get_text_at_offset(sheet, len(text), boundary)
+        a.check(0 <= at.start_offset <= at.end_offset <= len(text)
+                and at.content == text[at.start_offset:at.end_offset],
+                "%s at the end of the worksheet reads %r at %d-%d"
+                % (kind, at.content, at.start_offset, at.end_offset))
     print("worksheet: %s, %s, %d characters in %d lines, announced by one text insertion"
           % (a.role(sheet), sorted(st), len(text), len(lines)))
 

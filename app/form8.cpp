@@ -280,21 +280,25 @@ void Form8::cmd211_Click()
     if (message) services_->Message(this, QString::fromStdString(*message));
 }
 
+// The focus goes to GHA degrees before the fields are emptied: the end is
+// the same (the emptied field, nothing selected), and a screen reader hears
+// the move. Emptied first, the field's caret event would reach Orca before
+// its focus event, and Orca would follow the focus there without a word.
 void Form8::cmdClear_Click()
 {
+    txtGHADeg->setFocus();
     for (QLineEdit* field : {txtGHADeg, txtGHAMin, txtDecDeg, txtDecMin, txtHoDeg, txtHoMin,
                              txtLDeg, txtLMin, txtLoDeg, txtLoMin})
         field->setText(QString());
     surface_->Clear();
-    txtGHADeg->setFocus();
 }
 
 void Form8::cmdClearSome_Click()
 {
+    txtGHADeg->setFocus();
     for (QLineEdit* field : {txtGHADeg, txtGHAMin, txtDecDeg, txtDecMin, txtHoDeg, txtHoMin})
         field->setText(QString());
     surface_->Clear();
-    txtGHADeg->setFocus();
 }
 
 // Closing the window ends the program: the guide, a window of its own,

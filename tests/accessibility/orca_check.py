@@ -200,11 +200,11 @@ def check(orca, program):
         print("orca: F6 and Down read the worksheet's lines (%r), Escape went back" % line)
 
         # An entry out of range: the box, then the field's whole text.
+        # Clear All runs at once and puts the focus in GHA degrees, which is
+        # heard.
         keys("alt+a")
-        orca.wait(r"Clear All push button\.")
-        # Clear All puts the focus in GHA degrees, where the keys go; Orca
-        # follows it without a word (the field's caret event comes before its
-        # focus event).
+        orca.wait(r"GHA degrees text\.")
+        print("orca: Alt+A heard as the emptied GHA degrees")
         type_text("720")
         orca.wait(r"Out of Range\.")
         orca.wait(r"OK push button\.")
@@ -250,6 +250,10 @@ def main():
             print("--- Orca's log ends:", file=sys.stderr)
             with open(orca.log, encoding="utf-8", errors="replace") as log:
                 print("".join(log.readlines()[-60:]), file=sys.stderr)
+        if os.environ.get("TOHLU_ORCA_KEEP"):
+            print("--- Orca's folder kept:", folder, file=sys.stderr)
+        else:
+            shutil.rmtree(folder, ignore_errors=True)
         sys.exit(1)
     shutil.rmtree(folder, ignore_errors=True)
     print("orca check: passed")

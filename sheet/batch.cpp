@@ -363,10 +363,7 @@ private:
             text += *message;
             text += '\n';
         } else {
-            for (std::size_t i = 0; i < surface_.LineCount(); ++i) {
-                text += surface_.TrimmedLine(i);
-                text += '\n';
-            }
+            surface_.AppendText(text);
             // What to hand back: each of the student's figures that differs.
             for (const Figure f : kFigures) {
                 const auto i = static_cast<std::size_t>(f);

@@ -123,7 +123,7 @@ std::string DecimalForm::General() const
     return out;
 }
 
-std::string DecimalForm::Format(std::string_view picture) const
+std::size_t DecimalForm::FormatTo(char* out, std::string_view picture) const
 {
     // A picture is a few characters: a plain loop is cheaper than a search.
     std::size_t point = 0;
@@ -171,16 +171,20 @@ std::string DecimalForm::Format(std::string_view picture) const
 
     // Everything but the sign, the kept digits and the point is a zero: start
     // from zeros and put those in, the digits after the point one place on.
-    // The text is made in place, in the string's own short buffer.
-    std::string text(length, '0');
-    char* out = text.data();  // read once: a char store could alias the string itself
+    std::memset(out, '0', length);
     if (negative) out[0] = '-';
     for (std::size_t i = 0; i < keptCount; ++i) {
         const std::size_t at = padding + i;
         out[sign + at + (at >= before ? 1 : 0)] = kept[static_cast<std::size_t>(first) + i];
     }
     if (decimals > 0) out[sign + before] = '.';
-    return text;
+    return length;
+}
+
+std::string DecimalForm::Format(std::string_view picture) const
+{
+    char text[kMostFormatted];
+    return std::string(text, FormatTo(text, picture));
 }
 
 std::string GeneralForm(double v)

@@ -32,6 +32,13 @@ public:
     int Length() const;
     std::string General() const;
     std::string Format(std::string_view picture) const;
+    // The same text written at out, which has room for kMostFormatted bytes
+    // (the pictures have at most four zeros); returns its length.
+    std::size_t FormatTo(char* out, std::string_view picture) const;
+
+    // The longest text of a picture of up to four zeros: a sign, 309 digits
+    // of the largest double, a point and decimals.
+    static constexpr std::size_t kMostFormatted = 1 + 309 + 1 + 4;
 
 private:
     enum class Kind { Zero, Finite, NaN, Infinite };

@@ -95,7 +95,9 @@ void PrintSurface::Tab(int column)
 {
     if (column > column_) {
         const auto blanks = static_cast<std::size_t>(column - column_);
-        std::memset(Room(blanks), ' ', blanks);
+        // Eight at a time: the room beyond the blanks is written over later.
+        char* out = Room(blanks + 8);
+        for (std::size_t i = 0; i < blanks; i += 8) std::memcpy(out + i, "        ", 8);
         size_ += blanks;
         column_ = column;
         afterBlank_ = true;

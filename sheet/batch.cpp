@@ -173,12 +173,15 @@ public:
         // Each sight starts from the record the window starts with.
         Record r;
         Initialize(r);
-        const std::optional<std::string> message = WorkSight(r, entries_, surface_);
+        // The summary needs the record alone: no worksheet is printed for it.
+        const std::optional<std::string> message = options_.output == BatchOutput::Summary
+                                                       ? ReduceSight(r, entries_, surface_)
+                                                       : WorkSight(r, entries_, surface_);
         ++counts_.sights;
         ++(message ? stopped_ : reduced_);
         if (!message) MarkStudent(r);
         if (options_.output == BatchOutput::Summary)
-            Summarize(number, message);
+            Summarize(number, r, message);
         else
             PrintSight(number, r, message);
         return Going();
@@ -387,7 +390,7 @@ private:
         out_.Write(text);
     }
 
-    void Summarize(long number, const std::optional<std::string>& message)
+    void Summarize(long number, const Record& r, const std::optional<std::string>& message)
     {
         SummaryHeader();
         std::string& row = text_;
@@ -399,14 +402,13 @@ private:
         if (message) {
             row += ",,,,,";
             row += CsvField(*message);
-        } else if (const std::optional<Summary> s = SummaryOf(surface_.Text())) {
-            for (const std::string* cell : {&s->hc, &s->zn, &s->intercept, &s->direction}) {
+        } else {
+            const Summary s = SummaryOf(r);
+            for (const std::string* cell : {&s.hc, &s.zn, &s.intercept, &s.direction}) {
                 row += ',';
                 row += CsvField(*cell);
             }
             row += ',';
-        } else {
-            return RefuseSight(number, "the worksheet could not be read back");
         }
         for (const Figure f : kFigures) {
             const auto i = static_cast<std::size_t>(f);

@@ -24,6 +24,25 @@ struct Literal {
 };
 
 constexpr std::string_view kDegree = "\u00b0";
+constexpr std::string_view kZnPicture = "000.0";
+
+// The most an angle takes: a minus sign, the degrees, the degree sign, the
+// minutes and the minute sign.
+constexpr std::size_t kMostAngle = 1 + 2 * DecimalForm::kMostFormatted + kDegree.size() + 1;
+
+// Degrees and minutes as "18°30'", written at out (room for kMostAngle
+// bytes); minusBefore marks an angle whose degrees are 0 but which is
+// itself negative. Returns the length in bytes, one more than in columns.
+std::size_t AngleTo(char* const start, const DecimalForm& degrees, double minutes, bool minusBefore)
+{
+    char* out = start;
+    if (minusBefore) *out++ = '-';
+    out += degrees.FormatTo(out, "0");
+    for (const char c : kDegree) *out++ = c;
+    out += DecimalForm(minutes).FormatTo(out, "00");
+    *out++ = '\'';
+    return static_cast<std::size_t>(out - start);
+}
 
 // The items of a line, each written straight into the surface's line: its
 // column reached by a tab, its numbers formatted in place.
@@ -79,15 +98,7 @@ public:
     {
         const DecimalForm whole(degrees);
         s_.Tab(column - whole.Length() - (minusBefore ? 1 : 0));
-        constexpr std::size_t kMost = 1 + 2 * DecimalForm::kMostFormatted + kDegree.size() + 1;
-        char* const start = s_.Room(kMost);
-        char* out = start;
-        if (minusBefore) *out++ = '-';
-        out += whole.FormatTo(out, "0");
-        for (const char c : kDegree) *out++ = c;
-        out += DecimalForm(minutes).FormatTo(out, "00");
-        *out++ = '\'';
-        const auto bytes = static_cast<std::size_t>(out - start);
+        const std::size_t bytes = AngleTo(s_.Room(kMostAngle), whole, minutes, minusBefore);
         // The degree sign is two bytes and one column.
         s_.Printed(bytes, static_cast<int>(bytes) - 1);
         return *this;
@@ -131,9 +142,10 @@ void Display211(Record& r, const Entries& e, PrintSurface& surface)
     const double decDeg = FieldValue(e.txtDecDeg);
     const double latDeg = FieldValue(e.txtLDeg);
     const double latMin = std::floor(FieldValue(e.txtLMin) + 0.5);
-    const Literal direction = r.Ho > r.Hc   ? Literal("T (Ho greater)")
-                              : r.Hc > r.Ho ? Literal("A (Hc greater)")
-                                            : Literal(" ");
+    const char towardOrAway = Direction(r);
+    const Literal direction = towardOrAway == 'T'   ? Literal("T (Ho greater)")
+                              : towardOrAway == 'A' ? Literal("A (Hc greater)")
+                                                    : Literal(" ");
     const bool hoNegative = r.HoMin < 0 && r.HoDeg == 0;
 
     surface.SetFontName("Courier New");
@@ -168,11 +180,32 @@ void Display211(Record& r, const Entries& e, PrintSurface& surface)
     s.At(1, "Ho").Degrees(10, r.HoDeg, std::fabs(r.HoMin), hoNegative).EndLine();
     s.At(1, "a").Units(13, r.Intercept).Next(" miles ").Next(direction)
         .Next("  If t is W Zn=360-Z, else Zn=Z").EndLine();
-    s.At(35, "Zn").At(38, r.ZN, "000.0").Next("\u00b0").Next(" <------ ")
+    s.At(35, "Zn").At(38, r.ZN, kZnPicture).Next("\u00b0").Next(" <------ ")
         .At(53, "Z N ").Next(r.ZDeg, "0").Next("\u00b0").Next(r.ZMin, "00").Next("'")
         .Next(west ? Literal(" W") : Literal(" E")).Next(" <------- A=").Edge(87, r.AZ)
         .EndLine();
     // clang-format on
+}
+
+std::string HcText(const Record& r)
+{
+    char text[kMostAngle];
+    return std::string(text, AngleTo(text, DecimalForm(r.HcDeg), r.HcMin, false));
+}
+
+std::string ZnText(const Record& r)
+{
+    return DecimalForm(r.ZN).Format(kZnPicture);
+}
+
+std::string InterceptText(const Record& r)
+{
+    return DecimalForm(r.Intercept).Format("0");
+}
+
+char Direction(const Record& r)
+{
+    return r.Ho > r.Hc ? 'T' : r.Hc > r.Ho ? 'A' : '\0';
 }
 
 }  // namespace tohlu

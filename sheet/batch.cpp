@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <deque>
 #include <optional>
 #include <string>
@@ -394,19 +395,21 @@ private:
     {
         SummaryHeader();
         std::string& row = text_;
-        row = std::to_string(number);
+        char digits[24];
+        row.assign(digits, static_cast<std::size_t>(
+                               std::to_chars(digits, digits + sizeof digits, number).ptr - digits));
         if (nameColumn_) {
             row += ',';
-            row += CsvField(name_);
+            AppendCsvField(row, name_);
         }
         if (message) {
             row += ",,,,,";
-            row += CsvField(*message);
+            AppendCsvField(row, *message);
         } else {
             const Summary s = SummaryOf(r);
             for (const std::string* cell : {&s.hc, &s.zn, &s.intercept, &s.direction}) {
                 row += ',';
-                row += CsvField(*cell);
+                AppendCsvField(row, *cell);
             }
             row += ',';
         }
@@ -414,7 +417,7 @@ private:
             const auto i = static_cast<std::size_t>(f);
             if (!studentColumn_[i]) continue;
             row += ',';
-            row += CsvField(givenText_[i]);
+            AppendCsvField(row, givenText_[i]);
             const bool marked = given_[i] && !message;
             if (f != Figure::Direction) {
                 row += ',';

@@ -91,19 +91,8 @@ void PrintSurface::Grow(std::size_t bytes)
     buffer_.resize(std::max({size_ + bytes, 2 * buffer_.size(), std::size_t{4096}}));
 }
 
-void PrintSurface::Tab(int column)
+void PrintSurface::TabBack(int column)
 {
-    if (column > column_) {
-        const auto blanks = static_cast<std::size_t>(column - column_);
-        // Eight at a time: the room beyond the blanks is written over later.
-        char* out = Room(blanks + 8);
-        for (std::size_t i = 0; i < blanks; i += 8) std::memcpy(out + i, "        ", 8);
-        size_ += blanks;
-        column_ = column;
-        afterBlank_ = true;
-        touched_ = true;
-        return;
-    }
     // The column is reached or passed. An item that has to follow its column
     // moves the rest of the line right; from then on an item whose column
     // the position has reached keeps a blank from the text before it, so

@@ -32,7 +32,18 @@ public:
     // the line: the item follows after one blank, or at once when the
     // position already follows a blank, and so does every later item of the
     // line whose column the position has reached.
-    void Tab(int column);
+    void Tab(int column)
+    {
+        if (column <= column_) return TabBack(column);
+        const auto blanks = static_cast<std::size_t>(column - column_);
+        // Eight at a time: the room beyond the blanks is written over later.
+        char* out = Room(blanks + 8);
+        for (std::size_t i = 0; i < blanks; i += 8) std::memcpy(out + i, "        ", 8);
+        size_ += blanks;
+        column_ = column;
+        afterBlank_ = true;
+        touched_ = true;
+    }
     // Text in UTF-8; each code point takes one column.
     void Print(std::string_view text) { Print(text, Columns(text)); }
     // A text whose width the caller knows.
@@ -83,6 +94,7 @@ protected:
 
 private:
     void Grow(std::size_t bytes);
+    void TabBack(int column);
     std::string_view CurrentLine() const;
 
     // The ended lines, each trimmed and ended by '\n', then the current line

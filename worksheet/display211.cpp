@@ -88,7 +88,7 @@ public:
         if (whole) n += 2;
         r_.NumLen = static_cast<int16_t>(n);
         s_.Tab(edge - n);
-        return Put(form, whole ? "0" : "0.0");
+        return whole ? Put(form, "0") : Put(form, "0.0");
     }
 
     // Degrees and minutes, the degrees measured back from the column: their

@@ -43,7 +43,7 @@ bool ShortDecimal(double magnitude, std::uint64_t& whole, int& scale)
 }
 
 // Correctly rounded, as printf's %.14e rounds: "d.dddddddddddddde+XX".
-void LongDecimal(double magnitude, char (&digits)[24], int& exponent)
+void LongDecimal(double magnitude, char (&digits)[32], int& exponent)
 {
     char buf[40];
     const char* end =
@@ -61,6 +61,15 @@ void LongDecimal(double magnitude, char (&digits)[24], int& exponent)
 DecimalForm::DecimalForm(double v) : v_(v)
 {
     const double magnitude = std::fabs(v);
+    // Zero, NaN and infinity are never short: the commonest case first.
+    if (ShortDecimal(magnitude, whole_, scale_)) {
+        kind_ = Kind::Short;
+        // The digits, then zeros enough for any picture's decimals.
+        std::memset(digits_, '0', sizeof digits_);
+        significant_ = static_cast<int>(
+            std::to_chars(digits_, digits_ + sizeof digits_, whole_).ptr - digits_);
+        return;
+    }
     if (magnitude == 0) {
         kind_ = Kind::Zero;
         return;
@@ -71,14 +80,6 @@ DecimalForm::DecimalForm(double v) : v_(v)
     }
     if (std::isinf(v)) {
         kind_ = Kind::Infinite;
-        return;
-    }
-    if (ShortDecimal(magnitude, whole_, scale_)) {
-        kind_ = Kind::Short;
-        // The digits, then zeros enough for any picture's decimals.
-        std::memset(digits_, '0', sizeof digits_);
-        significant_ = static_cast<int>(
-            std::to_chars(digits_, digits_ + sizeof digits_, whole_).ptr - digits_);
         return;
     }
     LongDecimal(magnitude, digits_, exponent_);
@@ -147,13 +148,8 @@ std::string DecimalForm::General() const
     return out;
 }
 
-std::size_t DecimalForm::FormatTo(char* out, std::string_view picture) const
+std::size_t DecimalForm::Lay(char* out, std::size_t wholeZeros, std::size_t decimals) const
 {
-    // A picture is a few characters: a plain loop is cheaper than a search.
-    std::size_t point = 0;
-    while (point < picture.size() && picture[point] != '.') ++point;
-    const std::size_t wholeZeros = point;
-    const std::size_t decimals = point < picture.size() ? picture.size() - point - 1 : 0;
     if (kind_ == Kind::Short) return ShortFormatTo(out, wholeZeros, static_cast<int>(decimals));
 
     // The digits of the magnitude times 10^decimals, rounded half up, with no
@@ -218,11 +214,19 @@ std::size_t DecimalForm::ShortFormatTo(char* out, std::size_t wholeZeros, int de
         const std::size_t count = n + places - static_cast<std::size_t>(scale_);
         const std::size_t total = std::max(count, wholeZeros + places);
         const std::size_t before = total - places;
+        char* o = out;
+        if (v_ < 0) *o++ = '-';
+        if (total == count) {
+            // No zeros before: the digits as they stand, the point put in.
+            std::memcpy(o, digits_, sizeof digits_);
+            if (places == 0) return static_cast<std::size_t>(o + total - out);
+            o[before] = '.';
+            std::memcpy(o + before + 1, digits_ + before, 8);
+            return static_cast<std::size_t>(o + total + 1 - out);
+        }
         char text[2 * sizeof digits_];
         std::memset(text, '0', sizeof digits_);
         std::memcpy(text + (total - count), digits_, sizeof digits_);
-        char* o = out;
-        if (v_ < 0) *o++ = '-';
         std::memcpy(o, text, sizeof digits_);
         o += before;
         if (places > 0) {
@@ -232,7 +236,7 @@ std::size_t DecimalForm::ShortFormatTo(char* out, std::size_t wholeZeros, int de
         }
         return static_cast<std::size_t>(o - out);
     }
-    constexpr std::uint64_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    static constexpr std::uint64_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
     std::uint64_t q = whole_;
     std::size_t zeros = 0;  // after the digits of q
     if (decimals >= scale_) {

@@ -37,7 +37,15 @@ public:
     // The same text written at out, which has room for kMostFormatted bytes
     // (the pictures have at most four zeros); returns its length. Bytes
     // beyond that length may be written over.
-    std::size_t FormatTo(char* out, std::string_view picture) const;
+    std::size_t FormatTo(char* out, std::string_view picture) const
+    {
+        // A picture is a few characters, mostly a literal: read here, where
+        // the compiler can read it once and for all.
+        std::size_t point = 0;
+        while (point < picture.size() && picture[point] != '.') ++point;
+        const std::size_t decimals = point < picture.size() ? picture.size() - point - 1 : 0;
+        return Lay(out, point, decimals);
+    }
 
     // The longest text of a picture of up to four zeros: a sign, 309 digits
     // of the largest double, a point and decimals.
@@ -47,6 +55,8 @@ private:
     // Short: whole or a few decimals, as most table values are.
     enum class Kind { Zero, Short, Finite, NaN, Infinite };
 
+    // The number with wholeZeros zeros before the point and decimals after.
+    std::size_t Lay(char* out, std::size_t wholeZeros, std::size_t decimalPlaces) const;
     std::size_t ShortFormatTo(char* out, std::size_t wholeZeros, int decimals) const;
 
     static constexpr int kSignificant = 15;
@@ -58,7 +68,7 @@ private:
     int scale_ = 0;
     // Its digits, then zeros; any other finite value's d1 d2 ... d15, the
     // value being d1.d2...d15 x 10^exponent_.
-    char digits_[24];
+    char digits_[32];
     int exponent_ = 0;
     int significant_ =
         0;  // digits of a short value; else those left once trailing zeros are dropped

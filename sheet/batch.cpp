@@ -354,8 +354,11 @@ private:
         // One buffer for every sight, and one write: a worksheet is some 900
         // bytes.
         std::string& text = text_;
-        text = "sight ";
-        text += std::to_string(number);
+        char digits[24];
+        text.assign("sight ");
+        text.append(digits,
+                    static_cast<std::size_t>(
+                        std::to_chars(digits, digits + sizeof digits, number).ptr - digits));
         if (!name_.empty()) {
             text += " (";
             text += name_;

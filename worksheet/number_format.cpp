@@ -26,8 +26,9 @@ bool ShortDecimal(double magnitude, std::uint64_t& whole, int& scale)
     for (std::size_t k = 0; k < std::size(kPowers); ++k) {
         const double scaled = magnitude * kPowers[k];
         if (!(scaled < kBeyond15Digits)) return false;
-        // Only a guess at r, which the division then proves or not.
-        const auto r = static_cast<std::uint64_t>(scaled + 0.5);
+        // Only a guess at r, which the division then proves or not; below
+        // 10^15 it fits a signed whole number, the quicker conversion.
+        const auto r = static_cast<std::int64_t>(scaled + 0.5);
         if (r == 0) continue;
         // Dividing by 1 changes nothing: a whole number, the commonest case,
         // is proved without waiting on a division.
@@ -35,11 +36,34 @@ bool ShortDecimal(double magnitude, std::uint64_t& whole, int& scale)
         if ((k == 0 ? back : back / kPowers[k]) != magnitude) continue;
         // The first k that proves it leaves no trailing zero behind a point:
         // r / 10 would have been proved one place sooner.
-        whole = r;
+        whole = static_cast<std::uint64_t>(r);
         scale = static_cast<int>(k);
         return true;
     }
     return false;
+}
+
+// The digits of n written backwards from end, two at a time; returns where
+// they begin.
+char* DigitsBefore(char* end, std::uint64_t n)
+{
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    while (n >= 100) {
+        const std::uint64_t rest = n / 100;
+        end -= 2;
+        std::memcpy(end, kPairs + 2 * (n - 100 * rest), 2);
+        n = rest;
+    }
+    if (n >= 10) {
+        end -= 2;
+        std::memcpy(end, kPairs + 2 * n, 2);
+    } else {
+        *--end = static_cast<char>('0' + n);
+    }
+    return end;
 }
 
 // Correctly rounded, as printf's %.14e rounds: "d.dddddddddddddde+XX".
@@ -64,10 +88,14 @@ DecimalForm::DecimalForm(double v) : v_(v)
     // Zero, NaN and infinity are never short: the commonest case first.
     if (ShortDecimal(magnitude, whole_, scale_)) {
         kind_ = Kind::Short;
-        // The digits, then zeros enough for any picture's decimals.
-        std::memset(digits_, '0', sizeof digits_);
-        significant_ = static_cast<int>(
-            std::to_chars(digits_, digits_ + sizeof digits_, whole_).ptr - digits_);
+        // The digits, then zeros enough for any picture's decimals: the
+        // digits are made right before the zeros, and the lot copied.
+        char text[16 + 2 * sizeof digits_];
+        char* const zeros = text + 16;
+        std::memset(zeros, '0', sizeof digits_);
+        const char* const first = DigitsBefore(zeros, whole_);
+        std::memcpy(digits_, first, sizeof digits_);
+        significant_ = static_cast<int>(zeros - first);
         return;
     }
     if (magnitude == 0) {
@@ -150,8 +178,6 @@ std::string DecimalForm::General() const
 
 std::size_t DecimalForm::Lay(char* out, std::size_t wholeZeros, std::size_t decimals) const
 {
-    if (kind_ == Kind::Short) return ShortFormatTo(out, wholeZeros, static_cast<int>(decimals));
-
     // The digits of the magnitude times 10^decimals, rounded half up, with no
     // leading zeros ("0" for zero): kept[first..last) and then some zeros.
     // kept[0] takes a carry out of the first digit.

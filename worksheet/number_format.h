@@ -44,7 +44,8 @@ public:
         std::size_t point = 0;
         while (point < picture.size() && picture[point] != '.') ++point;
         const std::size_t decimals = point < picture.size() ? picture.size() - point - 1 : 0;
-        return Lay(out, point, decimals);
+        return kind_ == Kind::Short ? ShortFormatTo(out, point, static_cast<int>(decimals))
+                                    : Lay(out, point, decimals);
     }
 
     // The longest text of a picture of up to four zeros: a sign, 309 digits
@@ -55,7 +56,8 @@ private:
     // Short: whole or a few decimals, as most table values are.
     enum class Kind { Zero, Short, Finite, NaN, Infinite };
 
-    // The number with wholeZeros zeros before the point and decimals after.
+    // The number with wholeZeros zeros before the point and decimals after:
+    // a value that is not short, and a short one.
     std::size_t Lay(char* out, std::size_t wholeZeros, std::size_t decimalPlaces) const;
     std::size_t ShortFormatTo(char* out, std::size_t wholeZeros, int decimals) const;
 

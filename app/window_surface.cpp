@@ -47,7 +47,6 @@ void WindowSurface::Resize()
 
 void WindowSurface::OnClear()
 {
-    TextSurface::OnClear();
     printed_.clear();
     places_.clear();
     drawn_ = 0;
@@ -60,31 +59,30 @@ void WindowSurface::OnClear()
 
 void WindowSurface::OnSetCurrentY(int twips)
 {
-    TextSurface::OnSetCurrentY(twips);
     y_ = static_cast<double>(twips) / kTwipsPerPixel;
 }
 
 void WindowSurface::OnSetFontName(std::string_view face)
 {
-    TextSurface::OnSetFontName(face);
     // Only the face changes: size and style stay those of the window font.
     // What is printed so far keeps the face it was printed in.
     font_.setFamily(QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size())));
     measured_ = false;
 }
 
-void WindowSurface::OnPrint(int line, int column, std::string_view text)
+void WindowSurface::OnEndLine(std::size_t line)
 {
-    TextSurface::OnPrint(line, column, text);
     const Face& face = Measure();
-    printed_.push_back({QPointF((column - 1) * face.cell, y_ + face.ascent),
-                        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
-                        faces_.size() - 1});
-    if (line >= 0) {
-        if (std::size_t(line) >= places_.size()) places_.resize(std::size_t(line) + 1);
-        places_[std::size_t(line)] = {y_, face.cell, face.lineHeight};
+    const std::string_view text = TrimmedLine(line);
+    if (!text.empty()) {
+        printed_.push_back({QPointF(0, y_ + face.ascent),
+                            QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+                            faces_.size() - 1});
+        if (line >= places_.size()) places_.resize(line + 1);
+        places_[line] = {y_, face.cell, face.lineHeight};
+        Changed();
     }
-    Changed();
+    y_ += face.lineHeight;
 }
 
 QRectF WindowSurface::CellRect(int line, int column) const
@@ -93,12 +91,6 @@ QRectF WindowSurface::CellRect(int line, int column) const
     const LinePlace& place = places_[std::size_t(line)];
     if (place.cell <= 0) return {};
     return {(column - 1) * place.cell, place.top, place.cell, place.height};
-}
-
-void WindowSurface::OnEndLine()
-{
-    TextSurface::OnEndLine();
-    y_ += Measure().lineHeight;
 }
 
 void WindowSurface::Changed()
@@ -112,14 +104,14 @@ void WindowSurface::Draw() const
     if (buffer_.isNull()) buffer_ = BlankBuffer();
     QPainter p(&buffer_);
     p.setPen(window_->palette().color(QPalette::WindowText));
-    for (; drawn_ < printed_.size(); ++drawn_) DrawText(p, printed_[drawn_]);
+    for (; drawn_ < printed_.size(); ++drawn_) DrawLine(p, printed_[drawn_]);
 }
 
 // Each character stands in its own cell, which keeps the columns even if a
 // substitute font is not quite fixed-pitch. The glyphs are placed directly,
 // without shaping, in one run; a character the font lacks is drawn on its
 // own, so that the font machinery can find it in another font.
-void WindowSurface::DrawText(QPainter& painter, const PrintedText& print) const
+void WindowSurface::DrawLine(QPainter& painter, const PrintedLine& print) const
 {
     const Face& face = faces_[print.face];
     const QList<quint32> glyphs = face.rawFont.glyphIndexesForString(print.text);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The print surface of the window: what is printed goes into a back buffer
 // that the window paints, so a worksheet survives covering, minimising and
-// restoring without being printed again. It also keeps the printed lines as
-// text.
+// restoring without being printed again. Each line is drawn from the text
+// the surface keeps, once it is ended.
 #pragma once
 
 #include <QFont>
@@ -43,8 +43,7 @@ protected:
     void OnClear() override;
     void OnSetCurrentY(int twips) override;
     void OnSetFontName(std::string_view face) override;
-    void OnPrint(int line, int column, std::string_view text) override;
-    void OnEndLine() override;
+    void OnEndLine(std::size_t line) override;
 
 private:
     // A font printed in, measured once.
@@ -55,11 +54,11 @@ private:
         double ascent = 0;
         double lineHeight = 0;
     };
-    // A printed text. A worksheet is some hundred small prints: they are
-    // drawn together, with one painter, when the window next paints, and
-    // kept to be drawn again when the buffer is made anew.
-    struct PrintedText {
-        QPointF baseline;  // left end of the text's baseline, in pixels
+    // A printed line. The lines are drawn together, with one painter, when
+    // the window next paints, and kept to be drawn again when the buffer is
+    // made anew.
+    struct PrintedLine {
+        QPointF baseline;  // left end of the line's baseline, in pixels
         QString text;
         std::size_t face;  // index into faces_
     };
@@ -75,7 +74,7 @@ private:
     QPixmap BlankBuffer() const;
     const Face& Measure();
     void Draw() const;
-    void DrawText(QPainter& painter, const PrintedText& print) const;
+    void DrawLine(QPainter& painter, const PrintedLine& line) const;
     void Changed();
 
     QWidget* window_;
@@ -84,7 +83,7 @@ private:
     bool measured_ = false;
     double y_ = 0;  // top of the current line, in pixels
     mutable QPixmap buffer_;
-    std::vector<PrintedText> printed_;
+    std::vector<PrintedLine> printed_;
     std::vector<LinePlace> places_;  // by line
     mutable std::size_t drawn_ = 0;  // how many of printed_ the buffer holds
     std::function<void()> onChange_;

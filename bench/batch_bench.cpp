@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The batch path of tohlu-sheet (read a CSV line, reduce the sight, print it)
-// on realistic sights, in sights per second; and, with --write N, a CSV file
-// of N such sights for timing the whole program and its memory
-// (scripts/bench.sh).
+// on realistic sights, in sights per second, beside its floor: the same CSV
+// parsed with from_chars, the figures by direct trigonometry, written with
+// to_chars into one buffer. With --write N, a CSV file of N such sights for
+// timing the whole program and its memory (scripts/bench.sh); with --floor
+// FILE [--summary], the floor as a whole program on such a file, writing
+// what it makes in large buffered writes (scripts/instructions.sh).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/floor.h"
+#include "bench/ratio_reporter.h"
 #include "sheet/batch.h"
 #include "sheet/csv.h"
 #include "sheet/output.h"
@@ -76,6 +81,65 @@ void BatchSummary(benchmark::State& state)
 }
 BENCHMARK(BatchSummary)->Unit(benchmark::kMillisecond);
 
+void Floor(benchmark::State& state, bool summary)
+{
+    constexpr long kSights = 10000;
+    const std::string csv = SightsCsv(kSights);
+    const std::string_view lines = std::string_view(csv).substr(csv.find('\n') + 1);
+    const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    std::string out;
+    for (auto _ : state) {
+        out.clear();
+        const long sights = tohlu::floor::Batch(lines, 2, summary, out);
+        if (sights != kSights) state.SkipWithError("not every sight was read");
+        if (write(devNull, out.data(), out.size()) != static_cast<ssize_t>(out.size()))
+            state.SkipWithError("the write failed");
+    }
+    close(devNull);
+    state.SetItemsProcessed(state.iterations() * kSights);
+}
+
+void FloorWorksheets(benchmark::State& state)
+{
+    Floor(state, false);
+}
+BENCHMARK(FloorWorksheets)->Unit(benchmark::kMillisecond);
+
+void FloorSummary(benchmark::State& state)
+{
+    Floor(state, true);
+}
+BENCHMARK(FloorSummary)->Unit(benchmark::kMillisecond);
+
+// The floor as a whole program on a file of sights: read it whole, then
+// write out in pieces of about a megabyte.
+int FloorProgram(const char* file, bool summary)
+{
+    std::FILE* in = std::fopen(file, "rb");
+    if (!in) return std::perror(file), 2;
+    std::string csv;
+    char block[1 << 16];
+    for (std::size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;) csv.append(block, n);
+    std::fclose(in);
+    std::string_view rest = std::string_view(csv).substr(csv.find('\n') + 1);
+    long line = 2;
+    std::string out;
+    if (summary) out = "line,Hc,Zn,intercept,direction,message\n";
+    while (!rest.empty()) {
+        // About a thousand lines at a time, cut at a line end.
+        const std::size_t end =
+            rest.size() < (1 << 16) ? std::string_view::npos : rest.find('\n', 1 << 16);
+        const std::size_t cut = end == std::string_view::npos ? rest.size() : end + 1;
+        line += tohlu::floor::Batch(rest.substr(0, cut), line, summary, out);
+        rest.remove_prefix(cut);
+        if (out.size() > (1 << 20) || rest.empty()) {
+            if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size()) return 2;
+            out.clear();
+        }
+    }
+    return std::fflush(stdout) == 0 ? 0 : 2;
+}
+
 // The same sights through the core road alone, already read: what the
 // batch costs beyond reading and printing.
 void WorkSightOnly(benchmark::State& state)
@@ -115,8 +179,13 @@ int main(int argc, char** argv)
         std::fputs(piece.c_str(), stdout);
         return 0;
     }
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--floor") == 0)
+        return FloorProgram(argv[2], argc == 4 && std::strcmp(argv[3], "--summary") == 0);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    tohlu::bench::RatioReporter reporter;
+    reporter.Compare("BatchWorksheets", "FloorWorksheets");
+    reporter.Compare("BatchSummary", "FloorSummary");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,14 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The arithmetic and the worksheet text of one sight, without a window.
+// The arithmetic and the worksheet text of one sight, without a window,
+// beside the floor: the same figures by direct trigonometry written with
+// std::to_chars into one buffer. With --count ROAD N (ROAD sight or floor),
+// N sampled sights through that road alone, for counting instructions
+// (scripts/instructions.sh).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/floor.h"
+#include "bench/ratio_reporter.h"
 #include "reduction/conversion.h"
 #include "reduction/ho211.h"
 #include "surface/text_surface.h"
+#include "tools/sight_sample.h"
 #include "worksheet/display211.h"
 #include "worksheet/work_sight.h"
 
 namespace {
+
+constexpr std::uint64_t kSeed = 20261222;
 
 tohlu::Entries FirstSight()
 {
@@ -17,6 +32,34 @@ tohlu::Entries FirstSight()
     e.txtHoDeg = "18", e.txtHoMin = "25.3", e.txtLDeg = "8", e.txtLMin = "15";
     e.txtLoDeg = "62", e.txtLoMin = "30";
     return e;
+}
+
+std::vector<tohlu::Entries> SampledSights(std::size_t n)
+{
+    std::vector<tohlu::Entries> sights;
+    tohlu::sample::SightSampler sampler(kSeed);
+    for (std::size_t i = 0; i < n; ++i) sights.push_back(sampler.Next().entries);
+    return sights;
+}
+
+// One sight, entries to the text of its worksheet, as a press of the
+// reduce command or a line of the batch makes it.
+std::size_t SightText(const tohlu::Entries& e, tohlu::TextSurface& surface, std::string& text)
+{
+    tohlu::Record r;
+    tohlu::Initialize(r);
+    tohlu::WorkSight(r, e, surface);
+    text.clear();
+    surface.AppendText(text);
+    return text.size();
+}
+
+std::size_t FloorText(const tohlu::Entries& e, std::string& text)
+{
+    text.resize(tohlu::floor::kMostSheet);
+    char* end = tohlu::floor::Sheet(tohlu::floor::TextsOf(e), text.data());
+    text.resize(static_cast<std::size_t>(end - text.data()));
+    return text.size();
 }
 
 void ConversionAndReduction(benchmark::State& state)
@@ -50,21 +93,55 @@ void WorksheetText(benchmark::State& state)
 }
 BENCHMARK(WorksheetText);
 
-// What one press of the reduce command costs without its painting.
+// What one press of the reduce command costs without its painting, on
+// realistic sights, and its floor.
 void SightToWorksheetText(benchmark::State& state)
 {
-    const tohlu::Entries e = FirstSight();
-    tohlu::Record r;
-    tohlu::Initialize(r);
+    const std::vector<tohlu::Entries> sights = SampledSights(1000);
     tohlu::TextSurface surface;
+    std::string text;
+    std::size_t i = 0;
     for (auto _ : state) {
-        tohlu::WorkSight(r, e, surface);
-        std::string text = surface.Text();
-        benchmark::DoNotOptimize(text);
+        benchmark::DoNotOptimize(SightText(sights[i], surface, text));
+        i = (i + 1) % sights.size();
     }
 }
 BENCHMARK(SightToWorksheetText);
 
+void FloorSightText(benchmark::State& state)
+{
+    const std::vector<tohlu::Entries> sights = SampledSights(1000);
+    std::string text;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FloorText(sights[i], text));
+        i = (i + 1) % sights.size();
+    }
+}
+BENCHMARK(FloorSightText);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc == 4 && std::strcmp(argv[1], "--count") == 0) {
+        const bool floor = std::strcmp(argv[2], "floor") == 0;
+        const long n = std::atol(argv[3]);
+        const std::vector<tohlu::Entries> sights = SampledSights(1000);
+        tohlu::TextSurface surface;
+        std::string text;
+        std::size_t bytes = 0;
+        for (long i = 0; i < n; ++i) {
+            const tohlu::Entries& e = sights[static_cast<std::size_t>(i) % sights.size()];
+            bytes += floor ? FloorText(e, text) : SightText(e, surface, text);
+        }
+        std::printf("%ld sights, %zu bytes of text\n", n, bytes);
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    tohlu::bench::RatioReporter reporter;
+    reporter.Compare("SightToWorksheetText", "FloorSightText");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -2,41 +2,56 @@
 #include "reduction/field_value.h"
 
 #include <charconv>
+#include <cstdint>
 #include <limits>
 
 namespace tohlu {
 
 double FieldValue(std::string_view text)
 {
-    std::size_t i = 0;
+    const char* p = text.data();
+    const char* const end = p + text.size();
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
+    if (p < end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
     }
-    // The leading number is one run of the text: digits and at most one point.
-    const std::size_t start = i;
+    // The leading number is one run of the text: digits and at most one
+    // point, read as a whole number and its decimals on the way.
+    const char* const start = p;
+    std::uint64_t digits = 0;  // wraps past 19 digits, and is then not used
+    std::size_t decimals = 0;
     bool seenPoint = false, seenDigit = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9') {
+    for (; p < end; ++p) {
+        const auto d = static_cast<unsigned>(*p - '0');
+        if (d < 10) {
+            digits = digits * 10 + d;
+            decimals += seenPoint ? 1 : 0;
             seenDigit = true;
-        } else if (c == '.' && !seenPoint) {
+        } else if (*p == '.' && !seenPoint) {
             seenPoint = true;
         } else {
             break;
         }
     }
-    const std::string_view number = text.substr(start, i - start);
     if (!seenDigit) return 0;
 
     double value = 0;
-    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value,
-                                           std::chars_format::fixed);
-    (void)end;
-    // Only a run of hundreds of digits overflows a double; it reads as the
-    // largest finite number, never as infinity.
-    if (ec == std::errc::result_out_of_range) value = std::numeric_limits<double>::max();
+    const auto length = static_cast<std::size_t>(p - start);
+    if (length <= 15) {
+        // A field holds a few digits: as a whole number below 2^53 and a
+        // power of ten, both exact, one correctly rounded division gives the
+        // double nearest the decimal, which is what from_chars gives too.
+        static constexpr double kTens[] = {1,   10,  100,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        value = static_cast<double>(digits) / kTens[decimals];
+    } else {
+        const auto [last, ec] = std::from_chars(start, p, value, std::chars_format::fixed);
+        (void)last;
+        // Only a run of hundreds of digits overflows a double; it reads as
+        // the largest finite number, never as infinity.
+        if (ec == std::errc::result_out_of_range) value = std::numeric_limits<double>::max();
+    }
     return negative ? -value : value;
 }
 

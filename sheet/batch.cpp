@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <deque>
 #include <optional>
 #include <string>
@@ -173,12 +174,15 @@ public:
         // Each sight starts from the record the window starts with.
         Record r;
         Initialize(r);
-        const std::optional<std::string> message = WorkSight(r, entries_, surface_);
+        // The summary needs the record alone: no worksheet is printed for it.
+        const std::optional<std::string> message = options_.output == BatchOutput::Summary
+                                                       ? ReduceSight(r, entries_, surface_)
+                                                       : WorkSight(r, entries_, surface_);
         ++counts_.sights;
         ++(message ? stopped_ : reduced_);
         if (!message) MarkStudent(r);
         if (options_.output == BatchOutput::Summary)
-            Summarize(number, message);
+            Summarize(number, r, message);
         else
             PrintSight(number, r, message);
         return Going();
@@ -350,8 +354,11 @@ private:
         // One buffer for every sight, and one write: a worksheet is some 900
         // bytes.
         std::string& text = text_;
-        text = "sight ";
-        text += std::to_string(number);
+        char digits[24];
+        text.assign("sight ");
+        text.append(digits,
+                    static_cast<std::size_t>(
+                        std::to_chars(digits, digits + sizeof digits, number).ptr - digits));
         if (!name_.empty()) {
             text += " (";
             text += name_;
@@ -363,10 +370,7 @@ private:
             text += *message;
             text += '\n';
         } else {
-            for (std::size_t i = 0; i < surface_.LineCount(); ++i) {
-                text += surface_.TrimmedLine(i);
-                text += '\n';
-            }
+            surface_.AppendText(text);
             // What to hand back: each of the student's figures that differs.
             for (const Figure f : kFigures) {
                 const auto i = static_cast<std::size_t>(f);
@@ -390,32 +394,33 @@ private:
         out_.Write(text);
     }
 
-    void Summarize(long number, const std::optional<std::string>& message)
+    void Summarize(long number, const Record& r, const std::optional<std::string>& message)
     {
         SummaryHeader();
         std::string& row = text_;
-        row = std::to_string(number);
+        char digits[24];
+        row.assign(digits, static_cast<std::size_t>(
+                               std::to_chars(digits, digits + sizeof digits, number).ptr - digits));
         if (nameColumn_) {
             row += ',';
-            row += CsvField(name_);
+            AppendCsvField(row, name_);
         }
         if (message) {
             row += ",,,,,";
-            row += CsvField(*message);
-        } else if (const std::optional<Summary> s = SummaryOf(surface_.Text())) {
-            for (const std::string* cell : {&s->hc, &s->zn, &s->intercept, &s->direction}) {
+            AppendCsvField(row, *message);
+        } else {
+            const Summary s = SummaryOf(r);
+            for (const std::string* cell : {&s.hc, &s.zn, &s.intercept, &s.direction}) {
                 row += ',';
-                row += CsvField(*cell);
+                AppendCsvField(row, *cell);
             }
             row += ',';
-        } else {
-            return RefuseSight(number, "the worksheet could not be read back");
         }
         for (const Figure f : kFigures) {
             const auto i = static_cast<std::size_t>(f);
             if (!studentColumn_[i]) continue;
             row += ',';
-            row += CsvField(givenText_[i]);
+            AppendCsvField(row, givenText_[i]);
             const bool marked = given_[i] && !message;
             if (f != Figure::Direction) {
                 row += ',';

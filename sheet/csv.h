@@ -58,5 +58,7 @@ std::optional<std::string> SplitFields(std::string_view line, std::deque<std::st
 // The text as one CSV field: in quotes when it holds a comma, a quote or a
 // line break, its quotes doubled.
 std::string CsvField(std::string_view text);
+// The same field appended to out.
+void AppendCsvField(std::string& out, std::string_view text);
 
 }  // namespace tohlu::sheet

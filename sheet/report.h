@@ -2,9 +2,7 @@
 // What the tool prints of a reduced sight besides its worksheet.
 #pragma once
 
-#include <optional>
 #include <string>
-#include <string_view>
 
 #include "reduction/record.h"
 
@@ -13,7 +11,7 @@ namespace tohlu::sheet {
 // "record:", then every field of the record as "name value", one a line.
 void AppendRecord(const Record& r, std::string& text);
 
-// The results of a sight as its worksheet prints them.
+// The results of a reduced sight as its worksheet prints them.
 struct Summary {
     std::string hc;         // "18°30'"
     std::string zn;         // "089.1"
@@ -21,8 +19,7 @@ struct Summary {
     std::string direction;  // "T", "A", or empty when Ho equals Hc
 };
 
-// Reads the results from the fifteen lines of a printed worksheet; none when
-// the text is not a worksheet.
-std::optional<Summary> SummaryOf(std::string_view worksheet);
+// Read from the record the reduction left, without printing the worksheet.
+Summary SummaryOf(const Record& r);
 
 }  // namespace tohlu::sheet

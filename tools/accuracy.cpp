@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "reduction/record.h"
-#include "sheet/report.h"
 #include "surface/text_surface.h"
 #include "tools/sight_sample.h"
 #include "worksheet/accuracy.h"
+#include "worksheet/display211.h"
 #include "worksheet/work_sight.h"
 
 namespace {
@@ -73,14 +73,10 @@ int main(int argc, char** argv)
 
         // The worksheet's direction (T, A, or blank when Ho equals Hc) against
         // Ho compared with the direct altitude.
-        const auto summary = tohlu::sheet::SummaryOf(surface.Text());
-        if (!summary) {
-            std::fputs("tohlu-accuracy: a worksheet could not be read back\n", stderr);
-            return 1;
-        }
-        const std::string directDirection = s.ho > direct.hc ? "T" : "A";
-        if (summary->direction.empty()) ++directionBlank;
-        if (summary->direction != directDirection) {
+        const char direction = tohlu::Direction(r);
+        const char directDirection = s.ho > direct.hc ? 'T' : 'A';
+        if (direction == '\0') ++directionBlank;
+        if (direction != directDirection) {
             ++directionDiffers;
             worstDirectionGap = std::max(worstDirectionGap, std::fabs(s.ho - direct.hc) * 60);
         }

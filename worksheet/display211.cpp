@@ -2,9 +2,8 @@
 #include "worksheet/display211.h"
 
 #include <cmath>
-#include <string>
+#include <cstddef>
 #include <string_view>
-#include <variant>
 
 #include "reduction/field_value.h"
 #include "worksheet/number_format.h"
@@ -13,142 +12,119 @@ namespace tohlu {
 
 namespace {
 
-constexpr std::string_view kDegree = "\u00b0";
-
-// How an item finds its place on the line.
-enum class Place {
-    Column,        // tab to the column, then print
-    Next,          // print right after the previous item
-    Edge,          // table value right-aligned: units digit in column - 4
-    DegreeColumn,  // whole number measured back from the column: last digit in column - 2
-    LineEnd,       // end the line
-};
-
-// A five-figure table value, whole or to one decimal.
-struct TableValue {
-    double value;
-};
-// Degrees and minutes; minusBefore marks an angle whose degrees are 0 but
-// which is itself negative.
-struct Angle {
-    double degrees;
-    double minutes;
-    bool minusBefore = false;
-};
-struct Whole {
-    double value;
-};
-// A number printed in a picture of zeros ("000.0").
-struct Picture {
-    double value;
-    std::string_view picture;
-};
-// Texts are literals or entries that outlive the printing: nothing is copied.
-using Content = std::variant<std::string_view, TableValue, Angle, Whole, Picture>;
-
-struct Item {
-    Place place;
-    int column;
-    Content content;
-};
-
-Item At(int column, std::string_view text)
-{
-    return {Place::Column, column, text};
-}
-Item At(int column, Picture p)
-{
-    return {Place::Column, column, p};
-}
-Item Next(std::string_view text)
-{
-    return {Place::Next, 0, text};
-}
-Item Next(Whole w)
-{
-    return {Place::Next, 0, w};
-}
-Item Next(Picture p)
-{
-    return {Place::Next, 0, p};
-}
-Item Edge(int edge, double value)
-{
-    return {Place::Edge, edge, TableValue{value}};
-}
-Item Degrees(int column, double degrees, double minutes, bool minusBefore = false)
-{
-    return {Place::DegreeColumn, column, Angle{degrees, minutes, minusBefore}};
-}
-// Measured back from the column as degrees are: the intercept ends in column 11.
-Item Units(int column, double whole)
-{
-    return {Place::DegreeColumn, column, Whole{whole}};
-}
-Item LineEnd()
-{
-    return {Place::LineEnd, 0, std::string_view()};
-}
-
-void PrintText(const Content& content, PrintSurface& surface)
-{
-    if (const auto* p = std::get_if<Picture>(&content))
-        surface.Print(Format(p->value, p->picture));
-    else if (const auto* w = std::get_if<Whole>(&content))
-        surface.Print(Format(w->value, "0"));
-    else
-        surface.Print(std::get<std::string_view>(content));
-}
-
-void PrintAngle(const Angle& a, const DecimalForm& degrees, PrintSurface& surface)
-{
-    std::string text = a.minusBefore ? "-" : "";  // short: no allocation
-    text += degrees.Format("0");
-    text += kDegree;
-    text += Format(a.minutes, "00");
-    text += '\'';
-    surface.Print(text);
-}
-
-void PrintItem(const Item& item, Record& r, PrintSurface& surface)
-{
-    switch (item.place) {
-        case Place::Column:
-            surface.Tab(item.column);
-            PrintText(item.content, surface);
-            break;
-        case Place::Next:
-            PrintText(item.content, surface);
-            break;
-        case Place::Edge: {
-            const double v = std::get<TableValue>(item.content).value;
-            const bool whole = v - std::floor(v) == 0;
-            const DecimalForm form(v);
-            int n = form.Length();
-            // A whole value is printed without the point and tenth that a value
-            // with a tenth shows: two more columns keep the units digits aligned.
-            if (whole) n += 2;
-            r.NumLen = static_cast<int16_t>(n);
-            surface.Tab(item.column - n);
-            surface.Print(form.Format(whole ? "0" : "0.0"));
-            break;
-        }
-        case Place::DegreeColumn:
-            if (const auto* a = std::get_if<Angle>(&item.content)) {
-                const DecimalForm degrees(a->degrees);
-                surface.Tab(item.column - degrees.Length() - (a->minusBefore ? 1 : 0));
-                PrintAngle(*a, degrees, surface);
-            } else {
-                const DecimalForm whole(std::get<Whole>(item.content).value);
-                surface.Tab(item.column - whole.Length());
-                surface.Print(whole.Format("0"));
-            }
-            break;
-        case Place::LineEnd:
-            surface.EndLine();
-            break;
+// A text of the sheet with its width in columns, counted when compiled.
+struct Literal {
+    consteval Literal(const char* text) : text(text), columns(0)
+    {
+        // Every byte but a UTF-8 continuation byte starts a character.
+        for (const char c : this->text) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     }
+    std::string_view text;
+    int columns;
+};
+
+constexpr std::string_view kDegree = "\u00b0";
+constexpr std::string_view kZnPicture = "000.0";
+
+// The most an angle takes: a minus sign, the degrees, the degree sign, the
+// minutes and the minute sign.
+constexpr std::size_t kMostAngle = 1 + 2 * DecimalForm::kMostFormatted + kDegree.size() + 1;
+
+// Degrees and minutes as "18°30'", written at out (room for kMostAngle
+// bytes); minusBefore marks an angle whose degrees are 0 but which is
+// itself negative. Returns the length in bytes, one more than in columns.
+std::size_t AngleTo(char* const start, const DecimalForm& degrees, double minutes, bool minusBefore)
+{
+    char* out = start;
+    if (minusBefore) *out++ = '-';
+    out += degrees.FormatTo(out, "0");
+    for (const char c : kDegree) *out++ = c;
+    out += DecimalForm(minutes).FormatTo(out, "00");
+    *out++ = '\'';
+    return static_cast<std::size_t>(out - start);
 }
+
+// The items of a line, each written straight into the surface's line: its
+// column reached by a tab, its numbers formatted in place.
+class Sheet {
+public:
+    Sheet(PrintSurface& surface, Record& r) : s_(surface), r_(r) {}
+
+    // Tab to the column, then the text.
+    Sheet& At(int column, Literal text)
+    {
+        s_.Tab(column);
+        return Next(text);
+    }
+    // Right after the previous item.
+    Sheet& Next(Literal text)
+    {
+        s_.Print(text.text, text.columns);
+        return *this;
+    }
+    // A text entered by the user or chosen from a list.
+    Sheet& NextEntry(std::string_view text)
+    {
+        s_.Print(text);
+        return *this;
+    }
+    // A number in a picture of zeros, right after the previous item.
+    Sheet& Next(double v, std::string_view picture) { return Put(DecimalForm(v), picture); }
+    Sheet& At(int column, double v, std::string_view picture)
+    {
+        s_.Tab(column);
+        return Next(v, picture);
+    }
+
+    // A table value right-aligned at the edge: its units digit in column
+    // edge - 4 whether or not a tenth is shown.
+    Sheet& Edge(int edge, double v)
+    {
+        const bool whole = v - std::floor(v) == 0;
+        const DecimalForm form(v);
+        int n = form.Length();
+        // A whole value is printed without the point and tenth that a value
+        // with a tenth shows: two more columns keep the units digits aligned.
+        if (whole) n += 2;
+        r_.NumLen = static_cast<int16_t>(n);
+        s_.Tab(edge - n);
+        return whole ? Put(form, "0") : Put(form, "0.0");
+    }
+
+    // Degrees and minutes, the degrees measured back from the column: their
+    // last digit in column - 2. minusBefore marks an angle whose degrees
+    // are 0 but which is itself negative.
+    Sheet& Degrees(int column, double degrees, double minutes, bool minusBefore = false)
+    {
+        const DecimalForm whole(degrees);
+        s_.Tab(column - whole.Length() - (minusBefore ? 1 : 0));
+        const std::size_t bytes = AngleTo(s_.Room(kMostAngle), whole, minutes, minusBefore);
+        // The degree sign is two bytes and one column.
+        s_.Printed(bytes, static_cast<int>(bytes) - 1);
+        return *this;
+    }
+
+    // A whole number measured back from the column as degrees are.
+    Sheet& Units(int column, double v)
+    {
+        const DecimalForm whole(v);
+        s_.Tab(column - whole.Length());
+        return Put(whole, "0");
+    }
+
+    void EndLine() { s_.EndLine(); }
+
+private:
+    Sheet& Put(const DecimalForm& form, std::string_view picture)
+    {
+        const std::size_t bytes = form.FormatTo(s_.Room(DecimalForm::kMostFormatted), picture);
+        s_.Printed(bytes, static_cast<int>(bytes));
+        return *this;
+    }
+
+    PrintSurface& s_;
+    Record& r_;
+};
 
 }  // namespace
 
@@ -158,58 +134,78 @@ void PrintItem(const Item& item, Record& r, PrintSurface& surface)
 void Display211(Record& r, const Entries& e, PrintSurface& surface)
 {
     const bool west = r.LHA <= 180;
-    const bool decSouth = r.Dec < 0;
-    const bool latSouth = r.L < 0;
+    const Literal side = west ? Literal("W") : Literal("E");
+    const Literal decSign = r.Dec < 0 ? Literal("   -") : Literal("");
+    const Literal latSign = r.L < 0 ? Literal("   -") : Literal("");
+    const Literal latMinus = r.L < 0 ? Literal("-") : Literal("");
     // Declination and latitude are shown as typed, not as reduced.
     const double decDeg = FieldValue(e.txtDecDeg);
     const double latDeg = FieldValue(e.txtLDeg);
     const double latMin = std::floor(FieldValue(e.txtLMin) + 0.5);
-    const std::string_view direction = r.Ho > r.Hc   ? "T (Ho greater)"
-                                       : r.Hc > r.Ho ? "A (Hc greater)"
-                                                     : " ";
+    const char towardOrAway = Direction(r);
+    const Literal direction = towardOrAway == 'T'   ? Literal("T (Ho greater)")
+                              : towardOrAway == 'A' ? Literal("A (Hc greater)")
+                                                    : Literal(" ");
     const bool hoNegative = r.HoMin < 0 && r.HoDeg == 0;
-
-    // One row of the table for each line of the sheet.
-    // clang-format off
-    const Item sheet[] = {
-        At(27, "INTERCEPT and AZIMUTH by TOHLU METHOD"), LineEnd(),
-        At(1, "Enter L & D south as (-)            p=90-D         Hc=90-z                "
-              "*Table entry values"), LineEnd(),
-        At(1, "Only observe L & D signs in calculating (L~D) & (L~H)"), LineEnd(),
-        LineEnd(),
-        At(1, "t*"), Degrees(10, r.tDeg, r.tMin), Next(west ? "W" : "E"), At(16, "A"),
-            Edge(28, r.At), At(35, "p "), Degrees(43, r.pDeg, r.pMin), At(50, "B"),
-            Edge(62, r.Bp), LineEnd(),
-        At(1, "D*"), Next(decSouth ? "   -" : ""), Degrees(10, decDeg, r.DecMin), Next(e.cboDec),
-            At(16, "C+"), Edge(28, r.CD), At(35, "L~Hc"), Degrees(43, r.LHcDeg, r.LHcMin),
-            At(50, "B-"), Edge(62, r.BLHc), LineEnd(),
-        At(1, "L*"), Next(latSouth ? "   -" : ""), Degrees(10, latDeg, latMin), Next(e.cboL),
-            At(16, "C+"), Edge(28, r.CL), At(49, "=B"), Edge(62, r.S),
-            At(60, "-------------> A"), Edge(87, r.AS), LineEnd(),
-        At(15, "=A "), Edge(28, r.AX), At(27, " ---> B "), Edge(45, r.BX), LineEnd(),
-        At(1, "L~D"), Degrees(10, r.LDDeg, r.LDMin), Next(" -----------------> B+ "),
-            Edge(45, r.BLD), At(45, "L* "), Next(latSouth ? "-" : ""),
-            Degrees(52, latDeg, latMin), At(55, " ----> C "), Edge(74, r.CL), LineEnd(),
-        At(1, "z"), Degrees(10, r.zDeg, r.zMin), Next("<----------------- =B "), Edge(45, r.Bz),
-            LineEnd(),
-        At(1, "Hc"), Degrees(10, r.HcDeg, r.HcMin),
-            Next("----------------------------------------------> C+ "), Edge(74, r.CHc),
-            LineEnd(),
-        At(62, "S= "), Edge(74, r.CSum), Next(" -> S- "), Edge(87, r.CSum), LineEnd(),
-        At(1, "Ho"), Degrees(10, r.HoDeg, std::fabs(r.HoMin), hoNegative), LineEnd(),
-        At(1, "a"), Units(13, r.Intercept), Next(" miles "), Next(direction),
-            Next("  If t is W Zn=360-Z, else Zn=Z"), LineEnd(),
-        At(35, "Zn"), At(38, Picture{r.ZN, "000.0"}), Next(kDegree), Next(" <------ "),
-            At(53, "Z N "), Next(Whole{static_cast<double>(r.ZDeg)}), Next(kDegree),
-            Next(Picture{r.ZMin, "00"}), Next("'"), Next(west ? " W" : " E"),
-            Next(" <------- A="), Edge(87, r.AZ), LineEnd(),
-    };
-    // clang-format on
 
     surface.SetFontName("Courier New");
     surface.Clear();
     surface.SetCurrentY(2260);
-    for (const Item& item : sheet) PrintItem(item, r, surface);
+
+    Sheet s(surface, r);
+    // clang-format off
+    s.At(27, "INTERCEPT and AZIMUTH by TOHLU METHOD").EndLine();
+    s.At(1, "Enter L & D south as (-)            p=90-D         Hc=90-z                "
+            "*Table entry values").EndLine();
+    s.At(1, "Only observe L & D signs in calculating (L~D) & (L~H)").EndLine();
+    s.EndLine();
+    s.At(1, "t*").Degrees(10, r.tDeg, r.tMin).Next(side).At(16, "A").Edge(28, r.At)
+        .At(35, "p ").Degrees(43, r.pDeg, r.pMin).At(50, "B").Edge(62, r.Bp).EndLine();
+    s.At(1, "D*").Next(decSign).Degrees(10, decDeg, r.DecMin).NextEntry(e.cboDec)
+        .At(16, "C+").Edge(28, r.CD).At(35, "L~Hc").Degrees(43, r.LHcDeg, r.LHcMin)
+        .At(50, "B-").Edge(62, r.BLHc).EndLine();
+    s.At(1, "L*").Next(latSign).Degrees(10, latDeg, latMin).NextEntry(e.cboL)
+        .At(16, "C+").Edge(28, r.CL).At(49, "=B").Edge(62, r.S)
+        .At(60, "-------------> A").Edge(87, r.AS).EndLine();
+    s.At(15, "=A ").Edge(28, r.AX).At(27, " ---> B ").Edge(45, r.BX).EndLine();
+    s.At(1, "L~D").Degrees(10, r.LDDeg, r.LDMin).Next(" -----------------> B+ ")
+        .Edge(45, r.BLD).At(45, "L* ").Next(latMinus)
+        .Degrees(52, latDeg, latMin).At(55, " ----> C ").Edge(74, r.CL).EndLine();
+    s.At(1, "z").Degrees(10, r.zDeg, r.zMin).Next("<----------------- =B ").Edge(45, r.Bz)
+        .EndLine();
+    s.At(1, "Hc").Degrees(10, r.HcDeg, r.HcMin)
+        .Next("----------------------------------------------> C+ ").Edge(74, r.CHc)
+        .EndLine();
+    s.At(62, "S= ").Edge(74, r.CSum).Next(" -> S- ").Edge(87, r.CSum).EndLine();
+    s.At(1, "Ho").Degrees(10, r.HoDeg, std::fabs(r.HoMin), hoNegative).EndLine();
+    s.At(1, "a").Units(13, r.Intercept).Next(" miles ").Next(direction)
+        .Next("  If t is W Zn=360-Z, else Zn=Z").EndLine();
+    s.At(35, "Zn").At(38, r.ZN, kZnPicture).Next("\u00b0").Next(" <------ ")
+        .At(53, "Z N ").Next(r.ZDeg, "0").Next("\u00b0").Next(r.ZMin, "00").Next("'")
+        .Next(west ? Literal(" W") : Literal(" E")).Next(" <------- A=").Edge(87, r.AZ)
+        .EndLine();
+    // clang-format on
+}
+
+std::string HcText(const Record& r)
+{
+    char text[kMostAngle];
+    return std::string(text, AngleTo(text, DecimalForm(r.HcDeg), r.HcMin, false));
+}
+
+std::string ZnText(const Record& r)
+{
+    return DecimalForm(r.ZN).Format(kZnPicture);
+}
+
+std::string InterceptText(const Record& r)
+{
+    return DecimalForm(r.Intercept).Format("0");
+}
+
+char Direction(const Record& r)
+{
+    return r.Ho > r.Hc ? 'T' : r.Hc > r.Ho ? 'A' : '\0';
 }
 
 }  // namespace tohlu

@@ -2,6 +2,8 @@
 // The fifteen-line worksheet of a reduced sight.
 #pragma once
 
+#include <string>
+
 #include "reduction/entries.h"
 #include "reduction/record.h"
 #include "surface/print_surface.h"
@@ -12,5 +14,14 @@ namespace tohlu {
 // latitude entries) on the surface in Courier New, from 2260 twips down.
 // Writes NumLen and nothing else of the record.
 void Display211(Record& r, const Entries& e, PrintSurface& surface);
+
+// The results at the foot of the worksheet, as it prints them: Hc as
+// "18°30'", Zn as "089.1", the intercept in whole miles ("5"), and the
+// direction 'T' (Ho greater), 'A' (Hc greater) or none ('\0') when Ho
+// equals Hc.
+std::string HcText(const Record& r);
+std::string ZnText(const Record& r);
+std::string InterceptText(const Record& r);
+char Direction(const Record& r);
 
 }  // namespace tohlu

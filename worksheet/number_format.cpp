@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "worksheet/number_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -20,32 +21,53 @@ constexpr double kBeyond15Digits = 1e15;
 // inside half a unit of the 15th digit, so its 15-digit form is that decimal
 // itself. The division proves it exactly: r / 10^k, correctly rounded, must
 // give back the very same double. Anything else goes the long way.
-bool ShortDecimal(double magnitude, char (&digits)[15], int& exponent, int& significant)
+bool ShortDecimal(double magnitude, std::uint64_t& whole, int& scale)
 {
     for (std::size_t k = 0; k < std::size(kPowers); ++k) {
         const double scaled = magnitude * kPowers[k];
         if (!(scaled < kBeyond15Digits)) return false;
-        // Only a guess at r, which the division then proves or not.
-        const auto whole = static_cast<std::uint64_t>(scaled + 0.5);
-        if (whole == 0) continue;
+        // Only a guess at r, which the division then proves or not; below
+        // 10^15 it fits a signed whole number, the quicker conversion.
+        const auto r = static_cast<std::int64_t>(scaled + 0.5);
+        if (r == 0) continue;
         // Dividing by 1 changes nothing: a whole number, the commonest case,
         // is proved without waiting on a division.
-        const double back = static_cast<double>(whole);
+        const double back = static_cast<double>(r);
         if ((k == 0 ? back : back / kPowers[k]) != magnitude) continue;
-        // Below 10^15: at most fifteen digits, the rest of them zeros.
-        std::memset(digits, '0', sizeof digits);
-        const int n =
-            static_cast<int>(std::to_chars(digits, digits + sizeof digits, whole).ptr - digits);
-        significant = n;
-        while (digits[significant - 1] == '0') --significant;
-        exponent = n - 1 - static_cast<int>(k);
+        // The first k that proves it leaves no trailing zero behind a point:
+        // r / 10 would have been proved one place sooner.
+        whole = static_cast<std::uint64_t>(r);
+        scale = static_cast<int>(k);
         return true;
     }
     return false;
 }
 
+// The digits of n written backwards from end, two at a time; returns where
+// they begin.
+char* DigitsBefore(char* end, std::uint64_t n)
+{
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    while (n >= 100) {
+        const std::uint64_t rest = n / 100;
+        end -= 2;
+        std::memcpy(end, kPairs + 2 * (n - 100 * rest), 2);
+        n = rest;
+    }
+    if (n >= 10) {
+        end -= 2;
+        std::memcpy(end, kPairs + 2 * n, 2);
+    } else {
+        *--end = static_cast<char>('0' + n);
+    }
+    return end;
+}
+
 // Correctly rounded, as printf's %.14e rounds: "d.dddddddddddddde+XX".
-void LongDecimal(double magnitude, char (&digits)[15], int& exponent)
+void LongDecimal(double magnitude, char (&digits)[32], int& exponent)
 {
     char buf[40];
     const char* end =
@@ -63,6 +85,19 @@ void LongDecimal(double magnitude, char (&digits)[15], int& exponent)
 DecimalForm::DecimalForm(double v) : v_(v)
 {
     const double magnitude = std::fabs(v);
+    // Zero, NaN and infinity are never short: the commonest case first.
+    if (ShortDecimal(magnitude, whole_, scale_)) {
+        kind_ = Kind::Short;
+        // The digits, then zeros enough for any picture's decimals: the
+        // digits are made right before the zeros, and the lot copied.
+        char text[16 + 2 * sizeof digits_];
+        char* const zeros = text + 16;
+        std::memset(zeros, '0', sizeof digits_);
+        const char* const first = DigitsBefore(zeros, whole_);
+        std::memcpy(digits_, first, sizeof digits_);
+        significant_ = static_cast<int>(zeros - first);
+        return;
+    }
     if (magnitude == 0) {
         kind_ = Kind::Zero;
         return;
@@ -75,7 +110,6 @@ DecimalForm::DecimalForm(double v) : v_(v)
         kind_ = Kind::Infinite;
         return;
     }
-    if (ShortDecimal(magnitude, digits_, exponent_, significant_)) return;
     LongDecimal(magnitude, digits_, exponent_);
     significant_ = kSignificant;
     while (digits_[significant_ - 1] == '0') --significant_;  // d1 is never 0
@@ -87,6 +121,12 @@ DecimalForm::DecimalForm(double v) : v_(v)
 int DecimalForm::Length() const
 {
     if (kind_ == Kind::Zero) return 2;
+    if (kind_ == Kind::Short) {
+        // Whole: a blank and the digits. Else a point too, and below 1 a
+        // point and all the decimals.
+        const int n = significant_;
+        return scale_ == 0 ? 1 + n : n > scale_ ? 2 + n : 2 + scale_;
+    }
     if (kind_ != Kind::Finite) return 4;
     const int e = exponent_;
     if (e < 0) return 1 + 1 + (-e - 1) + significant_;
@@ -104,6 +144,19 @@ std::string DecimalForm::General() const
     std::string out;
     out.reserve(static_cast<std::size_t>(Length()));
     out += sign;
+    if (kind_ == Kind::Short) {
+        const int n = significant_;
+        const std::string_view all(digits_, static_cast<std::size_t>(n));
+        if (scale_ == 0) return out += all;
+        if (n > scale_) {
+            out += all.substr(0, static_cast<std::size_t>(n - scale_));
+            out += '.';
+            return out += all.substr(static_cast<std::size_t>(n - scale_));
+        }
+        out += '.';
+        out.append(static_cast<std::size_t>(scale_ - n), '0');
+        return out += all;
+    }
     const int e = exponent_;
     const auto digits = [this](int from, int to) {
         return std::string_view(digits_ + from, static_cast<std::size_t>(to - from));
@@ -123,14 +176,8 @@ std::string DecimalForm::General() const
     return out;
 }
 
-std::string DecimalForm::Format(std::string_view picture) const
+std::size_t DecimalForm::Lay(char* out, std::size_t wholeZeros, std::size_t decimals) const
 {
-    // A picture is a few characters: a plain loop is cheaper than a search.
-    std::size_t point = 0;
-    while (point < picture.size() && picture[point] != '.') ++point;
-    const std::size_t wholeZeros = point;
-    const std::size_t decimals = point < picture.size() ? picture.size() - point - 1 : 0;
-
     // The digits of the magnitude times 10^decimals, rounded half up, with no
     // leading zeros ("0" for zero): kept[first..last) and then some zeros.
     // kept[0] takes a carry out of the first digit.
@@ -171,16 +218,80 @@ std::string DecimalForm::Format(std::string_view picture) const
 
     // Everything but the sign, the kept digits and the point is a zero: start
     // from zeros and put those in, the digits after the point one place on.
-    // The text is made in place, in the string's own short buffer.
-    std::string text(length, '0');
-    char* out = text.data();  // read once: a char store could alias the string itself
+    std::memset(out, '0', length);
     if (negative) out[0] = '-';
     for (std::size_t i = 0; i < keptCount; ++i) {
         const std::size_t at = padding + i;
         out[sign + at + (at >= before ? 1 : 0)] = kept[static_cast<std::size_t>(first) + i];
     }
     if (decimals > 0) out[sign + before] = '.';
-    return text;
+    return length;
+}
+
+// The number is whole_ / 10^scale_ exactly as its 15-digit form: rounding
+// it to the decimals, halves up, is whole arithmetic on whole_.
+std::size_t DecimalForm::ShortFormatTo(char* out, std::size_t wholeZeros, int decimals) const
+{
+    if (decimals >= scale_ && wholeZeros + static_cast<std::size_t>(decimals) <= 8) {
+        // Nothing to round: the digits, the zeros after them (digits_ holds
+        // them) and those before, copied a word at a time.
+        const auto n = static_cast<std::size_t>(significant_);
+        const auto places = static_cast<std::size_t>(decimals);
+        const std::size_t count = n + places - static_cast<std::size_t>(scale_);
+        const std::size_t total = std::max(count, wholeZeros + places);
+        const std::size_t before = total - places;
+        char* o = out;
+        if (v_ < 0) *o++ = '-';
+        if (total == count) {
+            // No zeros before: the digits as they stand, the point put in.
+            std::memcpy(o, digits_, sizeof digits_);
+            if (places == 0) return static_cast<std::size_t>(o + total - out);
+            o[before] = '.';
+            std::memcpy(o + before + 1, digits_ + before, 8);
+            return static_cast<std::size_t>(o + total + 1 - out);
+        }
+        char text[2 * sizeof digits_];
+        std::memset(text, '0', sizeof digits_);
+        std::memcpy(text + (total - count), digits_, sizeof digits_);
+        std::memcpy(o, text, sizeof digits_);
+        o += before;
+        if (places > 0) {
+            *o++ = '.';
+            std::memcpy(o, text + before, 8);
+            o += places;
+        }
+        return static_cast<std::size_t>(o - out);
+    }
+    static constexpr std::uint64_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    std::uint64_t q = whole_;
+    std::size_t zeros = 0;  // after the digits of q
+    if (decimals >= scale_) {
+        zeros = static_cast<std::size_t>(decimals - scale_);
+    } else {
+        const std::uint64_t dropped = kTens[scale_ - decimals];
+        q = (q + dropped / 2) / dropped;
+    }
+    char digits[20];
+    const auto n =
+        static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, q).ptr - digits);
+    const std::size_t count = q == 0 ? 1 : n + zeros;
+    const auto places = static_cast<std::size_t>(decimals);
+    const std::size_t total = std::max(count, wholeZeros + places);
+    const std::size_t padding = total - count;
+    const std::size_t before = total - places;
+    char* o = out;
+    if (v_ < 0 && q != 0) *o++ = '-';
+    for (std::size_t i = 0; i < total; ++i) {
+        if (i == before) *o++ = '.';
+        *o++ = i >= padding && i - padding < n ? digits[i - padding] : '0';
+    }
+    return static_cast<std::size_t>(o - out);
+}
+
+std::string DecimalForm::Format(std::string_view picture) const
+{
+    char text[kMostFormatted];
+    return std::string(text, FormatTo(text, picture));
 }
 
 std::string GeneralForm(double v)

@@ -3,6 +3,8 @@
 // number for alignment, and the fixed formats the numbers are printed in.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -32,17 +34,46 @@ public:
     int Length() const;
     std::string General() const;
     std::string Format(std::string_view picture) const;
+    // The same text written at out, which has room for kMostFormatted bytes
+    // (the pictures have at most four zeros); returns its length. Bytes
+    // beyond that length may be written over.
+    std::size_t FormatTo(char* out, std::string_view picture) const
+    {
+        // A picture is a few characters, mostly a literal: read here, where
+        // the compiler can read it once and for all.
+        std::size_t point = 0;
+        while (point < picture.size() && picture[point] != '.') ++point;
+        const std::size_t decimals = point < picture.size() ? picture.size() - point - 1 : 0;
+        return kind_ == Kind::Short ? ShortFormatTo(out, point, static_cast<int>(decimals))
+                                    : Lay(out, point, decimals);
+    }
+
+    // The longest text of a picture of up to four zeros: a sign, 309 digits
+    // of the largest double, a point and decimals.
+    static constexpr std::size_t kMostFormatted = 1 + 309 + 1 + 4;
 
 private:
-    enum class Kind { Zero, Finite, NaN, Infinite };
+    // Short: whole or a few decimals, as most table values are.
+    enum class Kind { Zero, Short, Finite, NaN, Infinite };
+
+    // The number with wholeZeros zeros before the point and decimals after:
+    // a value that is not short, and a short one.
+    std::size_t Lay(char* out, std::size_t wholeZeros, std::size_t decimalPlaces) const;
+    std::size_t ShortFormatTo(char* out, std::size_t wholeZeros, int decimals) const;
 
     static constexpr int kSignificant = 15;
 
     double v_;
     Kind kind_ = Kind::Finite;
-    char digits_[kSignificant] = {};  // d1 d2 ... d15 of a finite non-zero value
-    int exponent_ = 0;                // the value is d1.d2...d15 x 10^exponent_
-    int significant_ = 0;             // digits left once trailing zeros are dropped
+    // A short value is whole_ / 10^scale_, fewer than fifteen digits.
+    std::uint64_t whole_ = 0;
+    int scale_ = 0;
+    // Its digits, then zeros; any other finite value's d1 d2 ... d15, the
+    // value being d1.d2...d15 x 10^exponent_.
+    char digits_[32];
+    int exponent_ = 0;
+    int significant_ =
+        0;  // digits of a short value; else those left once trailing zeros are dropped
 };
 
 }  // namespace tohlu

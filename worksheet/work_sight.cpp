@@ -7,10 +7,15 @@
 
 namespace tohlu {
 
-std::optional<std::string> WorkSight(Record& r, const Entries& e, PrintSurface& surface)
+std::optional<std::string> ReduceSight(Record& r, const Entries& e, PrintSurface& surface)
 {
     DecimalDegrees(r, e);
-    std::optional<std::string> message = HO211(r, e, surface);
+    return HO211(r, e, surface);
+}
+
+std::optional<std::string> WorkSight(Record& r, const Entries& e, PrintSurface& surface)
+{
+    std::optional<std::string> message = ReduceSight(r, e, surface);
     if (r.Abort != -1) Display211(r, e, surface);
     return message;
 }

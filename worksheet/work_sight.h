@@ -18,4 +18,8 @@ namespace tohlu {
 // from a record made by Initialize.
 std::optional<std::string> WorkSight(Record& r, const Entries& e, PrintSurface& surface);
 
+// The same road without the printing: the record as WorkSight leaves it but
+// for NumLen, and the surface cleared.
+std::optional<std::string> ReduceSight(Record& r, const Entries& e, PrintSurface& surface);
+
 }  // namespace tohlu

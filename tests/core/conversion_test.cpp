@@ -3,9 +3,11 @@
 // the reduction record.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <random>
 #include <string>
 
 #include "reduction/conversion.h"
@@ -65,6 +67,23 @@ TEST(FieldValue, PointIsTheDecimalSeparatorInAnyLocale)
 TEST(FieldValue, HundredsOfDigitsStayFinite)
 {
     EXPECT_TRUE(std::isfinite(FieldValue(std::string(400, '9'))));
+}
+
+// Short texts are read by whole arithmetic, longer ones by from_chars: both
+// give the double nearest the decimal, at every length and point position.
+TEST(FieldValue, ShortAndLongTextsReadAsFromChars)
+{
+    std::mt19937_64 rng(211);
+    for (int i = 0; i < 200000; ++i) {
+        const std::size_t length = 1 + rng() % 18;
+        std::string text;
+        for (std::size_t k = 0; k < length; ++k) text += static_cast<char>('0' + rng() % 10);
+        if (rng() % 4 != 0) text.insert(rng() % (length + 1), ".");
+        double expected = 0;
+        std::from_chars(text.data(), text.data() + text.size(), expected, std::chars_format::fixed);
+        ASSERT_EQ(FieldValue(text), expected) << text;
+        ASSERT_EQ(FieldValue("-" + text), -expected) << text;
+    }
 }
 
 Entries Sight(std::string ghaDeg, std::string ghaMin, std::string decDeg, std::string decMin,

@@ -3,15 +3,19 @@
 // sight with one or two values changed at a time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "reduction/entries.h"
 #include "reduction/record.h"
 #include "surface/text_surface.h"
+#include "tools/sight_sample.h"
 #include "worksheet/display211.h"
+#include "worksheet/work_sight.h"
 
 namespace tohlu {
 namespace {
@@ -101,6 +105,46 @@ std::vector<std::string> Print(Record& r, const Entries& e)
     return s.Lines();
 }
 
+// Hc, Zn, the intercept and its direction as they stand on the printed
+// lines: after "Hc" up to the minute sign, after "Zn " up to the degree
+// sign, after "a" up to " miles ", and the letter after that.
+struct Foot {
+    std::string hc, zn, intercept, direction;
+    bool operator==(const Foot&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Foot& f)
+{
+    return os << f.hc << " " << f.zn << " " << f.intercept << " [" << f.direction << "]";
+}
+
+std::string AfterBlanks(const std::string& s, std::size_t from)
+{
+    return s.substr(std::min(s.find_first_not_of(' ', from), s.size()));
+}
+
+Foot PrintedFoot(const std::vector<std::string>& lines)
+{
+    Foot f;
+    const std::string hc = AfterBlanks(lines.at(10), 2);
+    f.hc = hc.substr(0, hc.find('\'') + 1);
+    const std::string a = AfterBlanks(lines.at(13), 1);
+    const std::size_t miles = a.find(" miles ");
+    f.intercept = a.substr(0, miles);
+    const char direction = a.at(miles + 7);
+    if (direction == 'T' || direction == 'A') f.direction = direction;
+    const std::string zn = lines.at(14).substr(lines.at(14).find("Zn ") + 3);
+    f.zn = zn.substr(0, zn.find("\u00b0"));
+    return f;
+}
+
+Foot FootOf(const Record& r)
+{
+    const char direction = Direction(r);
+    return {HcText(r), ZnText(r), InterceptText(r),
+            direction ? std::string(1, direction) : std::string()};
+}
+
 struct SheetCase {
     const char* name;
     std::function<void(Record&, Entries&)> change;
@@ -129,6 +173,8 @@ TEST_P(Placement, LinesStandInTheirColumns)
     ASSERT_EQ(printed.size(), 15u);
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(printed[i], expected[i]) << "line " << i + 1;
+    // The summary takes these from the record, never from the sheet.
+    EXPECT_EQ(FootOf(r), PrintedFoot(printed));
 }
 
 const std::string kLine5Tail = "          p    86°30'    B   46948";
@@ -305,6 +351,25 @@ TEST(Display211, WritesNumLenAndNothingElse)
         if (was[name] != static_cast<double>(field)) changed.push_back(name);
     });
     EXPECT_EQ(changed, std::vector<std::string>{"NumLen"});
+}
+
+// Realistic sights through the whole road: the figures read from the record
+// are the printed ones, and reducing without printing leaves the record so.
+TEST(Display211, FootFiguresOfSampledSightsAreThePrintedOnes)
+{
+    sample::SightSampler sampler(7);
+    TextSurface s;
+    for (int i = 0; i < 5000; ++i) {
+        const Entries e = sampler.Next().entries;
+        Record printed, reduced;
+        Initialize(printed);
+        Initialize(reduced);
+        if (WorkSight(printed, e, s)) continue;
+        ASSERT_EQ(FootOf(printed), PrintedFoot(s.Lines())) << "sight " << i;
+        ASSERT_FALSE(ReduceSight(reduced, e, s).has_value());
+        ASSERT_EQ(FootOf(reduced), FootOf(printed)) << "sight " << i;
+        ASSERT_TRUE(s.Empty());
+    }
 }
 
 }  // namespace

@@ -1,0 +1,250 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "bench/floor.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace tohlu::floor {
+
+namespace {
+
+constexpr double kRadian = 3.14159265358979323846 / 180;
+
+double Number(std::string_view text)
+{
+    double v = 0;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    return v;
+}
+
+// Every figure of the sheet, by direct trigonometry.
+struct Figures {
+    double t, p, lhc, ld, z, hc, ho, zn, zAngle, decDeg, decMin, latDeg, latMin;
+    double at, bp, cd, blhc, cl, s, as, ax, bx, bld, bz, chc, csum, az, intercept;
+    bool west, decSouth, latSouth;
+    char direction;
+};
+
+Figures Work(const Texts& x)
+{
+    Figures f{};
+    const double gha = Number(x.ghaDeg) + Number(x.ghaMin) / 60;
+    f.decDeg = Number(x.decDeg);
+    f.decMin = Number(x.decMin);
+    f.decSouth = x.decName.substr(0, 1) == "S";
+    const double dec = (f.decDeg + f.decMin / 60) * (f.decSouth ? -1 : 1);
+    f.ho = Number(x.hoDeg) + Number(x.hoMin) / 60;
+    f.latDeg = Number(x.lDeg);
+    f.latMin = Number(x.lMin);
+    f.latSouth = x.lName.substr(0, 1) == "S";
+    const double lat = (f.latDeg + f.latMin / 60) * (f.latSouth ? -1 : 1);
+    const double lo =
+        (Number(x.loDeg) + Number(x.loMin) / 60) * (x.loName.substr(0, 1) == "E" ? -1 : 1);
+    double lha = std::fmod(gha - lo, 360.0);
+    if (lha < 0) lha += 360;
+    f.west = lha <= 180;
+    f.t = f.west ? lha : 360 - lha;
+    f.p = 90 - dec;
+
+    const double sinL = std::sin(lat * kRadian), cosL = std::cos(lat * kRadian);
+    const double sinD = std::sin(dec * kRadian), cosD = std::cos(dec * kRadian);
+    const double cosT = std::cos(f.t * kRadian);
+    const double sinHc = sinL * sinD + cosL * cosD * cosT;
+    const double cosHc = std::sqrt(1 - sinHc * sinHc);
+    f.hc = std::asin(sinHc) / kRadian;
+    f.z = 90 - f.hc;
+    f.zAngle =
+        std::atan2(cosD * std::sqrt(1 - cosT * cosT), cosL * sinD - sinL * cosD * cosT) / kRadian;
+    f.zn = f.west ? 360 - f.zAngle : f.zAngle;
+    f.ld = std::fabs(lat - dec);
+    f.lhc = std::fabs(lat - f.hc);
+
+    // A values -10^5 log10 hav, B values 10^5 hav, C values -10^5 log10 cos.
+    const double havT = (1 - cosT) / 2;
+    f.at = -1e5 * std::log10(havT);
+    f.bp = 1e5 * (1 - sinD) / 2;
+    f.cd = -1e5 * std::log10(cosD);
+    f.cl = -1e5 * std::log10(cosL);
+    f.ax = f.at + f.cd + f.cl;
+    f.bx = 1e5 * havT * cosD * cosL;
+    f.bld = 1e5 * (1 - (cosL * cosD + sinL * sinD)) / 2;
+    f.bz = f.bx + f.bld;
+    f.blhc = 1e5 * (1 - (cosL * cosHc + sinL * sinHc)) / 2;
+    f.s = f.bp - f.blhc;
+    f.as = -1e5 * std::log10(f.s / 1e5);
+    f.chc = -1e5 * std::log10(cosHc);
+    f.csum = f.chc + f.cl;
+    f.az = f.as - f.csum;
+    f.intercept = std::round(std::fabs(f.hc - f.ho) * 60);
+    f.direction = f.ho > f.hc ? 'T' : f.hc > f.ho ? 'A' : '\0';
+    return f;
+}
+
+// One line after another in the buffer, with the print column.
+class Writer {
+public:
+    explicit Writer(char* out) : out_(out) {}
+
+    Writer& Text(std::string_view text, int columns)
+    {
+        std::memcpy(out_, text.data(), text.size());
+        out_ += text.size();
+        column_ += columns;
+        return *this;
+    }
+    Writer& Text(std::string_view text) { return Text(text, static_cast<int>(text.size())); }
+    Writer& Col(int column)
+    {
+        if (column > column_) {
+            std::memset(out_, ' ', static_cast<std::size_t>(column - column_));
+            out_ += column - column_;
+            column_ = column;
+        }
+        return *this;
+    }
+    Writer& Whole(long long v)
+    {
+        const char* end = std::to_chars(out_, out_ + 24, v).ptr;
+        column_ += static_cast<int>(end - out_);
+        out_ = const_cast<char*>(end);
+        return *this;
+    }
+    // A table value to the tenth, its units digit in column edge - 4.
+    Writer& Edge(int edge, double v)
+    {
+        const long long tenths = std::llround(v * 10);
+        const long long whole = tenths / 10;
+        int digits = 1;
+        for (long long w = whole < 0 ? -whole : whole; w >= 10; w /= 10) ++digits;
+        Col(edge - 3 - digits - (tenths < 0 ? 1 : 0));
+        Whole(whole);
+        *out_++ = '.';
+        *out_++ = static_cast<char>('0' + (tenths < 0 ? -tenths : tenths) % 10);
+        column_ += 2;
+        return *this;
+    }
+    // Degrees and minutes, the degree sign in column - 1.
+    Writer& Angle(int column, double degrees)
+    {
+        const long long minutes = std::llround(degrees * 60);
+        const long long whole = minutes / 60, m = (minutes < 0 ? -minutes : minutes) % 60;
+        Col(column - 1 - (whole <= -10 || whole >= 10 ? 2 : 1) - (whole >= 100 ? 1 : 0));
+        Whole(whole);
+        Text("\u00b0", 1);
+        *out_++ = static_cast<char>('0' + m / 10);
+        *out_++ = static_cast<char>('0' + m % 10);
+        *out_++ = '\'';
+        column_ += 3;
+        return *this;
+    }
+    Writer& End()
+    {
+        *out_++ = '\n';
+        column_ = 1;
+        return *this;
+    }
+    char* Out() const { return out_; }
+
+private:
+    char* out_;
+    int column_ = 1;
+};
+
+}  // namespace
+
+Texts TextsOf(const Entries& e)
+{
+    return {e.txtGHADeg, e.txtGHAMin, e.txtDecDeg, e.txtDecMin, e.cboDec,   e.txtHoDeg, e.txtHoMin,
+            e.txtLDeg,   e.txtLMin,   e.cboL,      e.txtLoDeg,  e.txtLoMin, e.cboLo};
+}
+
+char* Sheet(const Texts& x, char* out)
+{
+    const Figures f = Work(x);
+    Writer w(out);
+    const std::string_view side = f.west ? "W" : "E";
+    const double dec = f.decDeg + f.decMin / 60, lat = f.latDeg + f.latMin / 60;
+    w.Col(27).Text("INTERCEPT and AZIMUTH by TOHLU METHOD").End();
+    w.Text(
+         "Enter L & D south as (-)            p=90-D         Hc=90-z                "
+         "*Table entry values")
+        .End();
+    w.Text("Only observe L & D signs in calculating (L~D) & (L~H)").End();
+    w.End();
+    w.Text("t*").Angle(10, f.t).Text(side).Col(16).Text("A").Edge(28, f.at).Col(35).Text("p ");
+    w.Angle(43, f.p).Col(50).Text("B").Edge(62, f.bp).End();
+    w.Text("D*").Text(f.decSouth ? "   -" : "").Angle(10, dec).Text(x.decName).Col(16).Text("C+");
+    w.Edge(28, f.cd).Col(35).Text("L~Hc").Angle(43, f.lhc).Col(50).Text("B-").Edge(62, f.blhc);
+    w.End();
+    w.Text("L*").Text(f.latSouth ? "   -" : "").Angle(10, lat).Text(x.lName).Col(16).Text("C+");
+    w.Edge(28, f.cl).Col(49).Text("=B").Edge(62, f.s).Col(60).Text("-------------> A");
+    w.Edge(87, f.as).End();
+    w.Col(15).Text("=A ").Edge(28, f.ax).Col(27).Text(" ---> B ").Edge(45, f.bx).End();
+    w.Text("L~D").Angle(10, f.ld).Text(" -----------------> B+ ").Edge(45, f.bld).Col(45);
+    w.Text("L* ").Text(f.latSouth ? "-" : "").Angle(52, lat).Col(55).Text(" ----> C ");
+    w.Edge(74, f.cl).End();
+    w.Text("z").Angle(10, f.z).Text("<----------------- =B ").Edge(45, f.bz).End();
+    w.Text("Hc").Angle(10, f.hc).Text("----------------------------------------------> C+ ");
+    w.Edge(74, f.chc).End();
+    w.Col(62).Text("S= ").Edge(74, f.csum).Text(" -> S- ").Edge(87, f.csum).End();
+    w.Text("Ho").Angle(10, f.ho).End();
+    w.Text("a").Col(11).Whole(static_cast<long long>(f.intercept)).Text(" miles ");
+    w.Text(f.direction == 'T' ? "T (Ho greater)" : f.direction == 'A' ? "A (Hc greater)" : " ");
+    w.Text("  If t is W Zn=360-Z, else Zn=Z").End();
+    w.Col(35).Text("Zn").Col(38).Edge(41, f.zn).Text("\u00b0", 1).Text(" <------ ").Col(53);
+    w.Text("Z N ").Angle(58, f.zAngle).Text(f.west ? " W" : " E").Text(" <------- A=");
+    w.Edge(87, f.az).End();
+    return w.Out();
+}
+
+char* SummaryCells(const Texts& x, char* out)
+{
+    const Figures f = Work(x);
+    Writer w(out);
+    w.Angle(0, f.hc).Text(",").Edge(0, f.zn).Text(",");
+    w.Whole(static_cast<long long>(f.intercept)).Text(",");
+    if (f.direction) w.Text(std::string_view(&f.direction, 1));
+    w.Text(",");
+    return w.Out();
+}
+
+long Batch(std::string_view lines, long firstLine, bool summary, std::string& out)
+{
+    long sights = 0;
+    std::size_t used = out.size();
+    std::string_view fields[13];
+    long line = firstLine;
+    for (std::size_t at = 0; at < lines.size(); ++line) {
+        std::size_t end = lines.find('\n', at);
+        if (end == std::string_view::npos) end = lines.size();
+        std::string_view text = lines.substr(at, end - at);
+        at = end + 1;
+        for (std::string_view& field : fields) {
+            const std::size_t comma = text.find(',');
+            field = text.substr(0, comma);
+            text.remove_prefix(comma == std::string_view::npos ? text.size() : comma + 1);
+        }
+        const Texts t{fields[0], fields[1], fields[2], fields[3],  fields[4],  fields[5], fields[6],
+                      fields[7], fields[8], fields[9], fields[10], fields[11], fields[12]};
+        if (out.size() < used + kMostSheet) out.resize(2 * out.size() + kMostSheet);
+        char* o = out.data() + used;
+        if (summary) {
+            o = std::to_chars(o, o + 24, line).ptr;
+            *o++ = ',';
+            o = SummaryCells(t, o);
+        } else {
+            std::memcpy(o, "sight ", 6);
+            o = std::to_chars(o + 6, o + 30, line).ptr;
+            *o++ = '\n';
+            o = Sheet(t, o);
+        }
+        *o++ = '\n';
+        used = static_cast<std::size_t>(o - out.data());
+        ++sights;
+    }
+    out.resize(used);
+    return sights;
+}
+
+}  // namespace tohlu::floor

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "fonts.h"
+#include "translations.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ void PrepareApplication()
     // org.tohlu.Tohlu.desktop (on X11 its StartupWMClass does).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tohlu.Tohlu"));
     LoadTahoma();
+    LoadQtTranslations();
 }
 
 std::optional<int> AnswerHelpOrVersion(int argc, char** argv)

@@ -71,4 +71,8 @@ set(CPACK_STRIP_FILES ON)
 # widths: without it their captions clip. Liberation Mono gives the worksheet the metrics of
 # Courier New.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, fonts-liberation")
+# Qt's Wayland platform, for a desktop without XWayland, and Qt's own
+# translations, which put its dialogs in the desktop's language: the window
+# runs without either.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 include(CPack)

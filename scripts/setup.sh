@@ -17,8 +17,19 @@ if ((${#missing[@]})); then
     sudo=""
     [[ "$(id -u)" == 0 ]] || sudo="sudo"
     export DEBIAN_FRONTEND=noninteractive
-    $sudo apt-get update -qq
-    $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # Another apt may be at work (an upgrade, another checkout's setup): wait
+    # for its lock, up to five minutes, rather than fail.
+    wait_lock=(-o DPkg::Lock::Timeout=300)
+    for try in $(seq 30); do
+        if err="$($sudo apt-get "${wait_lock[@]}" update -qq 2>&1 >/dev/null)"; then break; fi
+        if [[ "$err" != *"Could not get lock"* || $try == 30 ]]; then
+            echo "$err" >&2
+            exit 1
+        fi
+        echo "setup: apt is busy, waiting for its lock"
+        sleep 10
+    done
+    $sudo apt-get "${wait_lock[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 build="${TOHLU_BUILD_DIR:-$root/build}"

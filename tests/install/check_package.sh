@@ -43,6 +43,11 @@ echo "Depends: $depends"
 for dep in fonts-wine fonts-liberation libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
     grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || complain "Depends lacks $dep"
 done
+recommends="$(field Recommends)"
+echo "Recommends: $recommends"
+for dep in qt6-wayland qt6-translations-l10n; do
+    grep -Eq "(^|, )$dep( |,|$)" <<<"$recommends" || complain "Recommends lacks $dep"
+done
 
 root="$out/root"
 dpkg-deb -x "$deb" "$root"

@@ -47,6 +47,13 @@ install(FILES ${PROJECT_BINARY_DIR}/dist/Tohlu.1.gz ${PROJECT_BINARY_DIR}/dist/t
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_BINARY_DIR}/dist/changelog.gz DESTINATION ${tohlu_docdir})
 
+# The same tree gives the same package byte for byte: every time stamp in
+# it is the time of the last commit (or, outside a git checkout, of the
+# changelog's last entry), found when the package is made.
+configure_file(${PROJECT_SOURCE_DIR}/cmake/PackageTime.cmake.in
+               ${PROJECT_BINARY_DIR}/PackageTime.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/PackageTime.cmake)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tohlu)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -8,20 +8,54 @@ set -euo pipefail
 build="$1"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
-cpack --config "$build/CPackConfig.cmake" -B "$out" >/dev/null
+env -u SOURCE_DATE_EPOCH cpack --config "$build/CPackConfig.cmake" -B "$out" >/dev/null
 deb="$(ls "$out"/tohlu_*.deb)"
 echo "built $(basename "$deb")"
 
 fail=0
 complain() { echo "$*"; fail=1; }
 
+sanitized=0
+grep -q '^TOHLU_SANITIZE:BOOL=ON$' "$build/CMakeCache.txt" && sanitized=1
+
 # Every tag lintian gives is shown (information too); an error or a warning
-# fails the check.
+# fails the check, and so does any hardening tag (those are information).
 lintian_ok=1
 report="$(lintian --fail-on error,warning --display-info "$deb" 2>&1)" || lintian_ok=0
 echo "lintian:"
 grep -v '^running with root privileges' <<<"$report" || true
 ((lintian_ok)) || complain "lintian reports an error or a warning"
+if ((sanitized)); then
+    echo "a sanitizer build: its hardening is not checked"
+else
+    grep -q 'hardening' <<<"$report" && complain "lintian reports a hardening tag"
+    # Each hardening flag dpkg-buildflags gives is on every compile of the
+    # programs' sources.
+    flags="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CPPFLAGS)
+$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS)"
+    hardening=($(tr ' ' '\n' <<<"$flags" | grep -E '^-(fstack-protector|Wformat|Werror=format|D_FORTIFY_SOURCE|Wdate-time)' | sort -u))
+    echo "hardening flags of dpkg-buildflags: ${hardening[*]}"
+    commands="$(grep -E '"command": .*/(app|sheet|reduction|worksheet|surface)/[^/"]*\.cpp"' "$build/compile_commands.json")"
+    [[ -n "$commands" ]] || complain "no compile commands of the programs' sources"
+    for flag in "${hardening[@]}"; do
+        missing="$(grep -cv -- " $flag " <<<"$commands" || true)"
+        ((missing == 0)) || complain "$missing compiles of the programs lack $flag"
+    done
+fi
+
+# Reproducible: made again later from the same tree (its programs touched as
+# a rebuild would), the package is the same byte for byte, and its time
+# stamps are the last commit's.
+sleep 1
+touch "$build/app/Tohlu" "$build/sheet/tohlu-sheet"
+again="$out/again"
+env -u SOURCE_DATE_EPOCH cpack --config "$build/CPackConfig.cmake" -B "$again" >/dev/null
+cmp -s "$deb" "$again"/tohlu_*.deb || complain "a second build of the package differs from the first"
+if commit="$(git -C "$(dirname "${BASH_SOURCE[0]}")" log -1 --format=%ct 2>/dev/null)"; then
+    stamp="$(date -u -d "@$commit" '+%Y-%m-%d %H:%M')"
+    times="$(dpkg-deb -c "$deb" | awk '{print $4" "$5}' | sort -u)"
+    [[ "$times" == "$stamp" ]] || complain "file times in the package: $times, not the last commit's $stamp"
+fi
 
 contents="$(dpkg-deb -c "$deb")"
 files=(./usr/bin/Tohlu ./usr/bin/tohlu-sheet

@@ -19,7 +19,7 @@ install(CODE "
 
 install(FILES ${PROJECT_SOURCE_DIR}/dist/org.tohlu.Tohlu.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${PROJECT_SOURCE_DIR}/dist/org.tohlu.Tohlu.metainfo.xml
+install(FILES ${PROJECT_SOURCE_DIR}/dist/org.tohlu.tohlu.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 # Every size of the icon, laid out as the hicolor theme wants it (made by
 # scripts/icons.sh from the scalable one).

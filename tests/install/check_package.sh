@@ -59,7 +59,7 @@ fi
 
 contents="$(dpkg-deb -c "$deb")"
 files=(./usr/bin/Tohlu ./usr/bin/tohlu-sheet
-       ./usr/share/applications/org.tohlu.Tohlu.desktop ./usr/share/metainfo/org.tohlu.Tohlu.metainfo.xml
+       ./usr/share/applications/org.tohlu.Tohlu.desktop ./usr/share/metainfo/org.tohlu.tohlu.metainfo.xml
        ./usr/share/icons/hicolor/scalable/apps/tohlu.svg
        ./usr/share/man/man1/Tohlu.1.gz ./usr/share/man/man1/tohlu-sheet.1.gz
        ./usr/share/doc/tohlu/copyright ./usr/share/doc/tohlu/changelog.gz ./usr/share/doc/tohlu/guide.md)
@@ -94,7 +94,7 @@ changelog_version="$(zcat "$doc/changelog.gz" | dpkg-parsechangelog -l - -S Vers
 [[ "$changelog_version" == "$version" ]] || complain "changelog's version $changelog_version, package's $version"
 
 # Every place that names the version names the package's.
-grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/org.tohlu.Tohlu.metainfo.xml" ||
+grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/org.tohlu.tohlu.metainfo.xml" ||
     complain "metainfo lacks release $version"
 for page in Tohlu tohlu-sheet; do
     zcat "$root/usr/share/man/man1/$page.1.gz" | grep -q "^\.TH .* \"Tohlu $version\"" ||

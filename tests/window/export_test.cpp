@@ -48,6 +48,7 @@ private slots:
     void saveDialogProposesANameAndKeepsTheFolder();
     void printDialogPrintsToAFileWithoutAPrinter();
     void saveDialogSpeaksTheDesktopsLanguage();
+    void saveDialogStartsAtHomeWithoutDocuments();
 
 private:
     QLineEdit* Field(const char* name) { return form->findChild<QLineEdit*>(name); }
@@ -696,6 +697,23 @@ void ExportTest::saveDialogSpeaksTheDesktopsLanguage()
     QCOMPARE(title, QStringLiteral("Save worksheet"));
     QCOMPARE(filters, (QStringList{"PDF (*.pdf)", "Plain text (*.txt)"}));
     QCOMPARE(View()->Menu()->actions().at(1)->text(), QStringLiteral("Save worksheet..."));
+}
+
+void ExportTest::saveDialogStartsAtHomeWithoutDocuments()
+{
+    QDir documents(home.filePath(QStringLiteral("Documents")));
+    QVERIFY(documents.removeRecursively());
+    ReduceSight();
+    QString startFolder;
+    QTimer::singleShot(0, this, [&] {
+        auto* dialog = WaitForModal<QFileDialog>();
+        if (!dialog) return;
+        startFolder = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    View()->Menu()->actions().at(1)->trigger();
+    QVERIFY(QDir().mkpath(documents.path()));
+    QCOMPARE(startFolder, QDir(home.path()).absolutePath());
 }
 
 QTEST_MAIN(ExportTest)

@@ -5,8 +5,8 @@
 
 // What the program sets up once its QApplication exists and before the
 // window is made: its name and version, its desktop identity, the window's
-// font, and Qt's translations for its dialogs. Everything that starts Tohlu's window as the program does
-// calls this.
+// font, and Qt's translations for its dialogs. Everything that starts
+// Tohlu's window as the program does calls this.
 void PrepareApplication();
 
 // The command line, in two steps around the QApplication: --help and

@@ -7,7 +7,8 @@
 void LoadTahoma()
 {
     if (QFontDatabase::families().contains(QStringLiteral("Tahoma"))) return;
-    for (const char* path : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/fonts/truetype/wine/tahoma.ttf"})
+    for (const char* path :
+         {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/fonts/truetype/wine/tahoma.ttf"})
         if (QFontDatabase::addApplicationFont(QString::fromLatin1(path)) >= 0) return;
 }
 

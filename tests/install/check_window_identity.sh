@@ -26,7 +26,8 @@ class=""
 window=""
 for _ in $(seq 100); do
     for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ && /"Tohlu Checker"/ {print $1}'); do
-        if xprop -id "$id" _NET_WM_PID | grep -q "= $pid\$"; then
+        if xprop -id "$id" _NET_WM_PID | grep -q "= $pid\$" &&
+            xwininfo -id "$id" | grep -q "Map State: IsViewable"; then
             # WM_CLASS(STRING) = "instance", "class"
             class="$(xprop -id "$id" WM_CLASS | sed -n 's/.*= ".*", "\(.*\)"$/\1/p')"
             window="$id"
@@ -45,7 +46,9 @@ xdotool windowfocus --sync "$window" key F1
 guide=""
 for _ in $(seq 100); do
     for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ && /"Tohlu Guide"/ {print $1}'); do
-        xprop -id "$id" _NET_WM_PID | grep -q "= $pid\$" && guide="$id"
+        # Made before it is shown: focused only once on the screen.
+        xprop -id "$id" _NET_WM_PID | grep -q "= $pid\$" &&
+            xwininfo -id "$id" | grep -q "Map State: IsViewable" && guide="$id"
     done
     [[ -n "$guide" ]] && break
     sleep 0.1

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Sets up what is missing, builds, and starts the Tohlu window.
+# Sets up what is missing, builds the window (only it: no test, no
+# benchmark), and starts it.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
-source scripts/setup.sh
+TOHLU_BUILD_TARGETS=Tohlu source scripts/setup.sh
 exec "${TOHLU_BUILD_DIR:-build}/app/Tohlu" "$@"

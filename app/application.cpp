@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "fonts.h"
+#include "translations.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ void PrepareApplication()
     // org.tohlu.Tohlu.desktop (on X11 its StartupWMClass does).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tohlu.Tohlu"));
     LoadTahoma();
+    LoadQtTranslations();
 }
 
 std::optional<int> ReadCommandLine(int argc, char** argv)

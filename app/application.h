@@ -4,9 +4,9 @@
 #include <optional>
 
 // What the program sets up once its QApplication exists and before the
-// window is made: its name and version, its desktop identity, and the
-// window's font. Everything that starts Tohlu's window as the program does
-// calls this.
+// window is made: its name and version, its desktop identity, the window's
+// font, and Qt's translations for its dialogs. Everything that starts
+// Tohlu's window as the program does calls this.
 void PrepareApplication();
 
 // The command line, read before the QApplication so that nothing of it needs

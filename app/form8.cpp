@@ -301,15 +301,6 @@ void Form8::cmdClearSome_Click()
     surface_->Clear();
 }
 
-// Closing the window ends the program: the guide, a window of its own,
-// closes with it rather than keep the program running.
-void Form8::closeEvent(QCloseEvent* event)
-{
-    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (w->isWindow()) w->close();
-    QWidget::closeEvent(event);
-}
-
 void Form8::paintEvent(QPaintEvent*)
 {
     QPainter p(this);

@@ -18,6 +18,7 @@
 #include <QPrinter>
 #include <QRandomGenerator>
 #include <QRawFont>
+#include <QStandardPaths>
 #include <QStringList>
 #include <algorithm>
 #include <cerrno>
@@ -224,6 +225,13 @@ QString ProposedFileName(const QDateTime& printedAt, SheetFormat format)
         format == SheetFormat::Pdf ? QStringLiteral(".pdf") : QStringLiteral(".txt");
     return QStringLiteral("tohlu-") + printedAt.toString(QStringLiteral("yyyy-MM-dd-HHmm")) +
            suffix;
+}
+
+QString FirstSaveFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (QFileInfo(documents).isDir()) return documents;
+    return QDir::homePath();
 }
 
 QPageLayout WorksheetPageLayout()

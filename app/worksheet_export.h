@@ -30,6 +30,10 @@ QString SightTitle(const tohlu::Entries& entries);
 // printed, e.g. "tohlu-2026-12-22-0915.pdf".
 QString ProposedFileName(const QDateTime& printedAt, SheetFormat format);
 
+// Where the Save dialog first opens: the documents folder, or the home
+// folder where there is none.
+QString FirstSaveFolder();
+
 // One portrait page, Letter where the locale measures in US units, A4
 // elsewhere, with margins of 20 mm.
 QPageLayout WorksheetPageLayout();

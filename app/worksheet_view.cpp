@@ -300,9 +300,7 @@ void WorksheetView::ChooseFileAndSave()
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({kPdfFilter, kTextFilter});
     dialog.setDefaultSuffix(Suffix(SheetFormat::Pdf));
-    dialog.setDirectory(lastFolder_.isEmpty()
-                            ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                            : lastFolder_);
+    dialog.setDirectory(lastFolder_.isEmpty() ? FirstSaveFolder() : lastFolder_);
     dialog.selectFile(ProposedFileName(printedAt_, SheetFormat::Pdf));
     // A change of type changes the suffix of the proposed or typed name.
     connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {

@@ -19,7 +19,7 @@ install(CODE "
 
 install(FILES ${PROJECT_SOURCE_DIR}/dist/org.tohlu.Tohlu.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${PROJECT_SOURCE_DIR}/dist/org.tohlu.Tohlu.metainfo.xml
+install(FILES ${PROJECT_SOURCE_DIR}/dist/org.tohlu.tohlu.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 # Every size of the icon, laid out as the hicolor theme wants it (made by
 # scripts/icons.sh from the scalable one).
@@ -47,6 +47,13 @@ install(FILES ${PROJECT_BINARY_DIR}/dist/Tohlu.1.gz ${PROJECT_BINARY_DIR}/dist/t
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_BINARY_DIR}/dist/changelog.gz DESTINATION ${tohlu_docdir})
 
+# The same tree gives the same package byte for byte: every time stamp in
+# it is the time of the last commit (or, outside a git checkout, of the
+# changelog's last entry), found when the package is made.
+configure_file(${PROJECT_SOURCE_DIR}/cmake/PackageTime.cmake.in
+               ${PROJECT_BINARY_DIR}/PackageTime.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/PackageTime.cmake)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tohlu)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -71,4 +78,8 @@ set(CPACK_STRIP_FILES ON)
 # widths: without it their captions clip. Liberation Mono gives the worksheet the metrics of
 # Courier New.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, fonts-liberation")
+# Qt's Wayland platform, for a desktop without XWayland, and Qt's own
+# translations, which put its dialogs in the desktop's language: the window
+# runs without either.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 include(CPack)

@@ -12,7 +12,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 fail=0
 complain() { echo "$*"; fail=1; }
 desktop="$prefix/share/applications/org.tohlu.Tohlu.desktop"
-metainfo="$prefix/share/metainfo/org.tohlu.Tohlu.metainfo.xml"
+metainfo="$prefix/share/metainfo/org.tohlu.tohlu.metainfo.xml"
 
 for program in Tohlu tohlu-sheet; do
     [[ -x "$prefix/bin/$program" ]] || complain "not installed or not executable: bin/$program"
@@ -38,7 +38,13 @@ grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" ||
 grep -qx "Name=Tohlu Checker" "$desktop" || complain "desktop entry is not named Tohlu Checker"
 grep -qx "Icon=tohlu" "$desktop" || complain "desktop entry's icon is not tohlu"
 desktop-file-validate "$desktop" || fail=1
-appstreamcli validate --no-net "$metainfo" || fail=1
+# Clean even to the pedantic checks: not one remark.
+remarks="$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1)" || fail=1
+echo "$remarks"
+grep -q '^✔ Validation was successful\.$' <<<"$remarks" || complain "appstreamcli has remarks"
+grep -qx "StartupNotify=true" "$desktop" || complain "desktop entry lacks StartupNotify=true"
+sed -n '/<releases>/,/<\/releases>/p' "$metainfo" | grep -q '<description>' ||
+    complain "metainfo has no release notes"
 
 # man reads the installed (compressed) pages, and groff finds nothing to
 # warn about in them.

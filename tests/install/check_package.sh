@@ -8,24 +8,58 @@ set -euo pipefail
 build="$1"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
-cpack --config "$build/CPackConfig.cmake" -B "$out" >/dev/null
+env -u SOURCE_DATE_EPOCH cpack --config "$build/CPackConfig.cmake" -B "$out" >/dev/null
 deb="$(ls "$out"/tohlu_*.deb)"
 echo "built $(basename "$deb")"
 
 fail=0
 complain() { echo "$*"; fail=1; }
 
+sanitized=0
+grep -q '^TOHLU_SANITIZE:BOOL=ON$' "$build/CMakeCache.txt" && sanitized=1
+
 # Every tag lintian gives is shown (information too); an error or a warning
-# fails the check.
+# fails the check, and so does any hardening tag (those are information).
 lintian_ok=1
 report="$(lintian --fail-on error,warning --display-info "$deb" 2>&1)" || lintian_ok=0
 echo "lintian:"
 grep -v '^running with root privileges' <<<"$report" || true
 ((lintian_ok)) || complain "lintian reports an error or a warning"
+if ((sanitized)); then
+    echo "a sanitizer build: its hardening is not checked"
+else
+    grep -q 'hardening' <<<"$report" && complain "lintian reports a hardening tag"
+    # Each hardening flag dpkg-buildflags gives is on every compile of the
+    # programs' sources.
+    flags="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CPPFLAGS)
+$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS)"
+    hardening=($(tr ' ' '\n' <<<"$flags" | grep -E '^-(fstack-protector|Wformat|Werror=format|D_FORTIFY_SOURCE|Wdate-time)' | sort -u))
+    echo "hardening flags of dpkg-buildflags: ${hardening[*]}"
+    commands="$(grep -E '"command": .*/(app|sheet|reduction|worksheet|surface)/[^/"]*\.cpp"' "$build/compile_commands.json")"
+    [[ -n "$commands" ]] || complain "no compile commands of the programs' sources"
+    for flag in "${hardening[@]}"; do
+        missing="$(grep -cv -- " $flag " <<<"$commands" || true)"
+        ((missing == 0)) || complain "$missing compiles of the programs lack $flag"
+    done
+fi
+
+# Reproducible: made again later from the same tree (its programs touched as
+# a rebuild would), the package is the same byte for byte, and its time
+# stamps are the last commit's.
+sleep 1
+touch "$build/app/Tohlu" "$build/sheet/tohlu-sheet"
+again="$out/again"
+env -u SOURCE_DATE_EPOCH cpack --config "$build/CPackConfig.cmake" -B "$again" >/dev/null
+cmp -s "$deb" "$again"/tohlu_*.deb || complain "a second build of the package differs from the first"
+if commit="$(git -C "$(dirname "${BASH_SOURCE[0]}")" log -1 --format=%ct 2>/dev/null)"; then
+    stamp="$(date -u -d "@$commit" '+%Y-%m-%d %H:%M')"
+    times="$(dpkg-deb -c "$deb" | awk '{print $4" "$5}' | sort -u)"
+    [[ "$times" == "$stamp" ]] || complain "file times in the package: $times, not the last commit's $stamp"
+fi
 
 contents="$(dpkg-deb -c "$deb")"
 files=(./usr/bin/Tohlu ./usr/bin/tohlu-sheet
-       ./usr/share/applications/org.tohlu.Tohlu.desktop ./usr/share/metainfo/org.tohlu.Tohlu.metainfo.xml
+       ./usr/share/applications/org.tohlu.Tohlu.desktop ./usr/share/metainfo/org.tohlu.tohlu.metainfo.xml
        ./usr/share/icons/hicolor/scalable/apps/tohlu.svg
        ./usr/share/man/man1/Tohlu.1.gz ./usr/share/man/man1/tohlu-sheet.1.gz
        ./usr/share/doc/tohlu/copyright ./usr/share/doc/tohlu/changelog.gz ./usr/share/doc/tohlu/guide.md)
@@ -43,6 +77,11 @@ echo "Depends: $depends"
 for dep in fonts-wine fonts-liberation libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
     grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || complain "Depends lacks $dep"
 done
+recommends="$(field Recommends)"
+echo "Recommends: $recommends"
+for dep in qt6-wayland qt6-translations-l10n; do
+    grep -Eq "(^|, )$dep( |,|$)" <<<"$recommends" || complain "Recommends lacks $dep"
+done
 
 root="$out/root"
 dpkg-deb -x "$deb" "$root"
@@ -55,7 +94,7 @@ changelog_version="$(zcat "$doc/changelog.gz" | dpkg-parsechangelog -l - -S Vers
 [[ "$changelog_version" == "$version" ]] || complain "changelog's version $changelog_version, package's $version"
 
 # Every place that names the version names the package's.
-grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/org.tohlu.Tohlu.metainfo.xml" ||
+grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/org.tohlu.tohlu.metainfo.xml" ||
     complain "metainfo lacks release $version"
 for page in Tohlu tohlu-sheet; do
     zcat "$root/usr/share/man/man1/$page.1.gz" | grep -q "^\.TH .* \"Tohlu $version\"" ||

@@ -4,8 +4,9 @@
 # ties the two together: on X11 the class of its WM_CLASS is the desktop
 # entry's StartupWMClass. Needs an X server (the test suite runs on Xvfb);
 # skipped without one.
-# The window is then closed as a user closes it (Ctrl+Q) and the program's
-# exit status read, so that under the sanitizers LeakSanitizer checks it.
+# Then F1 must open the guide, and Ctrl+Q in it end the program as closing
+# the window does; the exit status is read, so that under the sanitizers
+# LeakSanitizer checks the program.
 # Usage: check_window_identity.sh path/to/Tohlu path/to/org.tohlu.Tohlu.desktop
 set -euo pipefail
 program="$1"
@@ -25,7 +26,8 @@ class=""
 window=""
 for _ in $(seq 100); do
     for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ && /"Tohlu Checker"/ {print $1}'); do
-        if xprop -id "$id" _NET_WM_PID | grep -q "= $pid\$"; then
+        if xprop -id "$id" _NET_WM_PID | grep -q "= $pid\$" &&
+            xwininfo -id "$id" | grep -q "Map State: IsViewable"; then
             # WM_CLASS(STRING) = "instance", "class"
             class="$(xprop -id "$id" WM_CLASS | sed -n 's/.*= ".*", "\(.*\)"$/\1/p')"
             window="$id"
@@ -38,7 +40,22 @@ done
 echo "WM_CLASS class: $class; StartupWMClass: $wanted"
 [[ "$class" == "$wanted" ]] || exit 1
 
-xdotool windowfocus --sync "$window" key ctrl+q
+# F1 opens the guide, a window of its own; Ctrl+Q there ends the program
+# (the guide must not keep it running).
+xdotool windowfocus --sync "$window" key F1
+guide=""
+for _ in $(seq 100); do
+    for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ && /"Tohlu Guide"/ {print $1}'); do
+        # Made before it is shown: focused only once on the screen.
+        xprop -id "$id" _NET_WM_PID | grep -q "= $pid\$" &&
+            xwininfo -id "$id" | grep -q "Map State: IsViewable" && guide="$id"
+    done
+    [[ -n "$guide" ]] && break
+    sleep 0.1
+done
+[[ -n "$guide" ]] || { echo "F1 opened no guide"; exit 1; }
+echo "F1 opened the guide"
+xdotool windowfocus --sync "$guide" key ctrl+q
 for _ in $(seq 150); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1

@@ -69,8 +69,12 @@ wait_for 5 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" || fail "weston has no Wa
 xwayland_display="$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log")"
 
 # As a Wayland desktop starts a program: both displays there, no platform chosen.
-env -u QT_QPA_PLATFORM XDG_SESSION_TYPE=wayland DISPLAY="$xwayland_display" "$tohlu" "$@" \
-    >"$work/tohlu.log" 2>&1 &
+# Under the sanitizers every allocation is unwound in full, so that the
+# suppressions can tell Qt's Wayland platform's own leftovers at exit (whose
+# libraries have no frame pointers) from the program's.
+env -u QT_QPA_PLATFORM XDG_SESSION_TYPE=wayland DISPLAY="$xwayland_display" \
+    LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}fast_unwind_on_malloc=0" \
+    "$tohlu" "$@" >"$work/tohlu.log" 2>&1 &
 tohlu_pid=$!
 pids+=($tohlu_pid)
 

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -46,6 +47,8 @@ private slots:
     void menuWorksByKeyboard();
     void saveDialogProposesANameAndKeepsTheFolder();
     void printDialogPrintsToAFileWithoutAPrinter();
+    void saveDialogSpeaksTheDesktopsLanguage();
+    void saveDialogStartsAtHomeWithoutDocuments();
 
 private:
     QLineEdit* Field(const char* name) { return form->findChild<QLineEdit*>(name); }
@@ -652,6 +655,65 @@ void ExportTest::printDialogPrintsToAFileWithoutAPrinter()
              Words(View()->Text()));
     QVERIFY(QFile::remove(pdf));
     QVERIFY(services.messages.isEmpty());
+}
+
+// Qt's dialogs follow the desktop's language, the window's own words stay.
+// The language is read at start, so the check runs in a process of its own
+// started with LANGUAGE=de.
+void ExportTest::saveDialogSpeaksTheDesktopsLanguage()
+{
+    if (qgetenv("LANGUAGE") != "de") {
+        QProcess german;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("de"));
+        german.setProcessEnvironment(env);
+        german.setProcessChannelMode(QProcess::MergedChannels);
+        german.start(QCoreApplication::applicationFilePath(),
+                     {QString::fromLatin1(QTest::currentTestFunction())});
+        QVERIFY(german.waitForFinished(60000));
+        const QString output = QString::fromLocal8Bit(german.readAll());
+        QVERIFY2(german.exitCode() == 0 && output.contains(QLatin1String("PASS   : ExportTest::"
+                                                                         "saveDialogSpeaks")),
+                 qPrintable(output));
+        return;
+    }
+    ReduceSight();
+    QStringList buttons;
+    QString title;
+    QStringList filters;
+    QTimer::singleShot(0, this, [&] {
+        auto* dialog = WaitForModal<QFileDialog>();
+        if (!dialog) return;
+        title = dialog->windowTitle();
+        filters = dialog->nameFilters();
+        for (const QAbstractButton* button :
+             dialog->findChild<QDialogButtonBox*>()->findChildren<QAbstractButton*>())
+            buttons << button->text().remove(QLatin1Char('&'));
+        dialog->reject();
+    });
+    View()->Menu()->actions().at(1)->trigger();
+    QVERIFY2(buttons.contains(QStringLiteral("Speichern")), qPrintable(buttons.join(u',')));
+    QVERIFY2(buttons.contains(QStringLiteral("Abbrechen")), qPrintable(buttons.join(u',')));
+    QCOMPARE(title, QStringLiteral("Save worksheet"));
+    QCOMPARE(filters, (QStringList{"PDF (*.pdf)", "Plain text (*.txt)"}));
+    QCOMPARE(View()->Menu()->actions().at(1)->text(), QStringLiteral("Save worksheet..."));
+}
+
+void ExportTest::saveDialogStartsAtHomeWithoutDocuments()
+{
+    QDir documents(home.filePath(QStringLiteral("Documents")));
+    QVERIFY(documents.removeRecursively());
+    ReduceSight();
+    QString startFolder;
+    QTimer::singleShot(0, this, [&] {
+        auto* dialog = WaitForModal<QFileDialog>();
+        if (!dialog) return;
+        startFolder = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    View()->Menu()->actions().at(1)->trigger();
+    QVERIFY(QDir().mkpath(documents.path()));
+    QCOMPARE(startFolder, QDir(home.path()).absolutePath());
 }
 
 QTEST_MAIN(ExportTest)

@@ -6,11 +6,11 @@
 #include <QAccessibleWidget>
 #include <QComboBox>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QTimer>
 #include <utility>
 
 #include "fields/text_boundaries.h"
+#include "worksheet/display211.h"
 #include "worksheet_view.h"
 
 namespace {
@@ -295,23 +295,15 @@ void AnnounceWorksheet(QWidget* view)
         sheet->Changed();
 }
 
-QString SpokenResult(const QString& worksheet)
+QString SpokenResult(const tohlu::Record& r)
 {
-    // Line 14: "a", the intercept, " miles " and the direction; line 15:
-    // "Zn" and the azimuth, each as printed.
-    static const QRegularExpression intercept(
-        QStringLiteral("^a +(\\d+) miles (T \\(Ho greater\\)|A \\(Hc greater\\)| )"),
-        QRegularExpression::MultilineOption);
-    static const QRegularExpression azimuth(QStringLiteral("Zn (\\d{3}\\.\\d)\u00b0"));
-    const QRegularExpressionMatch a = intercept.match(worksheet);
-    const QRegularExpressionMatch zn = azimuth.match(worksheet);
-    if (!a.hasMatch() || !zn.hasMatch()) return QString();
-    const QString direction =
-        a.captured(2).startsWith(QLatin1Char('T'))   ? QStringLiteral(" T (toward)")
-        : a.captured(2).startsWith(QLatin1Char('A')) ? QStringLiteral(" A (away)")
-                                                     : QString();
+    const char direction = tohlu::Direction(r);
     return QStringLiteral("Intercept %1 miles%2, Zn %3 degrees")
-        .arg(a.captured(1), direction, zn.captured(1));
+        .arg(QString::fromStdString(tohlu::InterceptText(r)),
+             direction == 'T'   ? QStringLiteral(" T (toward)")
+             : direction == 'A' ? QStringLiteral(" A (away)")
+                                : QString(),
+             QString::fromStdString(tohlu::ZnText(r)));
 }
 
 void AnnounceResult(QWidget* window, const QString& sentence)

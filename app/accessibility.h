@@ -6,6 +6,9 @@
 
 class QString;
 class QWidget;
+namespace tohlu {
+struct Record;
+}
 
 // Installs, once, the interfaces of the window and the worksheet.
 void InstallAccessibility();
@@ -22,10 +25,10 @@ void LabelLists(QWidget* window);
 // event loop: the old text out, the new text in.
 void AnnounceWorksheet(QWidget* view);
 
-// The result of a reduction in one sentence, from the printed worksheet's
-// intercept, direction and azimuth: "Intercept 5 miles A (away), Zn 089.1
-// degrees"; empty when no worksheet is printed.
-QString SpokenResult(const QString& worksheet);
+// The result of a reduced sight in one sentence, its intercept, direction
+// and azimuth as the worksheet prints them: "Intercept 5 miles A (away), Zn
+// 089.1 degrees".
+QString SpokenResult(const tohlu::Record& r);
 
 // Tells screen readers the result of a press of a command in the window,
 // in a sentence, without moving the focus; an empty sentence says nothing.

@@ -276,7 +276,7 @@ void Form8::cmd211_Click()
     const auto message = tohlu::WorkSight(rec_, ReadEntries(), *surface_);
     // The message box speaks for itself; a printed worksheet is heard in
     // one sentence.
-    AnnounceResult(this, message ? QString() : SpokenResult(worksheetView_->Text()));
+    AnnounceResult(this, message ? QString() : SpokenResult(rec_));
     if (message) services_->Message(this, QString::fromStdString(*message));
 }
 

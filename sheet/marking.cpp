@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "worksheet/accuracy.h"
+#include "worksheet/display211.h"
 
 namespace tohlu::sheet {
 
@@ -212,7 +213,8 @@ Mark MarkFigure(Figure figure, double student, const Record& method)
         case Figure::Direction: {
             // Ho equal to Hc: the worksheet gives no direction, and a line of
             // no intercept has none to get wrong.
-            const double worksheet = method.Ho > method.Hc ? 1 : method.Hc > method.Ho ? -1 : 0;
+            const char printed = Direction(method);
+            const double worksheet = printed == 'T' ? 1 : printed == 'A' ? -1 : 0;
             return {worksheet == 0 || worksheet == student ? Verdict::Agrees : Verdict::Differs, 0};
         }
     }

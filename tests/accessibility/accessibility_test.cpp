@@ -21,6 +21,7 @@
 #include "form8.h"
 #include "open_window.h"
 #include "recording_services.h"
+#include "reduction/record.h"
 #include "worksheet_view.h"
 
 namespace {
@@ -554,11 +555,11 @@ void AccessibilityTest::pressIsAnnouncedInOneSentence()
     QTest::qWait(50);
     QCOMPARE(Notifications(), QStringList());
 
-    // Ho equal to Hc has no direction; a text without a worksheet, no sentence.
-    QCOMPARE(SpokenResult("a         0 miles   If t is W Zn=360-Z, else Zn=Z\n"
-                          "                                  Zn 180.0\u00b0 <------ Z N\n"),
-             QStringLiteral("Intercept 0 miles, Zn 180.0 degrees"));
-    QCOMPARE(SpokenResult(QString()), QString());
+    // Ho equal to Hc has no direction.
+    tohlu::Record level;
+    level.Ho = level.Hc = 30;
+    level.ZN = 180;
+    QCOMPARE(SpokenResult(level), QStringLiteral("Intercept 0 miles, Zn 180.0 degrees"));
 }
 
 // A field painted out of range says so in its description, which a screen

@@ -47,6 +47,9 @@ void WindowSurface::Resize()
 
 void WindowSurface::OnClear()
 {
+    // What was printed is erased; nothing else needs painting.
+    const QRect erased = printedArea_;
+    printedArea_ = QRect();
     printed_.clear();
     places_.clear();
     drawn_ = 0;
@@ -54,7 +57,7 @@ void WindowSurface::OnClear()
     measured_ = false;
     if (!buffer_.isNull()) buffer_.fill(Qt::transparent);
     y_ = 0;
-    Changed();
+    Changed(erased);
 }
 
 void WindowSurface::OnSetCurrentY(int twips)
@@ -80,7 +83,11 @@ void WindowSurface::OnEndLine(std::size_t line)
                             faces_.size() - 1});
         if (line >= places_.size()) places_.resize(line + 1);
         places_[line] = {y_, face.cell, face.lineHeight};
-        Changed();
+        // The line's band across the window, a pixel more each way for
+        // antialiased edges; the controls above the worksheet are not touched.
+        const QRect band = QRectF(0, y_ - 1, window_->width(), face.lineHeight + 2).toAlignedRect();
+        printedArea_ |= band;
+        Changed(band);
     }
     y_ += face.lineHeight;
 }
@@ -93,9 +100,9 @@ QRectF WindowSurface::CellRect(int line, int column) const
     return {(column - 1) * place.cell, place.top, place.cell, place.height};
 }
 
-void WindowSurface::Changed()
+void WindowSurface::Changed(const QRect& area)
 {
-    window_->update();
+    if (!area.isEmpty()) window_->update(area);
     if (onChange_) onChange_();
 }
 

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QPointF>
 #include <QRawFont>
+#include <QRect>
 #include <QRectF>
 #include <QString>
 #include <functional>
@@ -75,7 +76,8 @@ private:
     const Face& Measure();
     void Draw() const;
     void DrawLine(QPainter& painter, const PrintedLine& line) const;
-    void Changed();
+    // Tells the window what to paint again, and the listener of the change.
+    void Changed(const QRect& area);
 
     QWidget* window_;
     QFont font_;
@@ -85,6 +87,7 @@ private:
     mutable QPixmap buffer_;
     std::vector<PrintedLine> printed_;
     std::vector<LinePlace> places_;  // by line
+    QRect printedArea_;              // what the printed lines cover since the last clear
     mutable std::size_t drawn_ = 0;  // how many of printed_ the buffer holds
     std::function<void()> onChange_;
 };

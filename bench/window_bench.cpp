@@ -53,6 +53,41 @@ void RepaintOnly(benchmark::State& state)
 }
 BENCHMARK(RepaintOnly)->Unit(benchmark::kMicrosecond);
 
+// A press as the window meets it: the click, then the paint that the event
+// loop makes of whatever the press marked for painting.
+void PressThroughEventLoop(benchmark::State& state)
+{
+    QPushButton* cmd211 = window->findChild<QPushButton*>(QStringLiteral("cmd211"));
+    for (auto _ : state) {
+        cmd211->click();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(PressThroughEventLoop)->Unit(benchmark::kMicrosecond);
+
+// Its floor: the worksheet's area alone marked and painted, nothing reduced.
+void WorksheetAreaThroughEventLoop(benchmark::State& state)
+{
+    window->findChild<QPushButton*>(QStringLiteral("cmd211"))->click();
+    const QRect sheet(0, Form8::Px(2260), window->width(), window->height() - Form8::Px(2260));
+    for (auto _ : state) {
+        window->update(sheet);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(WorksheetAreaThroughEventLoop)->Unit(benchmark::kMicrosecond);
+
+// The whole window marked and painted, as every press did before.
+void WholeWindowThroughEventLoop(benchmark::State& state)
+{
+    window->findChild<QPushButton*>(QStringLiteral("cmd211"))->click();
+    for (auto _ : state) {
+        window->update();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(WholeWindowThroughEventLoop)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv)

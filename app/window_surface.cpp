@@ -5,22 +5,31 @@
 #include <QGlyphRun>
 #include <QPainter>
 #include <QWidget>
+#include <algorithm>
 
 WindowSurface::WindowSurface(QWidget* window, const QFont& font) : window_(window), font_(font) {}
 
 // Measured when first printed in, not at start-up: the worksheet's font is
-// not the window's.
+// not the window's. Each font is measured once for the life of the window,
+// not again for each worksheet.
 const WindowSurface::Face& WindowSurface::Measure()
 {
     if (!measured_) {
         measured_ = true;
-        const QFontMetricsF metrics(font_, window_);
-        // One column is one character cell of the fixed-pitch font.
-        faces_.push_back({font_, QRawFont::fromFont(font_),
-                          metrics.horizontalAdvance(QLatin1Char('0')), metrics.ascent(),
-                          metrics.height()});
+        const auto known = std::find_if(faces_.begin(), faces_.end(),
+                                        [this](const Face& f) { return f.font == font_; });
+        if (known != faces_.end()) {
+            face_ = static_cast<std::size_t>(known - faces_.begin());
+        } else {
+            const QFontMetricsF metrics(font_, window_);
+            // One column is one character cell of the fixed-pitch font.
+            faces_.push_back({font_, QRawFont::fromFont(font_),
+                              metrics.horizontalAdvance(QLatin1Char('0')), metrics.ascent(),
+                              metrics.height()});
+            face_ = faces_.size() - 1;
+        }
     }
-    return faces_.back();
+    return faces_[face_];
 }
 
 const QPixmap& WindowSurface::Buffer() const
@@ -53,7 +62,6 @@ void WindowSurface::OnClear()
     printed_.clear();
     places_.clear();
     drawn_ = 0;
-    faces_.clear();
     measured_ = false;
     if (!buffer_.isNull()) buffer_.fill(Qt::transparent);
     y_ = 0;
@@ -80,7 +88,7 @@ void WindowSurface::OnEndLine(std::size_t line)
     if (!text.empty()) {
         printed_.push_back({QPointF(0, y_ + face.ascent),
                             QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
-                            faces_.size() - 1});
+                            face_});
         if (line >= places_.size()) places_.resize(line + 1);
         places_[line] = {y_, face.cell, face.lineHeight};
         // The line's band across the window, a pixel more each way for

@@ -81,7 +81,8 @@ private:
 
     QWidget* window_;
     QFont font_;
-    std::vector<Face> faces_;  // the last is font_'s once measured
+    std::vector<Face> faces_;  // every font printed in since the window was made
+    std::size_t face_ = 0;     // font_'s, once measured
     bool measured_ = false;
     double y_ = 0;  // top of the current line, in pixels
     mutable QPixmap buffer_;

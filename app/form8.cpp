@@ -121,7 +121,11 @@ Form8::Form8(QWidget* parent) : QWidget(parent)
         *this, {[this] { services_->Beep(); },
                 [this](const QString& text) { services_->Message(this, text); }});
     surface_ = std::make_unique<WindowSurface>(this, font());
-    worksheetView_ = new WorksheetView(*surface_, this);
+    worksheetView_ =
+        new WorksheetView(*surface_, *this,
+                          {[this] { return ReadEntries(); },
+                           [this](const QString& text) { services_->Message(this, text); },
+                           [this] { return rules_->FocusMayLeave(); }, txtGHADeg});
     worksheetView_->setGeometry(0, Px(kLineTops[1]) + 2, width(), height() - Px(kLineTops[1]) - 2);
     surface_->SetOnChange([this] { worksheetView_->SurfaceChanged(); });
     Load();

@@ -16,11 +16,10 @@
 #include <QPrinter>
 #include <QStandardPaths>
 #include <algorithm>
+#include <utility>
 
 #include "about_box.h"
 #include "accessibility.h"
-#include "fields/field_rules.h"
-#include "form8.h"
 #include "window_surface.h"
 
 namespace {
@@ -40,10 +39,11 @@ QString Suffix(SheetFormat format)
 
 }  // namespace
 
-WorksheetView::WorksheetView(const WindowSurface& surface, Form8* window)
-    : QWidget(window),
+WorksheetView::WorksheetView(const WindowSurface& surface, QWidget& window, WorksheetHost host)
+    : QWidget(&window),
       surface_(surface),
-      window_(window),
+      window_(&window),
+      host_(std::move(host)),
       copy_(new QAction(tr("Copy worksheet"), this)),
       save_(new QAction(tr("Save worksheet..."), this)),
       print_(new QAction(tr("Print worksheet..."), this)),
@@ -68,7 +68,7 @@ WorksheetView::WorksheetView(const WindowSurface& surface, Form8* window)
     read_->setShortcutContext(Qt::WindowShortcut);
     read_->setEnabled(false);
     connect(read_, &QAction::triggered, this, &WorksheetView::ToggleReading);
-    window->addAction(read_);
+    window.addAction(read_);
 
     menu_->setObjectName(QStringLiteral("worksheetMenu"));
     menu_->addAction(copy_);
@@ -89,7 +89,7 @@ void WorksheetView::SurfaceChanged()
     // A worksheet's sight is what the fields held when it was printed: the
     // navigator may go on typing the next sight before saving this one.
     if (printed && !sightTaken_) {
-        sightTitle_ = SightTitle(window_->ReadEntries());
+        sightTitle_ = SightTitle(host_.entries());
         printedAt_ = QDateTime::currentDateTime();
     }
     sightTaken_ = printed;
@@ -108,8 +108,7 @@ void WorksheetView::ToggleReading()
         return;
     }
     // A field whose leave rule keeps the focus keeps it from the worksheet.
-    auto* rules = window_->findChild<tohlu::FieldRules*>();
-    if (surface_.Empty() || (rules && !rules->FocusMayLeave())) return;
+    if (surface_.Empty() || !host_.focusMayLeave()) return;
     cameFrom_ = window_->focusWidget();
     caret_ = 0;
     setFocus(Qt::OtherFocusReason);
@@ -118,8 +117,7 @@ void WorksheetView::ToggleReading()
 void WorksheetView::GiveFocusBack()
 {
     QWidget* back = cameFrom_;
-    if (!back || !back->isEnabled() || !back->isVisible())
-        back = window_->findChild<QWidget*>(QStringLiteral("txtGHADeg"));
+    if (!back || !back->isEnabled() || !back->isVisible()) back = host_.home;
     if (back) back->setFocus(Qt::OtherFocusReason);
 }
 
@@ -286,8 +284,7 @@ bool WorksheetView::SaveAs(const QString& fileName, SheetFormat format)
     if (surface_.Empty()) return false;
     const QString reason = SaveWorksheet(Document(), fileName, format);
     if (reason.isEmpty()) return true;
-    window_->Services().Message(
-        window_, tr("Cannot save \"%1\": %2").arg(QDir::toNativeSeparators(fileName), reason));
+    host_.message(tr("Cannot save \"%1\": %2").arg(QDir::toNativeSeparators(fileName), reason));
     return false;
 }
 
@@ -330,10 +327,9 @@ bool WorksheetView::PrintTo(QPrinter& printer)
     const QString reason = PrintWorksheet(Document(), printer);
     if (reason.isEmpty()) return true;
     const QString file = printer.outputFileName();
-    window_->Services().Message(window_, file.isEmpty()
-                                             ? tr("Cannot print the worksheet: %1.").arg(reason)
-                                             : tr("Cannot print the worksheet to \"%1\": %2")
-                                                   .arg(QDir::toNativeSeparators(file), reason));
+    host_.message(file.isEmpty() ? tr("Cannot print the worksheet: %1.").arg(reason)
+                                 : tr("Cannot print the worksheet to \"%1\": %2")
+                                       .arg(QDir::toNativeSeparators(file), reason));
     return false;
 }
 
@@ -346,11 +342,11 @@ void WorksheetView::ChoosePrinterAndPrint()
     // file; printing gives the document its title.
     printer.setDocName(
         QFileInfo(ProposedFileName(printedAt_, SheetFormat::Pdf)).completeBaseName());
-    WorksheetPrintDialog dialog(
-        &printer, window_, [this](const QString& file, const QString& reason) {
-            window_->Services().Message(window_, tr("Cannot print the worksheet to \"%1\": %2")
-                                                     .arg(QDir::toNativeSeparators(file), reason));
-        });
+    WorksheetPrintDialog dialog(&printer, window_,
+                                [this](const QString& file, const QString& reason) {
+                                    host_.message(tr("Cannot print the worksheet to \"%1\": %2")
+                                                      .arg(QDir::toNativeSeparators(file), reason));
+                                });
     dialog.setObjectName(QStringLiteral("printWorksheetDialog"));
     dialog.setWindowTitle(tr("Print worksheet"));
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);

@@ -10,22 +10,36 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
+#include "reduction/entries.h"
 #include "worksheet_export.h"
 
-class Form8;
 class QAction;
 class QMenu;
 class QPrinter;
 class WindowSurface;
 
+// What the view asks of the window it lies over, handed to it by the window
+// so that the view never reaches back into the window's own class.
+struct WorksheetHost {
+    // The sight as the fields hold it; a saved worksheet is named by it.
+    std::function<tohlu::Entries()> entries;
+    // A message to the navigator in the window's message box.
+    std::function<void(const QString&)> message;
+    // The leave rule of the field that holds the focus: false keeps the
+    // focus there, out of the worksheet too.
+    std::function<bool()> focusMayLeave;
+    // Where the focus goes back to when the control it came from is gone.
+    QWidget* home = nullptr;
+};
+
 class WorksheetView : public QWidget {
     Q_OBJECT
 
 public:
-    // The window is the parent; its entries name the sight of a saved
-    // worksheet and its services show the messages.
-    WorksheetView(const WindowSurface& surface, Form8* window);
+    // The window is the parent; the host gives what the view needs of it.
+    WorksheetView(const WindowSurface& surface, QWidget& window, WorksheetHost host);
 
     // The printed lines as plain text, blanks at line ends trimmed.
     QString Text() const;
@@ -71,7 +85,8 @@ private:
     void GiveFocusBack();
 
     const WindowSurface& surface_;
-    Form8* window_;
+    QWidget* window_;
+    WorksheetHost host_;
     QAction* copy_;
     QAction* save_;
     QAction* print_;

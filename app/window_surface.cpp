@@ -2,10 +2,11 @@
 #include "window_surface.h"
 
 #include <QFontMetricsF>
-#include <QGlyphRun>
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
+
+#include "cell_glyphs.h"
 
 WindowSurface::WindowSurface(QWidget* window, const QFont& font) : window_(window), font_(font) {}
 
@@ -122,40 +123,11 @@ void WindowSurface::Draw() const
     for (; drawn_ < printed_.size(); ++drawn_) DrawLine(p, printed_[drawn_]);
 }
 
-// Each character stands in its own cell, which keeps the columns even if a
-// substitute font is not quite fixed-pitch. The glyphs are placed directly,
-// without shaping, in one run; a character the font lacks is drawn on its
-// own, so that the font machinery can find it in another font.
+// Blanks stay out of the glyph run: the window's text is read from the
+// surface, never from the pixels.
 void WindowSurface::DrawLine(QPainter& painter, const PrintedLine& print) const
 {
     const Face& face = faces_[print.face];
-    const QList<quint32> glyphs = face.rawFont.glyphIndexesForString(print.text);
-    QList<quint32> runGlyphs;
-    QList<QPointF> positions;
-    runGlyphs.reserve(glyphs.size());
-    positions.reserve(glyphs.size());
-    qreal x = 0;
-    qsizetype i = 0;
-    for (const QChar c : print.text) {
-        // A surrogate pair takes one column and one glyph.
-        if (c.isLowSurrogate()) continue;
-        const quint32 glyph = i < glyphs.size() ? glyphs[i] : 0;
-        ++i;
-        if (c != QLatin1Char(' ')) {
-            if (glyph != 0) {
-                runGlyphs.push_back(glyph);
-                positions.push_back(QPointF(x, 0));
-            } else {
-                painter.setFont(face.font);
-                painter.drawText(print.baseline + QPointF(x, 0), QString(c));
-            }
-        }
-        x += face.cell;
-    }
-    if (runGlyphs.isEmpty()) return;
-    QGlyphRun run;
-    run.setRawFont(face.rawFont);
-    run.setGlyphIndexes(runGlyphs);
-    run.setPositions(positions);
-    painter.drawGlyphRun(print.baseline, run);
+    DrawInCells(painter, face.font, face.rawFont, face.cell, print.baseline, print.text,
+                Blanks::Skipped);
 }

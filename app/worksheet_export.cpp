@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
-#include <QGlyphRun>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPageSize>
@@ -23,6 +22,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "cell_glyphs.h"
 
 namespace {
 
@@ -41,36 +42,6 @@ QStringList SheetLines(const QString& text)
     QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();  // after the last "\n"
     return lines;
-}
-
-// Draws one line with each character in its own cell from the left edge,
-// as the window draws it: the columns stay exact even if a substitute font
-// is not quite fixed-pitch. The glyphs are placed in one run, blanks
-// included, so that text taken from the page keeps its columns; a character
-// the font lacks is drawn on its own, so that the font machinery can find
-// it in another font. (The worksheet's characters are all single UTF-16
-// units.)
-void DrawLine(QPainter& painter, const QRawFont& font, qreal cell, const QPointF& baseline,
-              const QString& line)
-{
-    const QList<quint32> glyphs = font.glyphIndexesForString(line);
-    QList<quint32> runGlyphs;
-    QList<QPointF> positions;
-    for (qsizetype i = 0; i < line.size() && i < glyphs.size(); ++i) {
-        const QPointF at(i * cell, 0);
-        if (glyphs[i] != 0) {
-            runGlyphs.push_back(glyphs[i]);
-            positions.push_back(at);
-        } else {
-            painter.drawText(baseline + at, QString(line[i]));
-        }
-    }
-    if (runGlyphs.isEmpty()) return;
-    QGlyphRun run;
-    run.setRawFont(font);
-    run.setGlyphIndexes(runGlyphs);
-    run.setPositions(positions);
-    painter.drawGlyphRun(baseline, run);
 }
 
 // Draws the lines from the top-left corner of the painter's page area, in
@@ -96,7 +67,9 @@ void PaintPage(QPainter& painter, const WorksheetDocument& sheet)
     painter.setPen(Qt::black);
     qreal top = 0;
     for (const QString& line : lines) {
-        DrawLine(painter, raw, cell, QPointF(0, top + metrics.ascent()), line);
+        // Blanks included, so that text taken from the page keeps its columns.
+        DrawInCells(painter, font, raw, cell, QPointF(0, top + metrics.ascent()), line,
+                    Blanks::Placed);
         top += metrics.height();
     }
 }

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cell_glyphs.h"
+
+#include <QFont>
+#include <QGlyphRun>
+#include <QList>
+#include <QPainter>
+#include <QPointF>
+#include <QRawFont>
+#include <QString>
+
+void DrawInCells(QPainter& painter, const QFont& font, const QRawFont& rawFont, qreal cell,
+                 const QPointF& baseline, const QString& text, Blanks blanks)
+{
+    const QList<quint32> glyphs = rawFont.glyphIndexesForString(text);
+    QList<quint32> runGlyphs;
+    QList<QPointF> positions;
+    runGlyphs.reserve(glyphs.size());
+    positions.reserve(glyphs.size());
+    qreal x = 0;
+    qsizetype i = 0;
+    for (const QChar c : text) {
+        if (c.isLowSurrogate()) continue;
+        const quint32 glyph = i < glyphs.size() ? glyphs[i] : 0;
+        ++i;
+        if (blanks == Blanks::Placed || c != QLatin1Char(' ')) {
+            if (glyph != 0) {
+                runGlyphs.push_back(glyph);
+                positions.push_back(QPointF(x, 0));
+            } else {
+                painter.setFont(font);
+                painter.drawText(baseline + QPointF(x, 0), QString(c));
+            }
+        }
+        x += cell;
+    }
+    if (runGlyphs.isEmpty()) return;
+    QGlyphRun run;
+    run.setRawFont(rawFont);
+    run.setGlyphIndexes(runGlyphs);
+    run.setPositions(positions);
+    painter.drawGlyphRun(baseline, run);
+}

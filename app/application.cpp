@@ -14,7 +14,7 @@ namespace {
 void NameTheProgram()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Tohlu"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.00"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TOHLU_VERSION));
 }
 
 // The options the program itself takes, and Qt's own, so that the whole

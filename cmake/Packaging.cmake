@@ -28,18 +28,24 @@ install(FILES ${PROJECT_SOURCE_DIR}/dist/debian/copyright DESTINATION ${tohlu_do
 # The guide that F1 opens in the window, as a page to read outside it.
 install(FILES ${PROJECT_SOURCE_DIR}/docs/guide.md DESTINATION ${tohlu_docdir})
 
+# The man pages name the version given to project().
+foreach(page Tohlu.1 tohlu-sheet.1)
+    configure_file(${PROJECT_SOURCE_DIR}/dist/man/${page}.in ${PROJECT_BINARY_DIR}/dist/man/${page} @ONLY)
+endforeach()
+
 # The man pages and the changelog go compressed, without a name or a time
 # stamp in the gzip header, so the package is the same however often it is
 # built.
 find_program(TOHLU_GZIP gzip REQUIRED)
 set(compressed_docs)
-foreach(doc man/Tohlu.1 man/tohlu-sheet.1 debian/changelog)
+foreach(doc ${PROJECT_BINARY_DIR}/dist/man/Tohlu.1 ${PROJECT_BINARY_DIR}/dist/man/tohlu-sheet.1
+            ${PROJECT_SOURCE_DIR}/dist/debian/changelog)
     get_filename_component(name ${doc} NAME)
     set(plain ${PROJECT_BINARY_DIR}/dist/${name})
     add_custom_command(OUTPUT ${plain}.gz
-                       COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/dist/${doc} ${plain}
+                       COMMAND ${CMAKE_COMMAND} -E copy ${doc} ${plain}
                        COMMAND ${TOHLU_GZIP} -9nf ${plain}
-                       DEPENDS ${PROJECT_SOURCE_DIR}/dist/${doc} VERBATIM)
+                       DEPENDS ${doc} VERBATIM)
     list(APPEND compressed_docs ${plain}.gz)
 endforeach()
 add_custom_target(compressed_docs ALL DEPENDS ${compressed_docs})

@@ -4,7 +4,7 @@
 # output and exit 0 with no display at all, so without opening a window;
 # misuse prints the usage on standard error and exits 2; Qt's own options
 # still work. (tohlu-sheet's command line is tested with its other behaviour,
-# in tests/core.)
+# in tests/sheet.)
 # Usage: check_window_command_line.sh path/to/Tohlu
 set -uo pipefail
 tohlu="$1"

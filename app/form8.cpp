@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <variant>
 
 #include "accessibility.h"
 #include "fields/field_accessible.h"
@@ -25,7 +26,18 @@ namespace {
 
 enum class Kind { Text, List, Command, Label };
 
-struct Control {
+const char* const kDegree = "\u00b0";
+
+// Lines 2 pixels thick across the client area: Line1 and Line3 along the top
+// edge, Line2 between the entries and the worksheet.
+const int kLineTops[] = {0, 2160, 0};
+
+constexpr int kClientWidth = 10080, kClientHeight = 5445;
+
+}  // namespace
+
+// One control of the window, and the member that holds it once made.
+struct Form8::Control {
     const char* name;
     Kind kind;
     const char* caption;           // caption of a label or command, or the list items joined by '|'
@@ -36,25 +48,27 @@ struct Control {
     // A label that wraps its caption over lines (the hint); a caption that
     // wrapped in a label sized for one line would lose its last word.
     bool wraps = false;
+    // The member of the window that keeps the field, list or command; none
+    // for a label.
+    std::variant<std::monostate, QLineEdit * Form8::*, QComboBox * Form8::*, QPushButton * Form8::*>
+        slot{};
 };
 
-const char* const kDegree = "\u00b0";
-
 // The controls in tab order. Labels never take the focus.
-const Control kControls[] = {
-    {"txtGHADeg", Kind::Text, "", 600, 120, 495, 285, ""},
-    {"txtGHAMin", Kind::Text, "", 1200, 120, 495, 285, ""},
-    {"txtDecDeg", Kind::Text, "", 720, 480, 375, 285, ""},
-    {"txtDecMin", Kind::Text, "", 1200, 480, 495, 285, ""},
-    {"cboDec", Kind::List, "N |S ", 1800, 480, 615, 315, "Declination name"},
-    {"txtHoDeg", Kind::Text, "", 720, 840, 375, 285, ""},
-    {"txtHoMin", Kind::Text, "", 1200, 840, 495, 285, ""},
-    {"txtLDeg", Kind::Text, "", 3960, 120, 375, 285, ""},
-    {"txtLMin", Kind::Text, "", 4440, 120, 495, 285, ""},
-    {"cboL", Kind::List, "N |S ", 5040, 120, 615, 315, "DR latitude name"},
-    {"txtLoDeg", Kind::Text, "", 3840, 480, 495, 285, ""},
-    {"txtLoMin", Kind::Text, "", 4440, 480, 495, 285, ""},
-    {"cboLo", Kind::List, "W |E ", 5040, 480, 615, 315, "DR longitude name"},
+const Form8::Control Form8::kControls[] = {
+    {"txtGHADeg", Kind::Text, "", 600, 120, 495, 285, "", false, &Form8::txtGHADeg},
+    {"txtGHAMin", Kind::Text, "", 1200, 120, 495, 285, "", false, &Form8::txtGHAMin},
+    {"txtDecDeg", Kind::Text, "", 720, 480, 375, 285, "", false, &Form8::txtDecDeg},
+    {"txtDecMin", Kind::Text, "", 1200, 480, 495, 285, "", false, &Form8::txtDecMin},
+    {"cboDec", Kind::List, "N |S ", 1800, 480, 615, 315, "Declination name", false, &Form8::cboDec},
+    {"txtHoDeg", Kind::Text, "", 720, 840, 375, 285, "", false, &Form8::txtHoDeg},
+    {"txtHoMin", Kind::Text, "", 1200, 840, 495, 285, "", false, &Form8::txtHoMin},
+    {"txtLDeg", Kind::Text, "", 3960, 120, 375, 285, "", false, &Form8::txtLDeg},
+    {"txtLMin", Kind::Text, "", 4440, 120, 495, 285, "", false, &Form8::txtLMin},
+    {"cboL", Kind::List, "N |S ", 5040, 120, 615, 315, "DR latitude name", false, &Form8::cboL},
+    {"txtLoDeg", Kind::Text, "", 3840, 480, 495, 285, "", false, &Form8::txtLoDeg},
+    {"txtLoMin", Kind::Text, "", 4440, 480, 495, 285, "", false, &Form8::txtLoMin},
+    {"cboLo", Kind::List, "W |E ", 5040, 480, 615, 315, "DR longitude name", false, &Form8::cboLo},
     {"lblLoMin", Kind::Label, "'", 4935, 480, 135, 255, "minutes"},
     {"lblLoDeg", Kind::Label, kDegree, 4335, 480, 135, 255, "degrees"},
     {"lblDRLo", Kind::Label, "DR Lo", 3240, 480, 495, 255, "DR Lo"},
@@ -70,21 +84,15 @@ const Control kControls[] = {
     {"lblGHAMin", Kind::Label, "'", 1690, 120, 135, 255, "minutes"},
     {"lblDecMin", Kind::Label, "'", 1690, 480, 135, 255, "minutes"},
     {"lblHoMin", Kind::Label, "'", 1690, 840, 135, 255, "minutes"},
-    {"cmdClear", Kind::Command, "Clear &All", 2760, 1680, 1215, 375, "Clear All"},
+    {"cmdClear", Kind::Command, "Clear &All", 2760, 1680, 1215, 375, "Clear All", false,
+     &Form8::cmdClear},
     {"Label5", Kind::Label,
      "To use LHA instead of GHA, enter LHA  in place of GHA and set DR Lo to zero or leave blank.",
      120, 1155, 2775, 615, "", true},
-    {"cmdClearSome", Kind::Command, "&Clear except DR", 1320, 1680, 1335, 375, "Clear except DR"},
-    {"cmd211", Kind::Command, "To&hlu", 6720, 840, 2295, 375, "Tohlu"},
+    {"cmdClearSome", Kind::Command, "&Clear except DR", 1320, 1680, 1335, 375, "Clear except DR",
+     false, &Form8::cmdClearSome},
+    {"cmd211", Kind::Command, "To&hlu", 6720, 840, 2295, 375, "Tohlu", false, &Form8::cmd211},
 };
-
-// Lines 2 pixels thick across the client area: Line1 and Line3 along the top
-// edge, Line2 between the entries and the worksheet.
-const int kLineTops[] = {0, 2160, 0};
-
-constexpr int kClientWidth = 10080, kClientHeight = 5445;
-
-}  // namespace
 
 Form8::Form8(QWidget* parent) : QWidget(parent)
 {
@@ -179,6 +187,7 @@ void Form8::BuildControls()
                 edit->setObjectName(QString::fromLatin1(c.name));
                 edit->setParent(this);
                 edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+                this->*std::get<QLineEdit * Form8::*>(c.slot) = edit;
                 w = edit;
                 break;
             }
@@ -186,6 +195,7 @@ void Form8::BuildControls()
                 auto* list = new QComboBox(this);
                 list->setEditable(false);
                 list->addItems(QString::fromUtf8(c.caption).split(QLatin1Char('|')));
+                this->*std::get<QComboBox * Form8::*>(c.slot) = list;
                 w = list;
                 break;
             }
@@ -194,6 +204,7 @@ void Form8::BuildControls()
                 // Enter and Esc press no command.
                 button->setAutoDefault(false);
                 button->setDefault(false);
+                this->*std::get<QPushButton * Form8::*>(c.slot) = button;
                 w = button;
                 break;
             }
@@ -222,26 +233,6 @@ void Form8::BuildControls()
     // every control stands above the labels, whatever the order of making.
     for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if (!qobject_cast<QLabel*>(w)) w->raise();
-
-    auto text = [this](const char* name) {
-        return findChild<QLineEdit*>(QString::fromLatin1(name));
-    };
-    txtGHADeg = text("txtGHADeg");
-    txtGHAMin = text("txtGHAMin");
-    txtDecDeg = text("txtDecDeg");
-    txtDecMin = text("txtDecMin");
-    txtHoDeg = text("txtHoDeg");
-    txtHoMin = text("txtHoMin");
-    txtLDeg = text("txtLDeg");
-    txtLMin = text("txtLMin");
-    txtLoDeg = text("txtLoDeg");
-    txtLoMin = text("txtLoMin");
-    cboDec = findChild<QComboBox*>(QStringLiteral("cboDec"));
-    cboL = findChild<QComboBox*>(QStringLiteral("cboL"));
-    cboLo = findChild<QComboBox*>(QStringLiteral("cboLo"));
-    cmd211 = findChild<QPushButton*>(QStringLiteral("cmd211"));
-    cmdClear = findChild<QPushButton*>(QStringLiteral("cmdClear"));
-    cmdClearSome = findChild<QPushButton*>(QStringLiteral("cmdClearSome"));
 
     // A command runs only if the focus may leave the field that holds it.
     auto command = [this](void (Form8::*click)()) {

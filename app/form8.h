@@ -46,6 +46,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The controls in tab order, each kept by its member once made.
+    struct Control;
+    static const Control kControls[];
+
     void Initialize();
     void Load();
     void BuildControls();

@@ -28,7 +28,6 @@ public:
 
     // Replaces the message box and the beep, for tests.
     void SetServices(WindowServices* services);
-    WindowServices& Services() const { return *services_; }
 
     const tohlu::Record& Record() const { return rec_; }
     const WindowSurface& Surface() const { return *surface_; }

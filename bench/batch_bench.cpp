@@ -153,8 +153,8 @@ void WorkSightOnly(benchmark::State& state)
         for (const tohlu::Entries& e : sights) {
             tohlu::Record r;
             tohlu::Initialize(r);
-            auto message = tohlu::WorkSight(r, e, surface);
-            benchmark::DoNotOptimize(message);
+            auto result = tohlu::WorkSight(r, e, surface);
+            benchmark::DoNotOptimize(result);
             benchmark::DoNotOptimize(surface);
         }
     }

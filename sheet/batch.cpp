@@ -175,16 +175,16 @@ public:
         Record r;
         Initialize(r);
         // The summary needs the record alone: no worksheet is printed for it.
-        const std::optional<std::string> message = options_.output == BatchOutput::Summary
-                                                       ? ReduceSight(r, entries_, surface_)
-                                                       : WorkSight(r, entries_, surface_);
+        const SightResult result = options_.output == BatchOutput::Summary
+                                       ? ReduceSight(r, entries_, surface_)
+                                       : WorkSight(r, entries_, surface_);
         ++counts_.sights;
-        ++(message ? stopped_ : reduced_);
-        if (!message) MarkStudent(r);
+        ++(result.Stopped() ? stopped_ : reduced_);
+        if (!result.Stopped()) MarkStudent(r);
         if (options_.output == BatchOutput::Summary)
-            Summarize(number, r, message);
+            Summarize(number, result);
         else
-            PrintSight(number, r, message);
+            PrintSight(number, r, result.message);
         return Going();
     }
 
@@ -394,7 +394,7 @@ private:
         out_.Write(text);
     }
 
-    void Summarize(long number, const Record& r, const std::optional<std::string>& message)
+    void Summarize(long number, const SightResult& result)
     {
         SummaryHeader();
         std::string& row = text_;
@@ -405,11 +405,11 @@ private:
             row += ',';
             AppendCsvField(row, name_);
         }
-        if (message) {
+        if (result.Stopped()) {
             row += ",,,,,";
-            AppendCsvField(row, *message);
+            AppendCsvField(row, *result.message);
         } else {
-            const Summary s = SummaryOf(r);
+            const SightFigures& s = result.figures;
             for (const std::string* cell : {&s.hc, &s.zn, &s.intercept, &s.direction}) {
                 row += ',';
                 AppendCsvField(row, *cell);
@@ -421,7 +421,7 @@ private:
             if (!studentColumn_[i]) continue;
             row += ',';
             AppendCsvField(row, givenText_[i]);
-            const bool marked = given_[i] && !message;
+            const bool marked = given_[i] && !result.Stopped();
             if (f != Figure::Direction) {
                 row += ',';
                 if (marked) row += DifferenceCell(f, marks_[i].difference);

@@ -182,8 +182,8 @@ int OneSight(Streams& s, const Options& o)
     tohlu::TextSurface surface;
     std::string text;
     // A stopped reduction is an answer, not a failure of the tool: exit 0.
-    if (const auto message = tohlu::WorkSight(r, e, surface))
-        text = "message: " + *message + "\n";
+    if (const tohlu::SightResult result = tohlu::WorkSight(r, e, surface); result.Stopped())
+        text = "message: " + *result.message + "\n";
     else
         text = surface.Text();
     if (o.record) tohlu::sheet::AppendRecord(r, text);

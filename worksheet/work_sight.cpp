@@ -7,17 +7,24 @@
 
 namespace tohlu {
 
-std::optional<std::string> ReduceSight(Record& r, const Entries& e, PrintSurface& surface)
+SightResult ReduceSight(Record& r, const Entries& e, PrintSurface& surface)
 {
     DecimalDegrees(r, e);
-    return HO211(r, e, surface);
+    SightResult result;
+    result.message = HO211(r, e, surface);
+    if (result.Stopped()) return result;
+    const char direction = Direction(r);
+    result.figures = {HcText(r), ZnText(r), InterceptText(r),
+                      direction ? std::string(1, direction) : std::string()};
+    return result;
 }
 
-std::optional<std::string> WorkSight(Record& r, const Entries& e, PrintSurface& surface)
+SightResult WorkSight(Record& r, const Entries& e, PrintSurface& surface)
 {
-    std::optional<std::string> message = ReduceSight(r, e, surface);
-    if (r.Abort != -1) Display211(r, e, surface);
-    return message;
+    SightResult result = ReduceSight(r, e, surface);
+    // The record keeps the length the sheet measured last, as it always has.
+    if (!result.Stopped()) r.NumLen = Display211(r, e, surface);
+    return result;
 }
 
 }  // namespace tohlu

@@ -11,15 +11,32 @@
 
 namespace tohlu {
 
+// The results at the foot of a reduced sight's worksheet, as it prints them.
+struct SightFigures {
+    std::string hc;         // "18°30'"
+    std::string zn;         // "089.1"
+    std::string intercept;  // whole miles, "5"
+    std::string direction;  // "T", "A", or empty when Ho equals Hc
+};
+
+// How the road of a sight ended: stopped by the method with its message, or
+// reduced with the figures of its worksheet.
+struct SightResult {
+    std::optional<std::string> message;  // of a stopped reduction; none when reduced
+    SightFigures figures;                // of a reduced sight; empty when stopped
+
+    bool Stopped() const { return message.has_value(); }
+};
+
 // Reads the entries into the record, reduces the sight and, unless the
-// reduction stopped (Abort -1), prints the worksheet on the surface. Returns
-// the message of a stopped reduction, which the caller shows. The record is
-// used as it stands: a sight that must not depend on the one before starts
-// from a record made by Initialize.
-std::optional<std::string> WorkSight(Record& r, const Entries& e, PrintSurface& surface);
+// reduction stopped, prints the worksheet on the surface. A stopped
+// reduction's message is the caller's to show. The record is used as it
+// stands: a sight that must not depend on the one before starts from a
+// record made by Initialize.
+SightResult WorkSight(Record& r, const Entries& e, PrintSurface& surface);
 
 // The same road without the printing: the record as WorkSight leaves it but
 // for NumLen, and the surface cleared.
-std::optional<std::string> ReduceSight(Record& r, const Entries& e, PrintSurface& surface);
+SightResult ReduceSight(Record& r, const Entries& e, PrintSurface& surface);
 
 }  // namespace tohlu

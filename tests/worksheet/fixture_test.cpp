@@ -98,8 +98,8 @@ TEST_P(WorksheetFixture, PrintsTheSheetCharacterForCharacter)
     Record r;
     Initialize(r);
     TextSurface surface;
-    const auto message = WorkSight(r, e, surface);
-    ASSERT_FALSE(message.has_value()) << *message;
+    const SightResult result = WorkSight(r, e, surface);
+    ASSERT_FALSE(result.Stopped()) << *result.message;
     ASSERT_NE(r.Abort, -1);
 
     EXPECT_EQ(surface.Lines().size(), 15u);

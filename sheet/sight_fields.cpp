@@ -8,27 +8,7 @@
 
 namespace tohlu::sheet {
 
-const std::array<std::string_view, kFieldCount> kFieldNames = {
-    "GHADeg", "GHAMin", "DecDeg", "DecMin", "DecName", "HoDeg", "HoMin",
-    "LDeg",   "LMin",   "LName",  "LoDeg",  "LoMin",   "LoName"};
-
 namespace {
-
-// Where each field of the rule table, in its order, stands among the
-// thirteen texts.
-constexpr std::size_t kTextIndex[] = {0, 1, 2, 3, 5, 6, 7, 8, 10, 11};
-
-struct ListName {
-    std::size_t index;
-    std::string Entries::*item;
-    char first, second;
-};
-
-constexpr ListName kLists[] = {
-    {4, &Entries::cboDec, 'N', 'S'},
-    {9, &Entries::cboL, 'N', 'S'},
-    {12, &Entries::cboLo, 'W', 'E'},
-};
 
 // A limit as the tooltips write it: 719, 59.9, -59.9.
 std::string Limit(double limit)
@@ -75,20 +55,23 @@ std::string Quoted(std::string_view text)
     return quoted;
 }
 
-FieldCheck FillEntries(const std::array<std::string_view, kFieldCount>& texts, Entries& e)
+FieldCheck FillEntries(const std::array<std::string_view, kEntryCount>& texts, Entries& e)
 {
     const std::vector<FieldRule>& table = FieldRuleTable();
-    static const std::array<std::size_t, std::size(kTextIndex)> partners = [&table] {
-        std::array<std::size_t, std::size(kTextIndex)> at{};
+    constexpr std::size_t kFields = 10;
+    static const std::array<std::size_t, kFields> partners = [&table] {
+        std::array<std::size_t, kFields> at{};
         for (std::size_t i = 0; i < at.size(); ++i)
             at[i] = static_cast<std::size_t>(&PartnerOf(table[i]) - table.data());
         return at;
     }();
     FieldCheck check;
-    std::array<double, std::size(kTextIndex)> values{};
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const FieldRule& rule = table[i];
-        const std::string_view text = texts[kTextIndex[i]];
+    std::array<double, kFields> values{};
+    for (std::size_t k = 0; k < kEntryCount; ++k) {
+        if (!EntryTable()[k].field) continue;
+        const FieldRule& rule = *EntryTable()[k].field;
+        const auto i = static_cast<std::size_t>(&rule - table.data());
+        const std::string_view text = texts[k];
         if (const TextFault fault = FaultOfText(rule, text); fault != TextFault::None) {
             check.refusal =
                 std::string(rule.name) + ' ' + Quoted(text) + ": " + DescribeFault(rule, fault);
@@ -103,16 +86,16 @@ FieldCheck FillEntries(const std::array<std::string_view, kFieldCount>& texts, E
         }
         (e.*rule.text).assign(text);
     }
-    for (const ListName& l : kLists) {
-        const std::string_view letter = texts[l.index];
+    for (std::size_t k = 0; k < kEntryCount; ++k) {
+        const ListRule* list = EntryTable()[k].list;
+        if (!list) continue;
+        const ListRule& l = *list;
+        const std::string_view letter = texts[k];
         if (letter.size() != 1 || (letter[0] != l.first && letter[0] != l.second)) {
-            check.refusal =
-                std::string(kFieldNames[l.index]) + " must be " + l.first + " or " + l.second;
+            check.refusal = std::string(l.column) + " must be " + l.first + " or " + l.second;
             return check;
         }
-        std::string& item = e.*l.item;
-        item.assign(1, letter[0]);
-        item += ' ';
+        e.*l.item = ListItem(letter[0]);
     }
     // Negative Ho minutes empty the Ho degrees field and lock it: degrees
     // beside them are an altitude the window never reduces.

@@ -2,6 +2,7 @@
 #include "sheet/sight_fields.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "reduction/entry_rules.h"
 #include "reduction/field_value.h"
@@ -65,13 +66,24 @@ FieldCheck FillEntries(const std::array<std::string_view, kEntryCount>& texts, E
             at[i] = static_cast<std::size_t>(&PartnerOf(table[i]) - table.data());
         return at;
     }();
+    // Where each field and each list stands among the thirteen texts.
+    static const auto [fieldAt, listAt] = [&table] {
+        std::array<std::size_t, kFields> fields{};
+        std::array<std::size_t, 3> lists{};
+        for (std::size_t k = 0; k < kEntryCount; ++k) {
+            const EntryRule& entry = EntryTable()[k];
+            if (entry.field)
+                fields[static_cast<std::size_t>(entry.field - table.data())] = k;
+            else
+                lists[static_cast<std::size_t>(entry.list - ListRuleTable().data())] = k;
+        }
+        return std::pair(fields, lists);
+    }();
     FieldCheck check;
     std::array<double, kFields> values{};
-    for (std::size_t k = 0; k < kEntryCount; ++k) {
-        if (!EntryTable()[k].field) continue;
-        const FieldRule& rule = *EntryTable()[k].field;
-        const auto i = static_cast<std::size_t>(&rule - table.data());
-        const std::string_view text = texts[k];
+    for (std::size_t i = 0; i < kFields; ++i) {
+        const FieldRule& rule = table[i];
+        const std::string_view text = texts[fieldAt[i]];
         if (const TextFault fault = FaultOfText(rule, text); fault != TextFault::None) {
             check.refusal =
                 std::string(rule.name) + ' ' + Quoted(text) + ": " + DescribeFault(rule, fault);
@@ -86,16 +98,16 @@ FieldCheck FillEntries(const std::array<std::string_view, kEntryCount>& texts, E
         }
         (e.*rule.text).assign(text);
     }
-    for (std::size_t k = 0; k < kEntryCount; ++k) {
-        const ListRule* list = EntryTable()[k].list;
-        if (!list) continue;
-        const ListRule& l = *list;
-        const std::string_view letter = texts[k];
+    for (std::size_t j = 0; j < listAt.size(); ++j) {
+        const ListRule& l = ListRuleTable()[j];
+        const std::string_view letter = texts[listAt[j]];
         if (letter.size() != 1 || (letter[0] != l.first && letter[0] != l.second)) {
             check.refusal = std::string(l.column) + " must be " + l.first + " or " + l.second;
             return check;
         }
-        e.*l.item = ListItem(letter[0]);
+        std::string& item = e.*l.item;
+        item.assign(1, letter[0]);
+        item += ' ';
     }
     // Negative Ho minutes empty the Ho degrees field and lock it: degrees
     // beside them are an altitude the window never reduces.

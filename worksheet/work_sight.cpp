@@ -13,9 +13,11 @@ SightResult ReduceSight(Record& r, const Entries& e, PrintSurface& surface)
     SightResult result;
     result.message = HO211(r, e, surface);
     if (result.Stopped()) return result;
-    const char direction = Direction(r);
-    result.figures = {HcText(r), ZnText(r), InterceptText(r),
-                      direction ? std::string(1, direction) : std::string()};
+    SightFigures& f = result.figures;
+    f.hc = HcText(r);
+    f.zn = ZnText(r);
+    f.intercept = InterceptText(r);
+    if (const char direction = Direction(r)) f.direction.assign(1, direction);
     return result;
 }
 

@@ -48,7 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     if (result.Stopped()) {
         const std::string& message = *result.message;
         if (!Known(message)) Fail("unknown message", message);
-        if (!result.figures.hc.empty()) Fail("figures with a stopped reduction");
         if (r.Abort != -1) Fail("a message with Abort not -1");
         if (!surface.Empty()) Fail("a stopped reduction left printing on the surface");
         return 0;

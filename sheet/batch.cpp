@@ -412,9 +412,9 @@ private:
             AppendCsvField(row, *result.message);
         } else {
             const SightFigures& s = result.figures;
-            for (const std::string* cell : {&s.hc, &s.zn, &s.intercept, &s.direction}) {
+            for (const std::string& cell : {s.Hc(), s.Zn(), s.Intercept(), s.Direction()}) {
                 row += ',';
-                AppendCsvField(row, *cell);
+                AppendCsvField(row, cell);
             }
             row += ',';
         }

@@ -191,25 +191,45 @@ int16_t Display211(const Record& r, const Entries& e, PrintSurface& surface)
     return s.NumLen();
 }
 
-std::string HcText(const Record& r)
+std::string HcText(double hcDeg, double hcMin)
 {
     char text[kMostAngle];
-    return std::string(text, AngleTo(text, DecimalForm(r.HcDeg), r.HcMin, false));
+    return std::string(text, AngleTo(text, DecimalForm(hcDeg), hcMin, false));
+}
+
+std::string ZnText(double zn)
+{
+    return DecimalForm(zn).Format(kZnPicture);
+}
+
+std::string InterceptText(double intercept)
+{
+    return DecimalForm(intercept).Format("0");
+}
+
+char Direction(double ho, double hc)
+{
+    return ho > hc ? 'T' : hc > ho ? 'A' : '\0';
+}
+
+std::string HcText(const Record& r)
+{
+    return HcText(r.HcDeg, r.HcMin);
 }
 
 std::string ZnText(const Record& r)
 {
-    return DecimalForm(r.ZN).Format(kZnPicture);
+    return ZnText(r.ZN);
 }
 
 std::string InterceptText(const Record& r)
 {
-    return DecimalForm(r.Intercept).Format("0");
+    return InterceptText(r.Intercept);
 }
 
 char Direction(const Record& r)
 {
-    return r.Ho > r.Hc ? 'T' : r.Hc > r.Ho ? 'A' : '\0';
+    return Direction(r.Ho, r.Hc);
 }
 
 }  // namespace tohlu

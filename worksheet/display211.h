@@ -26,4 +26,11 @@ std::string ZnText(const Record& r);
 std::string InterceptText(const Record& r);
 char Direction(const Record& r);
 
+// The same from the record's numbers: HcDeg and HcMin, ZN, Intercept, and
+// Ho and Hc.
+std::string HcText(double hcDeg, double hcMin);
+std::string ZnText(double zn);
+std::string InterceptText(double intercept);
+char Direction(double ho, double hc);
+
 }  // namespace tohlu

@@ -7,17 +7,39 @@
 
 namespace tohlu {
 
+SightFigures::SightFigures(const Record& r)
+    : hcDeg_(r.HcDeg), hcMin_(r.HcMin), zn_(r.ZN), intercept_(r.Intercept), ho_(r.Ho), hc_(r.Hc)
+{
+}
+
+std::string SightFigures::Hc() const
+{
+    return HcText(hcDeg_, hcMin_);
+}
+
+std::string SightFigures::Zn() const
+{
+    return ZnText(zn_);
+}
+
+std::string SightFigures::Intercept() const
+{
+    return InterceptText(intercept_);
+}
+
+std::string SightFigures::Direction() const
+{
+    const char direction = tohlu::Direction(ho_, hc_);
+    return direction ? std::string(1, direction) : std::string();
+}
+
 SightResult ReduceSight(Record& r, const Entries& e, PrintSurface& surface)
 {
     DecimalDegrees(r, e);
     SightResult result;
     result.message = HO211(r, e, surface);
     if (result.Stopped()) return result;
-    SightFigures& f = result.figures;
-    f.hc = HcText(r);
-    f.zn = ZnText(r);
-    f.intercept = InterceptText(r);
-    if (const char direction = Direction(r)) f.direction.assign(1, direction);
+    result.figures = SightFigures(r);
     return result;
 }
 

@@ -11,19 +11,28 @@
 
 namespace tohlu {
 
-// The results at the foot of a reduced sight's worksheet, as it prints them.
-struct SightFigures {
-    std::string hc;         // "18°30'"
-    std::string zn;         // "089.1"
-    std::string intercept;  // whole miles, "5"
-    std::string direction;  // "T", "A", or empty when Ho equals Hc
+// The results at the foot of a reduced sight's worksheet: the record's
+// numbers, kept as they are and written as the worksheet prints them only
+// when asked (a printed worksheet needs no second copy).
+class SightFigures {
+public:
+    SightFigures() = default;
+    explicit SightFigures(const Record& r);
+
+    std::string Hc() const;         // "18°30'"
+    std::string Zn() const;         // "089.1"
+    std::string Intercept() const;  // whole miles, "5"
+    std::string Direction() const;  // "T", "A", or empty when Ho equals Hc
+
+private:
+    double hcDeg_ = 0, hcMin_ = 0, zn_ = 0, intercept_ = 0, ho_ = 0, hc_ = 0;
 };
 
 // How the road of a sight ended: stopped by the method with its message, or
 // reduced with the figures of its worksheet.
 struct SightResult {
     std::optional<std::string> message;  // of a stopped reduction; none when reduced
-    SightFigures figures;                // of a reduced sight; empty when stopped
+    SightFigures figures;                // of a reduced sight; zero when stopped
 
     bool Stopped() const { return message.has_value(); }
 };

@@ -147,7 +147,7 @@ Foot FootOf(const Record& r)
 
 Foot FootOf(const SightFigures& f)
 {
-    return {f.hc, f.zn, f.intercept, f.direction};
+    return {f.Hc(), f.Zn(), f.Intercept(), f.Direction()};
 }
 
 struct SheetCase {

@@ -86,6 +86,7 @@ std::string ListItem(char letter);
 // The entries from the thirteen texts in tab order, each list's as the
 // letter of its item ("N"), taken as they stand.
 Entries EntriesOf(const std::array<std::string_view, kEntryCount>& texts);
+
 const FieldRule& RuleOf(std::string Entries::*text);
 const FieldRule& PartnerOf(const FieldRule& rule);
 

@@ -268,7 +268,7 @@ tohlu::Entries Form8::ReadEntries() const
 // the entries as they stand.
 void Form8::cmd211_Click()
 {
-    const auto message = tohlu::WorkSight(rec_, ReadEntries(), *surface_);
+    const auto message = tohlu::WorkSight(rec_, ReadEntries(), *surface_).message;
     // The message box speaks for itself; a printed worksheet is heard in
     // one sentence.
     AnnounceResult(this, message ? QString() : SpokenResult(rec_));

@@ -31,21 +31,25 @@ constexpr std::uint64_t kSeed = 20261222;
 
 void AppendSight(const tohlu::Entries& e, std::string& csv)
 {
-    for (const std::string* text :
-         {&e.txtGHADeg, &e.txtGHAMin, &e.txtDecDeg, &e.txtDecMin, &e.cboDec, &e.txtHoDeg,
-          &e.txtHoMin, &e.txtLDeg, &e.txtLMin, &e.cboL, &e.txtLoDeg, &e.txtLoMin, &e.cboLo}) {
+    const char* separator = "";
+    for (const tohlu::EntryRule& entry : tohlu::EntryTable()) {
+        csv += separator;
+        separator = ",";
         // The list items are "N ", "S ", ...: the file holds their letter.
-        const bool list = text == &e.cboDec || text == &e.cboL || text == &e.cboLo;
-        csv += tohlu::sheet::CsvField(list ? text->substr(0, 1) : *text);
-        csv += text == &e.cboLo ? '\n' : ',';
+        const std::string& text = e.*entry.text;
+        csv += tohlu::sheet::CsvField(entry.list ? text.substr(0, 1) : text);
     }
+    csv += '\n';
 }
 
 std::string SightsCsv(long count)
 {
-    std::string csv =
-        "GHADeg,GHAMin,DecDeg,DecMin,DecName,HoDeg,HoMin,LDeg,LMin,LName,LoDeg,"
-        "LoMin,LoName\n";
+    std::string csv;
+    for (const tohlu::EntryRule& entry : tohlu::EntryTable()) {
+        if (!csv.empty()) csv += ',';
+        csv += entry.column;
+    }
+    csv += '\n';
     tohlu::sample::SightSampler sampler(kSeed);
     for (long i = 0; i < count; ++i) AppendSight(sampler.Next().entries, csv);
     return csv;
@@ -153,8 +157,8 @@ void WorkSightOnly(benchmark::State& state)
         for (const tohlu::Entries& e : sights) {
             tohlu::Record r;
             tohlu::Initialize(r);
-            auto message = tohlu::WorkSight(r, e, surface);
-            benchmark::DoNotOptimize(message);
+            auto result = tohlu::WorkSight(r, e, surface);
+            benchmark::DoNotOptimize(result);
             benchmark::DoNotOptimize(surface);
         }
     }

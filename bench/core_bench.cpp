@@ -25,15 +25,6 @@ namespace {
 
 constexpr std::uint64_t kSeed = 20261222;
 
-tohlu::Entries FirstSight()
-{
-    tohlu::Entries e;
-    e.txtGHADeg = "350", e.txtGHAMin = "41.7", e.txtDecDeg = "3", e.txtDecMin = "29.8";
-    e.txtHoDeg = "18", e.txtHoMin = "25.3", e.txtLDeg = "8", e.txtLMin = "15";
-    e.txtLoDeg = "62", e.txtLoMin = "30";
-    return e;
-}
-
 std::vector<tohlu::Entries> SampledSights(std::size_t n)
 {
     std::vector<tohlu::Entries> sights;
@@ -64,7 +55,7 @@ std::size_t FloorText(const tohlu::Entries& e, std::string& text)
 
 void ConversionAndReduction(benchmark::State& state)
 {
-    const tohlu::Entries e = FirstSight();
+    const tohlu::Entries e = tohlu::sample::FirstWorkedSight();
     tohlu::Record r;
     tohlu::Initialize(r);
     tohlu::TextSurface surface;
@@ -79,7 +70,7 @@ BENCHMARK(ConversionAndReduction);
 
 void WorksheetText(benchmark::State& state)
 {
-    const tohlu::Entries e = FirstSight();
+    const tohlu::Entries e = tohlu::sample::FirstWorkedSight();
     tohlu::Record r;
     tohlu::Initialize(r);
     tohlu::TextSurface surface;

@@ -10,6 +10,8 @@
 
 #include "application.h"
 #include "form8.h"
+#include "reduction/entry_rules.h"
+#include "tools/sight_sample.h"
 
 namespace {
 
@@ -99,12 +101,11 @@ int main(int argc, char** argv)
     form.show();
     form.activateWindow();
     if (!QTest::qWaitForWindowActive(&form)) return 1;  // the access keys need an active window
-    const std::pair<const char*, const char*> sight[] = {
-        {"txtGHADeg", "350"}, {"txtGHAMin", "41.7"}, {"txtDecDeg", "3"}, {"txtDecMin", "29.8"},
-        {"txtHoDeg", "18"},   {"txtHoMin", "25.3"},  {"txtLDeg", "8"},   {"txtLMin", "15"},
-        {"txtLoDeg", "62"},   {"txtLoMin", "30"}};
-    for (const auto& [name, text] : sight)
-        form.findChild<QLineEdit*>(QString::fromLatin1(name))->setText(QString::fromLatin1(text));
+    // Its names are the lists' first items, as the window opens.
+    const tohlu::Entries sight = tohlu::sample::FirstWorkedSight();
+    for (const tohlu::FieldRule& rule : tohlu::FieldRuleTable())
+        form.findChild<QLineEdit*>(QString::fromLatin1(rule.field))
+            ->setText(QString::fromStdString(sight.*rule.text));
     QApplication::processEvents();
 
     benchmark::Initialize(&argc, argv);

@@ -44,9 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     tohlu::Initialize(r);
     tohlu::TextSurface surface;
 
-    const auto message = tohlu::WorkSight(r, e, surface);
-    if (message) {
-        if (!Known(*message)) Fail("unknown message", *message);
+    const tohlu::SightResult result = tohlu::WorkSight(r, e, surface);
+    if (result.Stopped()) {
+        const std::string& message = *result.message;
+        if (!Known(message)) Fail("unknown message", message);
         if (r.Abort != -1) Fail("a message with Abort not -1");
         if (!surface.Empty()) Fail("a stopped reduction left printing on the surface");
         return 0;

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "reduction/entries.h"
+#include "reduction/entry_rules.h"
 
 namespace tohlu {
 
@@ -24,27 +25,14 @@ inline Entries SightFromBytes(const uint8_t* data, std::size_t size)
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         return line;
     };
-    auto text = [&](std::string& field, int maxLength) {
-        field = std::string(next().substr(0, static_cast<std::size_t>(maxLength)));
-    };
-    auto list = [&](std::string& item, char second, const char* first) {
-        const std::string_view line = next();
-        item = !line.empty() && line[0] == second ? std::string(1, second) + " " : first;
-    };
     Entries e;
-    text(e.txtGHADeg, MaxLength::GHADeg);
-    text(e.txtGHAMin, MaxLength::GHAMin);
-    text(e.txtDecDeg, MaxLength::DecDeg);
-    text(e.txtDecMin, MaxLength::DecMin);
-    list(e.cboDec, 'S', "N ");
-    text(e.txtHoDeg, MaxLength::HoDeg);
-    text(e.txtHoMin, MaxLength::HoMin);
-    text(e.txtLDeg, MaxLength::LDeg);
-    text(e.txtLMin, MaxLength::LMin);
-    list(e.cboL, 'S', "N ");
-    text(e.txtLoDeg, MaxLength::LoDeg);
-    text(e.txtLoMin, MaxLength::LoMin);
-    list(e.cboLo, 'E', "W ");
+    for (const EntryRule& entry : EntryTable()) {
+        const std::string_view line = next();
+        if (const ListRule* l = entry.list)
+            e.*entry.text = ListItem(!line.empty() && line[0] == l->second ? l->second : l->first);
+        else
+            e.*entry.text = line.substr(0, static_cast<std::size_t>(entry.field->maxLength));
+    }
     return e;
 }
 

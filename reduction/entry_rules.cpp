@@ -24,34 +24,75 @@ const std::vector<FieldRule>& FieldRuleTable()
     using MaxLength::HoDeg, MaxLength::HoMin, MaxLength::LDeg, MaxLength::LMin;
     using MaxLength::LoDeg, MaxLength::LoMin;
     using E = Entries;
-    // Field, its name and text, maximum length, tooltip, key filter, change
+    // Field, its name, column and text, maximum length, tooltip, key filter, change
     // rule and its limit, the partner field, and the leave limit (above, and
     // below where signed).
     static const std::vector<FieldRule> table = {
-        {"txtGHADeg", "GHA degrees", &E::txtGHADeg, GHADeg, "Range 0 to 719", KeyFilter::Digits,
-         ChangeRule::Range, 719, "txtGHAMin", 719},
-        {"txtGHAMin", "GHA minutes", &E::txtGHAMin, GHAMin, kMinutesTip, KeyFilter::Decimal,
-         ChangeRule::Range, kMinutes, "txtGHADeg", kMinutes},
-        {"txtDecDeg", "Declination degrees", &E::txtDecDeg, DecDeg, "Range 0 to 90",
+        {"txtGHADeg", "GHA degrees", "GHADeg", &E::txtGHADeg, GHADeg, "Range 0 to 719",
+         KeyFilter::Digits, ChangeRule::Range, 719, "txtGHAMin", 719},
+        {"txtGHAMin", "GHA minutes", "GHAMin", &E::txtGHAMin, GHAMin, kMinutesTip,
+         KeyFilter::Decimal, ChangeRule::Range, kMinutes, "txtGHADeg", kMinutes},
+        {"txtDecDeg", "Declination degrees", "DecDeg", &E::txtDecDeg, DecDeg, "Range 0 to 90",
          KeyFilter::Digits, ChangeRule::Locking, 90, "txtDecMin", 90},
-        {"txtDecMin", "Declination minutes", &E::txtDecMin, DecMin, kMinutesTip, KeyFilter::Decimal,
-         ChangeRule::Range, kMinutes, "txtDecDeg", kMinutes},
-        {"txtHoDeg", "Ho degrees", &E::txtHoDeg, HoDeg,
+        {"txtDecMin", "Declination minutes", "DecMin", &E::txtDecMin, DecMin, kMinutesTip,
+         KeyFilter::Decimal, ChangeRule::Range, kMinutes, "txtDecDeg", kMinutes},
+        {"txtHoDeg", "Ho degrees", "HoDeg", &E::txtHoDeg, HoDeg,
          "Range 0 to 88 for LoC, 0 to 75 for NASR, 0 to 85 for 229, 0 to 90 for others",
          KeyFilter::Digits, ChangeRule::HoDegrees, 88, "txtHoMin", 90},
-        {"txtHoMin", "Ho minutes", &E::txtHoMin, HoMin, "Range -59.9 to 59.9",
+        {"txtHoMin", "Ho minutes", "HoMin", &E::txtHoMin, HoMin, "Range -59.9 to 59.9",
          KeyFilter::SignedDecimal, ChangeRule::HoMinutes, kMinutes, "txtHoDeg", kMinutes,
          -kMinutes},
-        {"txtLDeg", "DR latitude degrees", &E::txtLDeg, LDeg, "Range 0 to 90", KeyFilter::Digits,
-         ChangeRule::Locking, 90, "txtLMin", 90},
-        {"txtLMin", "DR latitude minutes", &E::txtLMin, LMin, kMinutesTip, KeyFilter::Decimal,
-         ChangeRule::Range, kMinutes, "txtLDeg", kMinutes},
-        {"txtLoDeg", "DR longitude degrees", &E::txtLoDeg, LoDeg, "Range 0 to 180",
+        {"txtLDeg", "DR latitude degrees", "LDeg", &E::txtLDeg, LDeg, "Range 0 to 90",
+         KeyFilter::Digits, ChangeRule::Locking, 90, "txtLMin", 90},
+        {"txtLMin", "DR latitude minutes", "LMin", &E::txtLMin, LMin, kMinutesTip,
+         KeyFilter::Decimal, ChangeRule::Range, kMinutes, "txtLDeg", kMinutes},
+        {"txtLoDeg", "DR longitude degrees", "LoDeg", &E::txtLoDeg, LoDeg, "Range 0 to 180",
          KeyFilter::Digits, ChangeRule::Locking, 180, "txtLoMin", 180},
-        {"txtLoMin", "DR longitude minutes", &E::txtLoMin, LoMin, kMinutesTip, KeyFilter::Decimal,
-         ChangeRule::Range, kMinutes, "txtLoDeg", kMinutes},
+        {"txtLoMin", "DR longitude minutes", "LoMin", &E::txtLoMin, LoMin, kMinutesTip,
+         KeyFilter::Decimal, ChangeRule::Range, kMinutes, "txtLoDeg", kMinutes},
     };
     return table;
+}
+
+const std::vector<ListRule>& ListRuleTable()
+{
+    static const std::vector<ListRule> table = {
+        {"cboDec", "Declination name", "DecName", &Entries::cboDec, 'N', 'S'},
+        {"cboL", "DR latitude name", "LName", &Entries::cboL, 'N', 'S'},
+        {"cboLo", "DR longitude name", "LoName", &Entries::cboLo, 'W', 'E'},
+    };
+    return table;
+}
+
+const std::array<EntryRule, kEntryCount>& EntryTable()
+{
+    const std::vector<FieldRule>& f = FieldRuleTable();
+    const std::vector<ListRule>& l = ListRuleTable();
+    const auto field = [](const FieldRule& r) { return EntryRule{r.column, r.text, &r, nullptr}; };
+    const auto list = [](const ListRule& r) { return EntryRule{r.column, r.item, nullptr, &r}; };
+    // Each list follows the minutes of the angle it names.
+    static const std::array<EntryRule, kEntryCount> table = {
+        field(f[0]), field(f[1]), field(f[2]), field(f[3]), list(l[0]),  field(f[4]), field(f[5]),
+        field(f[6]), field(f[7]), list(l[1]),  field(f[8]), field(f[9]), list(l[2])};
+    return table;
+}
+
+std::string ListItem(char letter)
+{
+    return {letter, ' '};
+}
+
+Entries EntriesOf(const std::array<std::string_view, kEntryCount>& texts)
+{
+    Entries e;
+    for (std::size_t k = 0; k < kEntryCount; ++k) {
+        const EntryRule& entry = EntryTable()[k];
+        if (entry.list)
+            e.*entry.text = ListItem(texts[k].empty() ? ' ' : texts[k][0]);
+        else
+            e.*entry.text = std::string(texts[k]);
+    }
+    return e;
 }
 
 const FieldRule& RuleOf(std::string Entries::*text)

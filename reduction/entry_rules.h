@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What each of the ten entry fields may hold: its length, the key filter
-// that accepts or drops each typed character, the range its change rule
-// flags and the limit its leave rule holds the focus at. One table row per
-// field. The window runs these rules on its fields' events; the
+// The thirteen entries of a sight: the ten fields and the three lists, in
+// tab order, which is also the order of the command's arguments and of a
+// batch file's header. What each of the ten entry fields may hold: its
+// length, the key filter that accepts or drops each typed character, the
+// range its change rule flags and the limit its leave rule holds the focus
+// at. One table row per field, and per list. The window runs these rules on its fields' events; the
 // command-line tool asks of a whole text whether the window's field could
 // ever hold it, with the same filters and limits.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -31,8 +35,9 @@ enum class ChangeRule {
 };
 
 struct FieldRule {
-    const char* field;  // the control: "txtGHADeg"
-    const char* name;   // as the navigator knows it, and a screen reader says it
+    const char* field;   // the control: "txtGHADeg"
+    const char* name;    // as the navigator knows it, and a screen reader says it
+    const char* column;  // among the command's arguments and in a header: "GHADeg"
     std::string Entries::*text;
     int maxLength;
     const char* tooltip;
@@ -47,6 +52,41 @@ struct FieldRule {
 
 // The table, in tab order.
 const std::vector<FieldRule>& FieldRuleTable();
+
+struct ListRule {
+    const char* list;    // the control: "cboDec"
+    const char* name;    // as the navigator knows it: "Declination name"
+    const char* column;  // among the command's arguments and in a header: "DecName"
+    std::string Entries::*item;
+    // The letters of its two items ("N " and "S "); the first is chosen
+    // when the window opens.
+    char first, second;
+};
+
+// The three lists, in tab order.
+const std::vector<ListRule>& ListRuleTable();
+
+// One of the thirteen entries: a field (its rule) or a list (its rule).
+struct EntryRule {
+    const char* column;
+    std::string Entries::*text;
+    const FieldRule* field;  // null for a list
+    const ListRule* list;    // null for a field
+};
+
+inline constexpr std::size_t kEntryCount = 13;
+
+// The thirteen in tab order: GHADeg GHAMin DecDeg DecMin DecName HoDeg HoMin
+// LDeg LMin LName LoDeg LoMin LoName.
+const std::array<EntryRule, kEntryCount>& EntryTable();
+
+// The item of a list as it holds it: the letter and a blank, "S ".
+std::string ListItem(char letter);
+
+// The entries from the thirteen texts in tab order, each list's as the
+// letter of its item ("N"), taken as they stand.
+Entries EntriesOf(const std::array<std::string_view, kEntryCount>& texts);
+
 const FieldRule& RuleOf(std::string Entries::*text);
 const FieldRule& PartnerOf(const FieldRule& rule);
 

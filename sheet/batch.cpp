@@ -35,8 +35,8 @@ bool SameName(std::string_view a, std::string_view b)
 
 std::optional<std::size_t> FieldNamed(std::string_view name)
 {
-    for (std::size_t f = 0; f < kFieldCount; ++f)
-        if (SameName(name, kFieldNames[f])) return f;
+    for (std::size_t f = 0; f < kEntryCount; ++f)
+        if (SameName(name, EntryTable()[f].column)) return f;
     return std::nullopt;
 }
 
@@ -81,7 +81,7 @@ bool Utf16(std::string_view firstLine)
 // What a column of the file holds.
 struct Column {
     enum Kind { Other, Entry, Student, Name } kind = Other;
-    std::size_t index = 0;  // of the entry in kFieldNames, or the student's figure
+    std::size_t index = 0;  // of the entry in EntryTable, or the student's figure
 };
 
 std::optional<Figure> FigureNamed(std::string_view name)
@@ -101,7 +101,7 @@ public:
     Batch(const BatchOptions& options, Output& out, Output& err)
         : options_(options), out_(out), err_(err)
     {
-        for (std::size_t f = 0; f < kFieldCount; ++f) columns_.push_back({Column::Entry, f});
+        for (std::size_t f = 0; f < kEntryCount; ++f) columns_.push_back({Column::Entry, f});
     }
 
     // False ends the run.
@@ -146,7 +146,7 @@ public:
                                             " fields, found " + std::to_string(fields_.size()));
             return Going();
         }
-        std::array<std::string_view, kFieldCount> texts;
+        std::array<std::string_view, kEntryCount> texts;
         given_ = {};
         for (std::size_t column = 0; column < columns_.size(); ++column) {
             const Column& c = columns_[column];
@@ -175,16 +175,16 @@ public:
         Record r;
         Initialize(r);
         // The summary needs the record alone: no worksheet is printed for it.
-        const std::optional<std::string> message = options_.output == BatchOutput::Summary
-                                                       ? ReduceSight(r, entries_, surface_)
-                                                       : WorkSight(r, entries_, surface_);
+        const SightResult result = options_.output == BatchOutput::Summary
+                                       ? ReduceSight(r, entries_, surface_)
+                                       : WorkSight(r, entries_, surface_);
         ++counts_.sights;
-        ++(message ? stopped_ : reduced_);
-        if (!message) MarkStudent(r);
+        ++(result.Stopped() ? stopped_ : reduced_);
+        if (!result.Stopped()) MarkStudent(r);
         if (options_.output == BatchOutput::Summary)
-            Summarize(number, r, message);
+            Summarize(number, result);
         else
-            PrintSight(number, r, message);
+            PrintSight(number, r, result.message);
         return Going();
     }
 
@@ -271,11 +271,12 @@ private:
     {
         while (!fields_.empty() && fields_.back().empty()) fields_.pop_back();
         std::vector<Column> columns(fields_.size());
-        std::array<bool, kFieldCount> named{};
+        std::array<bool, kEntryCount> named{};
         for (std::size_t column = 0; column < fields_.size(); ++column) {
             const std::string_view name = fields_[column];
             if (const std::optional<std::size_t> f = FieldNamed(name)) {
-                if (named[*f]) return "the header names " + std::string(kFieldNames[*f]) + " twice";
+                if (named[*f])
+                    return "the header names " + std::string(EntryTable()[*f].column) + " twice";
                 named[*f] = true;
                 columns[column] = {Column::Entry, *f};
             } else if (const std::optional<Figure> figure = FigureNamed(name)) {
@@ -291,8 +292,9 @@ private:
             }
         }
         std::string missing;
-        for (std::size_t f = 0; f < kFieldCount; ++f)
-            if (!named[f]) missing += (missing.empty() ? "" : ", ") + std::string(kFieldNames[f]);
+        for (std::size_t f = 0; f < kEntryCount; ++f)
+            if (!named[f])
+                missing += (missing.empty() ? "" : ", ") + std::string(EntryTable()[f].column);
         if (!missing.empty()) return "the header does not name " + missing;
         columns_ = std::move(columns);
         return std::nullopt;
@@ -394,7 +396,7 @@ private:
         out_.Write(text);
     }
 
-    void Summarize(long number, const Record& r, const std::optional<std::string>& message)
+    void Summarize(long number, const SightResult& result)
     {
         SummaryHeader();
         std::string& row = text_;
@@ -405,14 +407,14 @@ private:
             row += ',';
             AppendCsvField(row, name_);
         }
-        if (message) {
+        if (result.Stopped()) {
             row += ",,,,,";
-            AppendCsvField(row, *message);
+            AppendCsvField(row, *result.message);
         } else {
-            const Summary s = SummaryOf(r);
-            for (const std::string* cell : {&s.hc, &s.zn, &s.intercept, &s.direction}) {
+            const SightFigures& s = result.figures;
+            for (const std::string& cell : {s.Hc(), s.Zn(), s.Intercept(), s.Direction()}) {
                 row += ',';
-                AppendCsvField(row, *cell);
+                AppendCsvField(row, cell);
             }
             row += ',';
         }
@@ -421,7 +423,7 @@ private:
             if (!studentColumn_[i]) continue;
             row += ',';
             AppendCsvField(row, givenText_[i]);
-            const bool marked = given_[i] && !message;
+            const bool marked = given_[i] && !result.Stopped();
             if (f != Figure::Direction) {
                 row += ',';
                 if (marked) row += DifferenceCell(f, marks_[i].difference);

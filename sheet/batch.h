@@ -30,7 +30,7 @@ struct BatchCounts {
     long headerLine = 0;  // the line of the header that ordered the fields, 0 for none
 };
 
-// One sight a line: the thirteen fields in the order of kFieldNames, or in
+// One sight a line: the thirteen fields in the order of EntryTable, or in
 // the order an optional header line names them. A header may name a
 // student's own figures (Hc, Zn, Intercept, Direction) and name (Name or
 // Student), which are marked against the method's; other columns are passed

@@ -162,12 +162,12 @@ int OneSight(Streams& s, const Options& o)
 {
     if (o.summary) return Usage(s, "--summary goes with --batch");
     if (o.totals) return Usage(s, "--totals goes with --batch and --summary");
-    const std::size_t count = tohlu::sheet::kFieldCount;
+    const std::size_t count = tohlu::kEntryCount;
     if (o.operands.empty()) return Usage(s);
     if (o.operands.size() != count)
         return Usage(s, "expected " + std::to_string(count) + " field texts, got " +
                             std::to_string(o.operands.size()));
-    std::array<std::string_view, tohlu::sheet::kFieldCount> texts;
+    std::array<std::string_view, tohlu::kEntryCount> texts;
     std::copy(o.operands.begin(), o.operands.end(), texts.begin());
     tohlu::Entries e;
     const tohlu::sheet::FieldCheck check = tohlu::sheet::FillEntries(texts, e);
@@ -182,8 +182,8 @@ int OneSight(Streams& s, const Options& o)
     tohlu::TextSurface surface;
     std::string text;
     // A stopped reduction is an answer, not a failure of the tool: exit 0.
-    if (const auto message = tohlu::WorkSight(r, e, surface))
-        text = "message: " + *message + "\n";
+    if (const tohlu::SightResult result = tohlu::WorkSight(r, e, surface); result.Stopped())
+        text = "message: " + *result.message + "\n";
     else
         text = surface.Text();
     if (o.record) tohlu::sheet::AppendRecord(r, text);

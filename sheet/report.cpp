@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <type_traits>
 
-#include "worksheet/display211.h"
-
 namespace tohlu::sheet {
 
 void AppendRecord(const Record& r, std::string& text)
@@ -19,13 +17,6 @@ void AppendRecord(const Record& r, std::string& text)
             std::snprintf(line, sizeof line, "%s %d\n", name, static_cast<int>(field));
         text += line;
     });
-}
-
-Summary SummaryOf(const Record& r)
-{
-    const char direction = Direction(r);
-    return {HcText(r), ZnText(r), InterceptText(r),
-            direction ? std::string(1, direction) : std::string()};
 }
 
 }  // namespace tohlu::sheet

@@ -2,33 +2,14 @@
 #include "sheet/sight_fields.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "reduction/entry_rules.h"
 #include "reduction/field_value.h"
 
 namespace tohlu::sheet {
 
-const std::array<std::string_view, kFieldCount> kFieldNames = {
-    "GHADeg", "GHAMin", "DecDeg", "DecMin", "DecName", "HoDeg", "HoMin",
-    "LDeg",   "LMin",   "LName",  "LoDeg",  "LoMin",   "LoName"};
-
 namespace {
-
-// Where each field of the rule table, in its order, stands among the
-// thirteen texts.
-constexpr std::size_t kTextIndex[] = {0, 1, 2, 3, 5, 6, 7, 8, 10, 11};
-
-struct ListName {
-    std::size_t index;
-    std::string Entries::*item;
-    char first, second;
-};
-
-constexpr ListName kLists[] = {
-    {4, &Entries::cboDec, 'N', 'S'},
-    {9, &Entries::cboL, 'N', 'S'},
-    {12, &Entries::cboLo, 'W', 'E'},
-};
 
 // A limit as the tooltips write it: 719, 59.9, -59.9.
 std::string Limit(double limit)
@@ -75,20 +56,34 @@ std::string Quoted(std::string_view text)
     return quoted;
 }
 
-FieldCheck FillEntries(const std::array<std::string_view, kFieldCount>& texts, Entries& e)
+FieldCheck FillEntries(const std::array<std::string_view, kEntryCount>& texts, Entries& e)
 {
     const std::vector<FieldRule>& table = FieldRuleTable();
-    static const std::array<std::size_t, std::size(kTextIndex)> partners = [&table] {
-        std::array<std::size_t, std::size(kTextIndex)> at{};
+    constexpr std::size_t kFields = 10;
+    static const std::array<std::size_t, kFields> partners = [&table] {
+        std::array<std::size_t, kFields> at{};
         for (std::size_t i = 0; i < at.size(); ++i)
             at[i] = static_cast<std::size_t>(&PartnerOf(table[i]) - table.data());
         return at;
     }();
+    // Where each field and each list stands among the thirteen texts.
+    static const auto [fieldAt, listAt] = [&table] {
+        std::array<std::size_t, kFields> fields{};
+        std::array<std::size_t, 3> lists{};
+        for (std::size_t k = 0; k < kEntryCount; ++k) {
+            const EntryRule& entry = EntryTable()[k];
+            if (entry.field)
+                fields[static_cast<std::size_t>(entry.field - table.data())] = k;
+            else
+                lists[static_cast<std::size_t>(entry.list - ListRuleTable().data())] = k;
+        }
+        return std::pair(fields, lists);
+    }();
     FieldCheck check;
-    std::array<double, std::size(kTextIndex)> values{};
-    for (std::size_t i = 0; i < values.size(); ++i) {
+    std::array<double, kFields> values{};
+    for (std::size_t i = 0; i < kFields; ++i) {
         const FieldRule& rule = table[i];
-        const std::string_view text = texts[kTextIndex[i]];
+        const std::string_view text = texts[fieldAt[i]];
         if (const TextFault fault = FaultOfText(rule, text); fault != TextFault::None) {
             check.refusal =
                 std::string(rule.name) + ' ' + Quoted(text) + ": " + DescribeFault(rule, fault);
@@ -103,11 +98,11 @@ FieldCheck FillEntries(const std::array<std::string_view, kFieldCount>& texts, E
         }
         (e.*rule.text).assign(text);
     }
-    for (const ListName& l : kLists) {
-        const std::string_view letter = texts[l.index];
+    for (std::size_t j = 0; j < listAt.size(); ++j) {
+        const ListRule& l = ListRuleTable()[j];
+        const std::string_view letter = texts[listAt[j]];
         if (letter.size() != 1 || (letter[0] != l.first && letter[0] != l.second)) {
-            check.refusal =
-                std::string(kFieldNames[l.index]) + " must be " + l.first + " or " + l.second;
+            check.refusal = std::string(l.column) + " must be " + l.first + " or " + l.second;
             return check;
         }
         std::string& item = e.*l.item;

@@ -11,13 +11,9 @@
 #include <vector>
 
 #include "reduction/entries.h"
+#include "reduction/entry_rules.h"
 
 namespace tohlu::sheet {
-
-inline constexpr std::size_t kFieldCount = 13;
-
-// GHADeg GHAMin DecDeg DecMin DecName HoDeg HoMin LDeg LMin LName LoDeg LoMin LoName
-extern const std::array<std::string_view, kFieldCount> kFieldNames;
 
 struct FieldCheck {
     // Why the window's fields could never hold these texts; none when the
@@ -34,7 +30,7 @@ struct FieldCheck {
 // and Ho degrees empty or zero under negative Ho minutes, as the window
 // leaves them), and the three names as one letter each (N or S, N or S, W
 // or E).
-FieldCheck FillEntries(const std::array<std::string_view, kFieldCount>& texts, Entries& e);
+FieldCheck FillEntries(const std::array<std::string_view, kEntryCount>& texts, Entries& e);
 
 // The text in double quotes, with what cannot be seen or is not UTF-8
 // written as an escape: "4l.7", "\u{FEFF}75", "4\xFF".

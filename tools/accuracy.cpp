@@ -56,8 +56,9 @@ int main(int argc, char** argv)
         const tohlu::sample::Sight s = sampler.Next();
         tohlu::Record r;
         tohlu::Initialize(r);
-        if (const auto message = tohlu::WorkSight(r, s.entries, surface)) {
-            ++stopped[*message];
+        if (const tohlu::SightResult result = tohlu::WorkSight(r, s.entries, surface);
+            result.Stopped()) {
+            ++stopped[*result.message];
             continue;
         }
         double lha = std::fmod(s.gha - s.longitude, 360.0);

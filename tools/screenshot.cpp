@@ -11,6 +11,8 @@
 
 #include "application.h"
 #include "form8.h"
+#include "reduction/entry_rules.h"
+#include "tools/sight_sample.h"
 
 int main(int argc, char** argv)
 {
@@ -23,12 +25,11 @@ int main(int argc, char** argv)
 
     Form8 window;
     window.show();
-    const std::pair<const char*, const char*> sight[] = {
-        {"txtGHADeg", "350"}, {"txtGHAMin", "41.7"}, {"txtDecDeg", "3"}, {"txtDecMin", "29.8"},
-        {"txtHoDeg", "18"},   {"txtHoMin", "25.3"},  {"txtLDeg", "8"},   {"txtLMin", "15"},
-        {"txtLoDeg", "62"},   {"txtLoMin", "30"}};
-    for (const auto& [name, text] : sight)
-        window.findChild<QLineEdit*>(QString::fromLatin1(name))->setText(QString::fromLatin1(text));
+    // Its names are the lists' first items, as the window opens.
+    const tohlu::Entries sight = tohlu::sample::FirstWorkedSight();
+    for (const tohlu::FieldRule& rule : tohlu::FieldRuleTable())
+        window.findChild<QLineEdit*>(QString::fromLatin1(rule.field))
+            ->setText(QString::fromStdString(sight.*rule.text));
     window.findChild<QPushButton*>(QStringLiteral("cmd211"))->click();
 
     const QString out = QString::fromLocal8Bit(argv[1]);

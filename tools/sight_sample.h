@@ -11,6 +11,7 @@
 #include <string>
 
 #include "reduction/entries.h"
+#include "reduction/entry_rules.h"
 
 namespace tohlu::sample {
 
@@ -34,6 +35,14 @@ inline Direct DirectSight(double latitude, double declination, double lha)
     double zn = std::atan2(y, x) / kRadian;
     if (zn < 0) zn += 360;
     return {hc, zn};
+}
+
+// The first worked sight of the README: GHA 350°41.7', Dec 3°29.8' N,
+// Ho 18°25.3', DR 8°15' N 62°30' W.
+inline Entries FirstWorkedSight()
+{
+    return EntriesOf(
+        {"350", "41.7", "3", "29.8", "N", "18", "25.3", "8", "15", "N", "62", "30", "W"});
 }
 
 // One sight as a navigator enters it, with the exact values it stands for.
@@ -78,9 +87,9 @@ public:
             Tenths(lo, e.txtLoDeg, e.txtLoMin);
             e.txtLDeg = std::to_string(lat / 60);
             e.txtLMin = std::to_string(lat % 60);
-            e.cboDec = decSouth ? "S " : "N ";
-            e.cboL = latSouth ? "S " : "N ";
-            e.cboLo = east ? "E " : "W ";
+            e.cboDec = ListItem(decSouth ? 'S' : 'N');
+            e.cboL = ListItem(latSouth ? 'S' : 'N');
+            e.cboLo = ListItem(east ? 'E' : 'W');
             return s;
         }
     }

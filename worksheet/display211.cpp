@@ -48,7 +48,7 @@ std::size_t AngleTo(char* const start, const DecimalForm& degrees, double minute
 // column reached by a tab, its numbers formatted in place.
 class Sheet {
 public:
-    Sheet(PrintSurface& surface, Record& r) : s_(surface), r_(r) {}
+    explicit Sheet(PrintSurface& surface) : s_(surface) {}
 
     // Tab to the column, then the text.
     Sheet& At(int column, Literal text)
@@ -86,7 +86,7 @@ public:
         // A whole value is printed without the point and tenth that a value
         // with a tenth shows: two more columns keep the units digits aligned.
         if (whole) n += 2;
-        r_.NumLen = static_cast<int16_t>(n);
+        numLen_ = static_cast<int16_t>(n);
         s_.Tab(edge - n);
         return whole ? Put(form, "0") : Put(form, "0.0");
     }
@@ -114,6 +114,9 @@ public:
 
     void EndLine() { s_.EndLine(); }
 
+    // The printed length of the last table value placed.
+    int16_t NumLen() const { return numLen_; }
+
 private:
     Sheet& Put(const DecimalForm& form, std::string_view picture)
     {
@@ -123,7 +126,7 @@ private:
     }
 
     PrintSurface& s_;
-    Record& r_;
+    int16_t numLen_ = 0;
 };
 
 }  // namespace
@@ -131,7 +134,7 @@ private:
 // The fifteen lines of the sheet, item by item, as the navigator lays them out
 // on paper: five value columns (edges 28, 45, 62, 74, 87) and three degree
 // columns (10, 43, 52). The arrows are 13, 17, 17 and 46 dashes long.
-void Display211(Record& r, const Entries& e, PrintSurface& surface)
+int16_t Display211(const Record& r, const Entries& e, PrintSurface& surface)
 {
     const bool west = r.LHA <= 180;
     const Literal side = west ? Literal("W") : Literal("E");
@@ -152,7 +155,7 @@ void Display211(Record& r, const Entries& e, PrintSurface& surface)
     surface.Clear();
     surface.SetCurrentY(2260);
 
-    Sheet s(surface, r);
+    Sheet s(surface);
     // clang-format off
     s.At(27, "INTERCEPT and AZIMUTH by TOHLU METHOD").EndLine();
     s.At(1, "Enter L & D south as (-)            p=90-D         Hc=90-z                "
@@ -185,27 +188,48 @@ void Display211(Record& r, const Entries& e, PrintSurface& surface)
         .Next(west ? Literal(" W") : Literal(" E")).Next(" <------- A=").Edge(87, r.AZ)
         .EndLine();
     // clang-format on
+    return s.NumLen();
+}
+
+std::string HcText(double hcDeg, double hcMin)
+{
+    char text[kMostAngle];
+    return std::string(text, AngleTo(text, DecimalForm(hcDeg), hcMin, false));
+}
+
+std::string ZnText(double zn)
+{
+    return DecimalForm(zn).Format(kZnPicture);
+}
+
+std::string InterceptText(double intercept)
+{
+    return DecimalForm(intercept).Format("0");
+}
+
+char Direction(double ho, double hc)
+{
+    return ho > hc ? 'T' : hc > ho ? 'A' : '\0';
 }
 
 std::string HcText(const Record& r)
 {
-    char text[kMostAngle];
-    return std::string(text, AngleTo(text, DecimalForm(r.HcDeg), r.HcMin, false));
+    return HcText(r.HcDeg, r.HcMin);
 }
 
 std::string ZnText(const Record& r)
 {
-    return DecimalForm(r.ZN).Format(kZnPicture);
+    return ZnText(r.ZN);
 }
 
 std::string InterceptText(const Record& r)
 {
-    return DecimalForm(r.Intercept).Format("0");
+    return InterceptText(r.Intercept);
 }
 
 char Direction(const Record& r)
 {
-    return r.Ho > r.Hc ? 'T' : r.Hc > r.Ho ? 'A' : '\0';
+    return Direction(r.Ho, r.Hc);
 }
 
 }  // namespace tohlu

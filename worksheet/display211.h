@@ -2,6 +2,7 @@
 // The fifteen-line worksheet of a reduced sight.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "reduction/entries.h"
@@ -12,8 +13,9 @@ namespace tohlu {
 
 // Prints the worksheet from the record (and from the declination and
 // latitude entries) on the surface in Courier New, from 2260 twips down.
-// Writes NumLen and nothing else of the record.
-void Display211(Record& r, const Entries& e, PrintSurface& surface);
+// Returns the printed length of the last table value it placed (the
+// record's NumLen).
+int16_t Display211(const Record& r, const Entries& e, PrintSurface& surface);
 
 // The results at the foot of the worksheet, as it prints them: Hc as
 // "18°30'", Zn as "089.1", the intercept in whole miles ("5"), and the
@@ -23,5 +25,12 @@ std::string HcText(const Record& r);
 std::string ZnText(const Record& r);
 std::string InterceptText(const Record& r);
 char Direction(const Record& r);
+
+// The same from the record's numbers: HcDeg and HcMin, ZN, Intercept, and
+// Ho and Hc.
+std::string HcText(double hcDeg, double hcMin);
+std::string ZnText(double zn);
+std::string InterceptText(double intercept);
+char Direction(double ho, double hc);
 
 }  // namespace tohlu

@@ -7,17 +7,48 @@
 
 namespace tohlu {
 
-std::optional<std::string> ReduceSight(Record& r, const Entries& e, PrintSurface& surface)
+SightFigures::SightFigures(const Record& r)
+    : hcDeg_(r.HcDeg), hcMin_(r.HcMin), zn_(r.ZN), intercept_(r.Intercept), ho_(r.Ho), hc_(r.Hc)
 {
-    DecimalDegrees(r, e);
-    return HO211(r, e, surface);
 }
 
-std::optional<std::string> WorkSight(Record& r, const Entries& e, PrintSurface& surface)
+std::string SightFigures::Hc() const
 {
-    std::optional<std::string> message = ReduceSight(r, e, surface);
-    if (r.Abort != -1) Display211(r, e, surface);
-    return message;
+    return HcText(hcDeg_, hcMin_);
+}
+
+std::string SightFigures::Zn() const
+{
+    return ZnText(zn_);
+}
+
+std::string SightFigures::Intercept() const
+{
+    return InterceptText(intercept_);
+}
+
+std::string SightFigures::Direction() const
+{
+    const char direction = tohlu::Direction(ho_, hc_);
+    return direction ? std::string(1, direction) : std::string();
+}
+
+SightResult ReduceSight(Record& r, const Entries& e, PrintSurface& surface)
+{
+    DecimalDegrees(r, e);
+    SightResult result;
+    result.message = HO211(r, e, surface);
+    if (result.Stopped()) return result;
+    result.figures = SightFigures(r);
+    return result;
+}
+
+SightResult WorkSight(Record& r, const Entries& e, PrintSurface& surface)
+{
+    SightResult result = ReduceSight(r, e, surface);
+    // The record keeps the length the sheet measured last, as it always has.
+    if (!result.Stopped()) r.NumLen = Display211(r, e, surface);
+    return result;
 }
 
 }  // namespace tohlu

@@ -11,15 +11,41 @@
 
 namespace tohlu {
 
+// The results at the foot of a reduced sight's worksheet: the record's
+// numbers, kept as they are and written as the worksheet prints them only
+// when asked (a printed worksheet needs no second copy).
+class SightFigures {
+public:
+    SightFigures() = default;
+    explicit SightFigures(const Record& r);
+
+    std::string Hc() const;         // "18°30'"
+    std::string Zn() const;         // "089.1"
+    std::string Intercept() const;  // whole miles, "5"
+    std::string Direction() const;  // "T", "A", or empty when Ho equals Hc
+
+private:
+    double hcDeg_ = 0, hcMin_ = 0, zn_ = 0, intercept_ = 0, ho_ = 0, hc_ = 0;
+};
+
+// How the road of a sight ended: stopped by the method with its message, or
+// reduced with the figures of its worksheet.
+struct SightResult {
+    std::optional<std::string> message;  // of a stopped reduction; none when reduced
+    SightFigures figures;                // of a reduced sight; zero when stopped
+
+    bool Stopped() const { return message.has_value(); }
+};
+
 // Reads the entries into the record, reduces the sight and, unless the
-// reduction stopped (Abort -1), prints the worksheet on the surface. Returns
-// the message of a stopped reduction, which the caller shows. The record is
-// used as it stands: a sight that must not depend on the one before starts
-// from a record made by Initialize.
-std::optional<std::string> WorkSight(Record& r, const Entries& e, PrintSurface& surface);
+// reduction stopped, prints the worksheet on the surface. A stopped
+// reduction's message is the caller's to show. The record is used as it
+// stands: a sight that must not depend on the one before starts from a
+// record made by Initialize.
+SightResult WorkSight(Record& r, const Entries& e, PrintSurface& surface);
 
 // The same road without the printing: the record as WorkSight leaves it but
 // for NumLen, and the surface cleared.
-std::optional<std::string> ReduceSight(Record& r, const Entries& e, PrintSurface& surface);
+SightResult ReduceSight(Record& r, const Entries& e, PrintSurface& surface);
 
 }  // namespace tohlu

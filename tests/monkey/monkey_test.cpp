@@ -1113,8 +1113,8 @@ void MonkeyTest::Run(const QString& command)
         tohlu::Record r;
         tohlu::Initialize(r);
         tohlu::TextSurface sheet;
-        if (const auto message = tohlu::WorkSight(r, e, sheet)) {
-            messages_ << QString::fromStdString(*message);
+        if (const tohlu::SightResult result = tohlu::WorkSight(r, e, sheet); result.Stopped()) {
+            messages_ << QString::fromStdString(*result.message);
             ++reached_.stopped;
         } else {
             ++reached_.worksheets;

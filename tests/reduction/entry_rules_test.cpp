@@ -3,6 +3,8 @@
 // length: what the command-line tool takes as a field text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <set>
 #include <string>
 #include <string_view>
@@ -133,6 +135,35 @@ TEST(FaultOfText, TakesExactlyWhatTheKeysCanType)
         }
         EXPECT_EQ(taken, typeable.size()) << rule.field;
     }
+}
+
+// Every text of the entries stands once among the thirteen, each list
+// opens on its first item, and the texts come back as they went in.
+TEST(EntryTable, HoldsEachEntryOnceAndReadsItsTexts)
+{
+    std::vector<std::string Entries::*> seen;
+    const Entries opened;
+    std::array<std::string_view, tohlu::kEntryCount> texts;
+    std::vector<std::string> written;
+    for (std::size_t k = 0; k < tohlu::kEntryCount; ++k) {
+        const tohlu::EntryRule& entry = tohlu::EntryTable()[k];
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), entry.text), 0) << entry.column;
+        seen.push_back(entry.text);
+        ASSERT_NE(entry.field == nullptr, entry.list == nullptr) << entry.column;
+        if (entry.list) {
+            EXPECT_EQ(opened.*entry.text, tohlu::ListItem(entry.list->first));
+        }
+        written.push_back(entry.list ? std::string(1, entry.list->second) : std::to_string(k));
+    }
+    for (std::size_t k = 0; k < tohlu::kEntryCount; ++k) texts[k] = written[k];
+    const Entries e = tohlu::EntriesOf(texts);
+    for (std::size_t k = 0; k < tohlu::kEntryCount; ++k) {
+        const tohlu::EntryRule& entry = tohlu::EntryTable()[k];
+        EXPECT_EQ(e.*entry.text, entry.list ? tohlu::ListItem(written[k][0]) : written[k])
+            << entry.column;
+    }
+    EXPECT_EQ(e.cboLo, "E ");
+    EXPECT_EQ(e.txtHoMin, "6");
 }
 
 }  // namespace

@@ -9,27 +9,27 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "reduction/conversion.h"
+#include "reduction/entry_rules.h"
 #include "reduction/ho211.h"
 #include "surface/text_surface.h"
+#include "tools/sight_sample.h"
 
 namespace tohlu {
 namespace {
 
-// The entries in the order the navigator reads them off his sheet.
-Entries Sight(std::string ghaDeg, std::string ghaMin, std::string decDeg, std::string decMin,
-              std::string decName, std::string hoDeg, std::string hoMin, std::string lDeg,
-              std::string lMin, std::string lName, std::string loDeg, std::string loMin,
-              std::string loName)
+// The thirteen entries in the order the navigator reads them off his sheet.
+template <typename... Texts>
+Entries Sight(const Texts&... texts)
 {
-    return Entries{ghaDeg, ghaMin, decDeg, decMin,        hoDeg,       hoMin,       lDeg,
-                   lMin,   loDeg,  loMin,  decName + " ", lName + " ", loName + " "};
+    static_assert(sizeof...(texts) == kEntryCount);
+    return EntriesOf({std::string_view(texts)...});
 }
 
-const Entries kExample1 =
-    Sight("350", "41.7", "3", "29.8", "N", "18", "25.3", "8", "15", "N", "62", "30", "W");
+const Entries kExample1 = sample::FirstWorkedSight();
 const Entries kExample2 =
     Sight("75", "19.4", "5", "11.7", "N", "50", "44.2", "13", "11", "S", "40", "18", "W");
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-using Texts = std::array<std::string_view, tohlu::sheet::kFieldCount>;
+using Texts = std::array<std::string_view, tohlu::kEntryCount>;
 
 const Texts kExample1 = {"350", "41.7", "3", "29.8", "N",  "18", "25.3",
                          "8",   "15",   "N", "62",   "30", "W"};
@@ -32,7 +32,7 @@ TEST(FillEntries, RangesAsTheWindowKeepsThem)
     const struct {
         std::size_t field;
         std::string_view text;
-        std::size_t otherField;  // a second text changed, or kFieldCount
+        std::size_t otherField;  // a second text changed, or kEntryCount
         std::string_view otherText;
         std::optional<std::string> refusal;
         std::string warning;  // the one warning, or empty

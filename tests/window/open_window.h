@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "form8.h"
+#include "reduction/entry_rules.h"
+#include "tools/sight_sample.h"
 #include "window_services.h"
 
 // Opens a new window that speaks through services; false when it never
@@ -22,13 +24,12 @@ inline bool OpenWindow(Form8*& form, WindowServices& services)
     return QTest::qWaitForWindowActive(form);
 }
 
-// GHA 350°41.7', Dec 3°29.8' N, Ho 18°25.3', DR 8°15' N 62°30' W.
+// The first worked sight, typed into the window's fields.
 inline void SetFirstSight(Form8& form)
 {
-    const std::pair<const char*, const char*> sight[] = {
-        {"txtGHADeg", "350"}, {"txtGHAMin", "41.7"}, {"txtDecDeg", "3"}, {"txtDecMin", "29.8"},
-        {"txtHoDeg", "18"},   {"txtHoMin", "25.3"},  {"txtLDeg", "8"},   {"txtLMin", "15"},
-        {"txtLoDeg", "62"},   {"txtLoMin", "30"}};
-    for (const auto& [name, text] : sight)
-        form.findChild<QLineEdit*>(QString::fromLatin1(name))->setText(QString::fromLatin1(text));
+    // Its names are the lists' first items, as the window opens.
+    const tohlu::Entries sight = tohlu::sample::FirstWorkedSight();
+    for (const tohlu::FieldRule& rule : tohlu::FieldRuleTable())
+        form.findChild<QLineEdit*>(QString::fromLatin1(rule.field))
+            ->setText(QString::fromStdString(sight.*rule.text));
 }

@@ -98,7 +98,7 @@ const std::vector<std::string> kExample1 = {
     "                                  Zn 089.1° <------ Z N 89°03' E <------- A=  30827",
 };
 
-std::vector<std::string> Print(Record& r, const Entries& e)
+std::vector<std::string> Print(const Record& r, const Entries& e)
 {
     TextSurface s;
     Display211(r, e, s);
@@ -143,6 +143,11 @@ Foot FootOf(const Record& r)
     const char direction = Direction(r);
     return {HcText(r), ZnText(r), InterceptText(r),
             direction ? std::string(1, direction) : std::string()};
+}
+
+Foot FootOf(const SightFigures& f)
+{
+    return {f.Hc(), f.Zn(), f.Intercept(), f.Direction()};
 }
 
 struct SheetCase {
@@ -334,23 +339,18 @@ TEST(Display211, StartsAFreshSheetInCourierNewAt2260Twips)
     EXPECT_EQ(s.Column(), 1);
 }
 
-// The sheet only reads the record, but for the length it measures last (AZ's).
-TEST(Display211, WritesNumLenAndNothingElse)
+// The sheet gives back the length it measures last (AZ's); the road of the
+// sight keeps it in the record, whatever it held before.
+TEST(Display211, GivesTheLastLengthForTheRecord)
 {
-    Record r = Example1();
-    r.NumLen = -7;
-    const Record before = r;
-    Print(r, Example1Entries());
-    EXPECT_EQ(r.NumLen, 8);
+    TextSurface s;
+    EXPECT_EQ(Display211(Example1(), Example1Entries(), s), 8);
 
-    std::vector<std::string> changed;
-    Record old = before;
-    std::map<std::string, double> was;
-    VisitFields(old, [&](const char* name, auto& field) { was[name] = field; });
-    VisitFields(r, [&](const char* name, auto& field) {
-        if (was[name] != static_cast<double>(field)) changed.push_back(name);
-    });
-    EXPECT_EQ(changed, std::vector<std::string>{"NumLen"});
+    Record r;
+    Initialize(r);
+    r.NumLen = -7;
+    ASSERT_FALSE(WorkSight(r, Example1Entries(), s).Stopped());
+    EXPECT_EQ(r.NumLen, 8);
 }
 
 // Realistic sights through the whole road: the figures read from the record
@@ -364,9 +364,13 @@ TEST(Display211, FootFiguresOfSampledSightsAreThePrintedOnes)
         Record printed, reduced;
         Initialize(printed);
         Initialize(reduced);
-        if (WorkSight(printed, e, s)) continue;
+        const SightResult worked = WorkSight(printed, e, s);
+        if (worked.Stopped()) continue;
         ASSERT_EQ(FootOf(printed), PrintedFoot(s.Lines())) << "sight " << i;
-        ASSERT_FALSE(ReduceSight(reduced, e, s).has_value());
+        ASSERT_EQ(FootOf(worked.figures), FootOf(printed)) << "sight " << i;
+        const SightResult redone = ReduceSight(reduced, e, s);
+        ASSERT_FALSE(redone.Stopped());
+        ASSERT_EQ(FootOf(redone.figures), FootOf(printed)) << "sight " << i;
         ASSERT_EQ(FootOf(reduced), FootOf(printed)) << "sight " << i;
         ASSERT_TRUE(s.Empty());
     }

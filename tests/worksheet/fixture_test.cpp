@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "reduction/entries.h"
+#include "reduction/entry_rules.h"
 #include "reduction/record.h"
 #include "surface/text_surface.h"
 #include "worksheet/work_sight.h"
@@ -63,24 +64,12 @@ Fixture Read(const fs::path& file)
 // Fills the entries from the fixture; false when one is missing.
 bool FillEntries(const Fixture& f, Entries& e, std::string& missing)
 {
-    const std::pair<const char*, std::string*> fields[] = {
-        {"GHADeg", &e.txtGHADeg}, {"GHAMin", &e.txtGHAMin}, {"DecDeg", &e.txtDecDeg},
-        {"DecMin", &e.txtDecMin}, {"HoDeg", &e.txtHoDeg},   {"HoMin", &e.txtHoMin},
-        {"LDeg", &e.txtLDeg},     {"LMin", &e.txtLMin},     {"LoDeg", &e.txtLoDeg},
-        {"LoMin", &e.txtLoMin},
-    };
-    for (const auto& [name, field] : fields) {
-        const auto it = f.texts.find(name);
-        if (it == f.texts.end()) return missing = name, false;
-        *field = it->second;
-    }
-    // The lists hold a letter and a blank.
-    const std::pair<const char*, std::string*> lists[] = {
-        {"DecName", &e.cboDec}, {"LName", &e.cboL}, {"LoName", &e.cboLo}};
-    for (const auto& [name, list] : lists) {
-        const auto it = f.texts.find(name);
-        if (it == f.texts.end() || it->second.size() != 1) return missing = name, false;
-        *list = it->second + " ";
+    for (const EntryRule& entry : EntryTable()) {
+        const auto it = f.texts.find(entry.column);
+        // A list is named by the letter of its item.
+        if (it == f.texts.end() || (entry.list && it->second.size() != 1))
+            return missing = entry.column, false;
+        e.*entry.text = entry.list ? ListItem(it->second[0]) : it->second;
     }
     return true;
 }
@@ -98,8 +87,8 @@ TEST_P(WorksheetFixture, PrintsTheSheetCharacterForCharacter)
     Record r;
     Initialize(r);
     TextSurface surface;
-    const auto message = WorkSight(r, e, surface);
-    ASSERT_FALSE(message.has_value()) << *message;
+    const SightResult result = WorkSight(r, e, surface);
+    ASSERT_FALSE(result.Stopped()) << *result.message;
     ASSERT_NE(r.Abort, -1);
 
     EXPECT_EQ(surface.Lines().size(), 15u);

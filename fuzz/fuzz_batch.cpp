@@ -57,6 +57,14 @@ std::vector<std::string_view> Lines(std::string_view text)
     return lines;
 }
 
+// Where the first line that starts with start begins in text.
+std::size_t LineStarting(const std::string& text, const std::string& start)
+{
+    if (text.compare(0, start.size(), start) == 0) return 0;
+    const std::size_t at = text.find("\n" + start);
+    return at == std::string::npos ? at : at + 1;
+}
+
 long LineNumber(std::string_view text)
 {
     long n = 0;
@@ -107,10 +115,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     for (std::size_t i = 1; i < rows.size(); ++i) {
         const long number = LineNumber(rows[i]);
         if (number < 1 || number > static_cast<long>(lines.size())) Fail("a row of no line");
-        // "sight N", or "sight N (name)" where the file names its students.
+        // "sight N", or "sight N (name)" where the file names its students,
+        // at the start of a line: a name may hold any text.
         const std::string tag = "sight " + std::to_string(number);
-        std::size_t at = sheets.out.find(tag + "\n");
-        if (at == std::string::npos) at = sheets.out.find(tag + " (");
+        std::size_t at = LineStarting(sheets.out, tag + "\n");
+        if (at == std::string::npos) at = LineStarting(sheets.out, tag + " (");
         if (at == std::string::npos) continue;  // refused
         const std::size_t bodyAt = sheets.out.find('\n', at) + 1;
         const std::size_t end = sheets.out.find("\n\nsight ", at);

@@ -249,7 +249,7 @@ private:
         if (options_.output != BatchOutput::Summary) return;
         SummaryHeader();
         std::string row = std::to_string(number);
-        if (nameColumn_) row += ',' + CsvField(name_);
+        if (nameColumn_) row += ',' + CsvField(Visible(name_));
         row += ",,,,," + CsvField(why);
         for (const Figure f : kFigures)
             if (studentColumn_[static_cast<std::size_t>(f)])
@@ -363,7 +363,7 @@ private:
                         std::to_chars(digits, digits + sizeof digits, number).ptr - digits));
         if (!name_.empty()) {
             text += " (";
-            text += name_;
+            text += Visible(name_);
             text += ')';
         }
         text += '\n';
@@ -405,7 +405,7 @@ private:
                                std::to_chars(digits, digits + sizeof digits, number).ptr - digits));
         if (nameColumn_) {
             row += ',';
-            AppendCsvField(row, name_);
+            AppendCsvField(row, Visible(name_));
         }
         if (result.Stopped()) {
             row += ",,,,,";

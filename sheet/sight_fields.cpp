@@ -30,30 +30,46 @@ bool Unseen(char32_t c)
 
 }  // namespace
 
-std::string Quoted(std::string_view text)
+namespace {
+
+// The text with what cannot be seen, and bytes that are not UTF-8, written
+// as escapes; in quotes, with its quotes and backslashes escaped too.
+std::string Escaped(std::string_view text, bool quote)
 {
-    std::string quoted = "\"";
+    std::string shown = quote ? "\"" : "";
     char escape[16];
     for (std::size_t i = 0; i < text.size();) {
         char32_t c = 0;
         const std::size_t bytes = DecodeUtf8(text.substr(i), c);
         if (bytes == 0) {
             std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(text[i]));
-            quoted += escape;
+            shown += escape;
             ++i;
             continue;
         }
         if (Unseen(c)) {
             std::snprintf(escape, sizeof escape, "\\u{%04X}", static_cast<unsigned>(c));
-            quoted += escape;
+            shown += escape;
         } else {
-            if (c == '"' || c == '\\') quoted += '\\';
-            quoted.append(text.substr(i, bytes));
+            if (quote && (c == '"' || c == '\\')) shown += '\\';
+            shown.append(text.substr(i, bytes));
         }
         i += bytes;
     }
-    quoted += '"';
-    return quoted;
+    if (quote) shown += '"';
+    return shown;
+}
+
+}  // namespace
+
+std::string Quoted(std::string_view text)
+{
+    return Escaped(text, true);
+}
+
+std::string Visible(std::string_view text)
+{
+    return Escaped(text, false);
 }
 
 FieldCheck FillEntries(const std::array<std::string_view, kEntryCount>& texts, Entries& e)

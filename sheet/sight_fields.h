@@ -35,5 +35,8 @@ FieldCheck FillEntries(const std::array<std::string_view, kEntryCount>& texts, E
 // The text in double quotes, with what cannot be seen or is not UTF-8
 // written as an escape: "4l.7", "\u{FEFF}75", "4\xFF".
 std::string Quoted(std::string_view text);
+// The same without the quotes, for a text shown as it stands (a student's
+// name): a control character in it cannot reach the terminal.
+std::string Visible(std::string_view text);
 
 }  // namespace tohlu::sheet

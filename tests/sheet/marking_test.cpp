@@ -175,3 +175,22 @@ TEST(MarkingAClass, SheetsToHandBackAndTotalsOnStandardError)
 }
 
 }  // namespace
+
+namespace {
+
+// A name is the file's text: what it holds that a terminal would act on (an
+// escape sequence) is shown as an escape, in the summary and on the sheet.
+TEST(MarkingAClass, ANameCannotReachTheTerminalAsControls)
+{
+    const std::string file =
+        "Student,GHADeg,GHAMin,DecDeg,DecMin,DecName,HoDeg,HoMin,LDeg,LMin,LName,LoDeg,LoMin,"
+        "LoName\n\"A\x1b[31mnn\",350,41.7,3,29.8,N,18,25.3,8,15,N,62,30,W\n";
+    const tohlu::test::SheetRun summary = tohlu::test::Sheet("--batch - --summary", file);
+    EXPECT_NE(summary.out.find("\n2,A\\u{001B}[31mnn,18\u00b030',"), std::string::npos)
+        << summary.out;
+    const tohlu::test::SheetRun sheets = tohlu::test::Sheet("--batch -", file);
+    EXPECT_EQ(sheets.out.rfind("sight 2 (A\\u{001B}[31mnn)\n", 0), 0u) << sheets.out;
+    EXPECT_EQ(sheets.out.find('\x1b'), std::string::npos);
+}
+
+}  // namespace

@@ -25,18 +25,10 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr const char* kSaveAsCsv = "save it as CSV, UTF-8, comma-separated";
 
-bool SameName(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-        return lower(x) == lower(y);
-    });
-}
-
 std::optional<std::size_t> FieldNamed(std::string_view name)
 {
     for (std::size_t f = 0; f < kEntryCount; ++f)
-        if (SameName(name, EntryTable()[f].column)) return f;
+        if (SameInAnyCase(name, EntryTable()[f].column)) return f;
     return std::nullopt;
 }
 
@@ -87,7 +79,7 @@ struct Column {
 std::optional<Figure> FigureNamed(std::string_view name)
 {
     for (const Figure f : kFigures)
-        if (SameName(name, ColumnName(f))) return f;
+        if (SameInAnyCase(name, ColumnName(f))) return f;
     return std::nullopt;
 }
 
@@ -285,7 +277,7 @@ private:
                     return "the header names " + std::string(ColumnName(*figure)) + " twice";
                 studentColumn_[i] = true;
                 columns[column] = {Column::Student, i};
-            } else if (SameName(name, "Name") || SameName(name, "Student")) {
+            } else if (SameInAnyCase(name, "Name") || SameInAnyCase(name, "Student")) {
                 if (nameColumn_) return "the header names the student twice";
                 nameColumn_ = true;
                 columns[column] = {Column::Name, 0};

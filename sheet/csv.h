@@ -61,4 +61,8 @@ std::string CsvField(std::string_view text);
 // The same field appended to out.
 void AppendCsvField(std::string& out, std::string_view text);
 
+// Whether two words are the same in any case of their ASCII letters, as a
+// header's names and a student's "Toward" are read.
+bool SameInAnyCase(std::string_view a, std::string_view b);
+
 }  // namespace tohlu::sheet

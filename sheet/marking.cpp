@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "sheet/csv.h"
 #include "worksheet/accuracy.h"
 #include "worksheet/display211.h"
 
@@ -97,22 +98,12 @@ std::optional<double> ReadMiles(std::string_view s)
     return *miles;
 }
 
-bool SameWord(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] + 32) : a[i];
-        if (x != b[i]) return false;
-    }
-    return true;
-}
-
 std::optional<double> ReadDirection(std::string_view s)
 {
     for (const std::string_view toward : {"t", "toward", "towards"})
-        if (SameWord(s, toward)) return 1;
+        if (SameInAnyCase(s, toward)) return 1;
     for (const std::string_view away : {"a", "away"})
-        if (SameWord(s, away)) return -1;
+        if (SameInAnyCase(s, away)) return -1;
     return std::nullopt;
 }
 

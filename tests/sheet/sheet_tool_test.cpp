@@ -115,6 +115,9 @@ TEST(SheetTool, MisuseGivesUsageOnStandardErrorAndExit2)
         {"--batch - --batch -", "--batch given twice"},
         {"--batch=- --batch -", "--batch given twice"},
         {"--batch - --summary --record", "--summary and --record do not go together"},
+        {"--batch - --totals", "--totals goes with --summary"},
+        {"--totals 350 41.7 3 29.8 N 18 25.3 8 15 N 62 30 W",
+         "--totals goes with --batch and --summary"},
     };
     for (const auto& c : cases) {
         const SheetRun r = Sheet(c.args);

@@ -7,4 +7,6 @@
 // own Wayland title bar offers maximise on a fixed-size window, and a
 // compositor that grants it ends the program with a protocol error; the
 // compositor's X11 frame honours the fixed size and offers no maximise.
+// On Windows the text is drawn by FreeType, so that the fonts have the
+// metrics the window was laid out in.
 void ChoosePlatform(int argc, char** argv);

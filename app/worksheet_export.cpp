@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "worksheet_export.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
@@ -19,11 +16,23 @@
 #include <QRawFont>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QtGlobal>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "cell_glyphs.h"
+
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -106,6 +115,8 @@ QString ReasonInFolder(const QString& folder, int error)
     return SystemReason(error);
 }
 
+#ifndef Q_OS_WIN
+
 bool WriteAll(int fd, const QByteArray& bytes)
 {
     const char* at = bytes.constData();
@@ -174,6 +185,67 @@ QString WriteWhole(QString fileName, const QByteArray& bytes)
     }
     return QString();
 }
+
+#else
+
+// Windows: the same steps through its own calls. A replaced file keeps its
+// attributes and security (ReplaceFile); the rename is written through to
+// the disk before it returns.
+QString WriteWhole(QString fileName, const QByteArray& bytes)
+{
+    const QFileInfo named(fileName);
+    if (named.isSymLink()) fileName = named.symLinkTarget();
+    const QFileInfo target(fileName);
+    const QString folder = target.absolutePath();
+    if (target.isDir()) return SystemReason(EISDIR);
+    if (!QFileInfo(folder).isDir()) return ReasonInFolder(folder, ENOENT);
+    const std::wstring finalPath =
+        QDir::toNativeSeparators(target.absoluteFilePath()).toStdWString();
+    const bool replacing = target.exists();
+
+    std::wstring tempPath;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; file == INVALID_HANDLE_VALUE && attempt < 100; ++attempt) {
+        tempPath = QDir::toNativeSeparators(
+                       folder + QStringLiteral("/.") + target.fileName() + QStringLiteral(".") +
+                       QString::number(QRandomGenerator::global()->generate(), 36) +
+                       QStringLiteral(".part"))
+                       .toStdWString();
+        file = CreateFileW(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
+            return qt_error_string(int(GetLastError()));
+    }
+    if (file == INVALID_HANDLE_VALUE) return SystemReason(EEXIST);
+
+    auto fail = [&](DWORD error) {
+        if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+        DeleteFileW(tempPath.c_str());
+        return qt_error_string(int(error));
+    };
+    const char* at = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const DWORD chunk = DWORD(std::min<qsizetype>(left, 1 << 20));
+        DWORD written = 0;
+        if (!WriteFile(file, at, chunk, &written, nullptr)) return fail(GetLastError());
+        if (written == 0) return fail(ERROR_WRITE_FAULT);
+        at += written;
+        left -= written;
+    }
+    if (!FlushFileBuffers(file)) return fail(GetLastError());
+    const BOOL closed = CloseHandle(file);
+    file = INVALID_HANDLE_VALUE;
+    if (!closed) return fail(GetLastError());
+    const BOOL moved =
+        replacing ? ReplaceFileW(finalPath.c_str(), tempPath.c_str(), nullptr,
+                                 REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+                  : MoveFileExW(tempPath.c_str(), finalPath.c_str(), MOVEFILE_WRITE_THROUGH);
+    if (!moved) return fail(GetLastError());
+    return QString();
+}
+
+#endif
 
 }  // namespace
 

@@ -9,8 +9,6 @@
 // one a text the window's field could hold) and the three list choices as
 // one letter each: N or S, N or S, W or E. With --batch, one sight a line of
 // a CSV file (- for standard input).
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,6 +26,7 @@
 #include "sheet/output.h"
 #include "sheet/report.h"
 #include "sheet/sight_fields.h"
+#include "sheet/system.h"
 #include "surface/text_surface.h"
 #include "worksheet/work_sight.h"
 
@@ -202,13 +201,16 @@ int Batch(Streams& s, const Options& o)
         Say(s, "standard input is closed");
         return 2;
     }
-    const int in = standardInput ? STDIN_FILENO : open(o.batch, O_RDONLY | O_CLOEXEC);
+    const int in = standardInput ? STDIN_FILENO : tohlu::sheet::OpenForReading(o.batch);
+    if (in < 0 && errno == EISDIR) {
+        Say(s, name + " is a folder, not a file of sights");
+        return 2;
+    }
     if (in < 0) {
         Say(s, name + ": " + std::strerror(errno));
         return 2;
     }
-    struct stat st {};
-    if (fstat(in, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (tohlu::sheet::IsFolder(in)) {
         Say(s, name + " is a folder, not a file of sights");
         if (!standardInput) close(in);
         return 2;
@@ -229,26 +231,15 @@ int Batch(Streams& s, const Options& o)
     return Finish(s, counts.refused > 0 ? 1 : 0);
 }
 
-// A standard stream the caller closed is held open on /dev/null, so that no
-// file opened later takes its number; whether it was closed is kept.
-bool HoldOpen(int fd)
-{
-    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) return false;
-    const int held = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
-    if (held >= 0 && held != fd) {
-        dup2(held, fd);
-        close(held);
-    }
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    using tohlu::sheet::HoldOpen;
     const bool inputClosed = HoldOpen(STDIN_FILENO);
     const bool outputClosed = HoldOpen(STDOUT_FILENO);
     HoldOpen(STDERR_FILENO);
+    tohlu::sheet::ReadStandardInputAsBytes();
     Streams s;
     s.err.SetUnbuffered();
     s.inputClosed = inputClosed;

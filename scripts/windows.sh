@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Tohlu for 64-bit Windows, cross-built on Debian 12.
+#
+#   scripts/windows.sh [build]   install what is missing, build the static Qt
+#                                once (cached), cross-build Tohlu.exe and
+#                                tohlu-sheet.exe, make the zip and installer
+#   scripts/windows.sh test      the above, then check them under Wine
+#
+# The static Qt is Debian's own source of the host's Qt version, built with
+# the host's Qt tools into a cache folder outside the tree
+# (TOHLU_WINDOWS_CACHE, else ~/.cache/tohlu-windows) named by Qt's version,
+# the compiler's and the configure options: a change of any builds a new
+# one, and a folder is put in place only when its build is whole.
+# The programs and packages go to build-windows/ (TOHLU_WINDOWS_BUILD).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+what="${1:-build}"
+jobs="$(nproc)"
+cache="${TOHLU_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tohlu-windows}"
+out="${TOHLU_WINDOWS_BUILD:-$root/build-windows}"
+sudo=""
+[[ "$(id -u)" == 0 ]] || sudo="sudo"
+say() { echo "windows: $*"; }
+
+bash "$root/scripts/install_packages.sh" "$root/scripts/windows-packages.txt"
+
+# --- the static Qt for Windows -------------------------------------------------
+
+qt_version="$(dpkg-query -W -f='${Version}' qt6-base-dev)"
+compiler_version="$(x86_64-w64-mingw32-g++-posix -dumpfullversion)"
+host_cmake=/usr/lib/x86_64-linux-gnu/cmake
+# What the window and the tool use, and no more; OpenGL and Direct2D stay on
+# (the Windows platform plugin of this Qt does not build without them), and
+# Debian's source has no tablet header.
+qt_options=(
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
+    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF
+    -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_testlib=OFF
+    -DFEATURE_tabletevent=OFF
+)
+qt_key="$(printf '%s\n' "$qt_version" "$compiler_version" "${qt_options[@]}" \
+    "$(sha256sum "$root/cmake/mingw-w64-x86_64.cmake")" | sha256sum | cut -c1-12)"
+qt_prefix="$cache/qt-${qt_version%%+*}-$qt_key"
+
+deb_src_entry() {
+    # The archive the host's Qt came from, as a source entry, when apt has
+    # none for it yet.
+    local line uri suite
+    line="$(apt-cache policy qt6-base-dev | awk '/^ +[0-9]+ (http|https|file):/ {print $2, $3; exit}')"
+    uri="${line%% *}"
+    suite="${line#* }"
+    suite="${suite%%/*}"
+    [[ -n "$uri" && -n "$suite" ]] || { echo "windows: cannot tell where qt6-base-dev came from" >&2; exit 1; }
+    if ! apt-get indextargets --format '$(CREATED_BY) $(SITE) $(RELEASE)' 2>/dev/null |
+        grep -q "^Sources $uri/\? $suite\$"; then
+        say "adding a deb-src entry for $uri $suite"
+        printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+            "$uri" "$suite" | $sudo tee /etc/apt/sources.list.d/tohlu-qt-source.sources >/dev/null
+        $sudo apt-get -o DPkg::Lock::Timeout=300 update -qq
+    fi
+}
+
+build_qt() {
+    local work="$cache/work-$qt_key"
+    rm -rf "$work" "$qt_prefix.partial"
+    mkdir -p "$work"
+    deb_src_entry
+    say "fetching Debian's source of Qt $qt_version"
+    # apt checks each file against the archive's signed index.
+    (cd "$work" && apt-get source -qq --download-only "qt6-base=$qt_version" >/dev/null)
+    (cd "$work" && dpkg-source --no-check -x ./*.dsc src >/dev/null)
+    say "building the static Qt for Windows with $jobs jobs (the first time only)"
+    local started=$SECONDS
+    cmake -S "$work/src" -B "$work/build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" \
+        -DCMAKE_INSTALL_PREFIX="$qt_prefix.partial" "${qt_options[@]}" >"$work/configure.log" 2>&1 ||
+        { tail -40 "$work/configure.log" >&2; exit 1; }
+    cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 ||
+        { grep -m20 -B2 -A10 'error' "$work/build.log" >&2 || tail -40 "$work/build.log" >&2; exit 1; }
+    cmake --install "$work/build" >/dev/null
+    # The install names its own prefix inside its files: put it where it
+    # will stay by building it there from the start, then move it whole.
+    mv "$qt_prefix.partial" "$qt_prefix"
+    rm -rf "$work"
+    say "static Qt built in $((SECONDS - started)) s: $qt_prefix"
+}
+
+if [[ ! -f "$qt_prefix/lib/cmake/Qt6/Qt6Config.cmake" ]]; then
+    build_qt
+else
+    say "static Qt for Windows: $qt_prefix"
+fi
+
+# --- Tohlu.exe and tohlu-sheet.exe, the zip and the installer ---------------
+
+say "cross-building Tohlu.exe and tohlu-sheet.exe into $out"
+if [[ ! -f "$out/build.ninja" ]] || ! grep -q "^TOHLU_WINDOWS_QT:PATH=$qt_prefix\$" "$out/CMakeCache.txt"; then
+    rm -rf "$out"
+    cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOHLU_BUILD_TESTS=OFF \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+        -DTOHLU_WINDOWS_QT:PATH="$qt_prefix" -DCMAKE_PREFIX_PATH="$qt_prefix" \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" >/dev/null
+fi
+cmake --build "$out" --parallel "$jobs" --target Tohlu tohlu-sheet
+rm -rf "$out/stage"
+cmake --install "$out" --prefix "$out/stage" --strip >/dev/null
+
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/CMakeCache.txt")"
+zip_name="Tohlu-$version-windows-x64.zip"
+setup_name="Tohlu-$version-setup.exe"
+# The same tree makes the same zip: fixed times, no extra attributes, a
+# fixed order.
+(
+    cd "$out/stage"
+    epoch="$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 315532800)"
+    touch -d "@$epoch" ./*
+    rm -f "../$zip_name.partial"
+    TZ=UTC zip -X -q -D "../$zip_name.partial" Tohlu.exe tohlu-sheet.exe LICENSE.txt README.txt guide.txt
+)
+mv "$out/$zip_name.partial" "$out/$zip_name"
+rm -f "$out/$setup_name"
+makensis -V2 -INPUTCHARSET UTF8 "$out/tohlu.nsi"
+[[ -s "$out/$setup_name" ]] || { echo "windows: makensis made no installer" >&2; exit 1; }
+say "made $out/$zip_name and $out/$setup_name"
+
+[[ "$what" == test ]] || exit 0
+exec bash "$root/scripts/windows_check.sh" "$out" "$version"

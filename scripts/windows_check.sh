@@ -1,0 +1,206 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Checks the Windows build under Wine, beside the Linux build of the same
+# tree:   scripts/windows_check.sh BUILD-WINDOWS VERSION
+# (run by scripts/windows.sh test). tohlu-sheet.exe must give the Linux
+# tool's bytes, status and messages (with CRLF line ends) on the worked
+# sights, misuse, a generated batch and awkward files; Tohlu.exe must answer
+# --version, open as the fixed "Tohlu Checker" window, print the first worked
+# sight typed into it (read back through the clipboard) with every caption
+# and worksheet line drawn whole and in its columns; the installer must
+# install and uninstall silently, for all users and for one. A picture of
+# the window is kept as BUILD-WINDOWS/windows-window.png.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+out="$(cd "$1" && pwd)"
+version="$2"
+linux="${TOHLU_LINUX_BUILD:-$root/build}"
+say() { echo "windows check: $*"; }
+failures=0
+fail() {
+    echo "windows check: FAIL $*" >&2
+    failures=$((failures + 1))
+}
+
+# The Linux side, built as the suite builds it (quick when up to date).
+TOHLU_BUILD_DIR="$linux" TOHLU_BUILD_TARGETS="tohlu-sheet Tohlu tohlu-screenshot tohlu-window-check batch_bench" \
+    bash "$root/scripts/setup.sh" >/dev/null
+
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+    [[ -n "${WINEPREFIX:-}" ]] && timeout 20 "$wineserver" -k 2>/dev/null || true
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+export WINEARCH=win64 WINEPREFIX="$work/prefix" WINEDEBUG=-all
+# No .NET or HTML engine to fetch: the programs need neither.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+unset WAYLAND_DISPLAY
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+exec 3>&-
+export DISPLAY=":$(cat "$work/display")"
+openbox >/dev/null 2>&1 &
+pids+=($!)
+
+say "a new Wine prefix"
+"$wine" wineboot -i >/dev/null 2>&1
+"$wineserver" -w
+# Windows' Courier New has the metrics of Liberation Mono; Wine brings its
+# own Tahoma.
+"$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "Courier New" /t REG_SZ \
+    /d "Liberation Mono" /f >/dev/null 2>&1
+
+sheet_linux="$linux/sheet/tohlu-sheet"
+sheet_windows="$out/stage/tohlu-sheet.exe"
+crlf() { perl -pe 's/\n/\r\n/'; }
+
+# Runs both tools with the same arguments and input; the Windows one must
+# give the same status and the same bytes, each line ending in CRLF.
+same() {
+    local name="$1" input="$2"
+    shift 2
+    local status_l=0 status_w=0
+    (cd "$work" && "$sheet_linux" "$@" <"$input" >"$work/l.out" 2>"$work/l.err") || status_l=$?
+    (cd "$work" && "$wine" "$sheet_windows" "$@" <"$input" >"$work/w.out" 2>"$work/w.err") || status_w=$?
+    if ((status_l != status_w)); then
+        fail "$name: exit $status_w, on Linux $status_l"
+    elif ! cmp -s <(crlf <"$work/l.out") "$work/w.out"; then
+        fail "$name: the output differs from Linux's"
+    elif ! cmp -s <(crlf <"$work/l.err") "$work/w.err"; then
+        fail "$name: the messages differ from Linux's"
+    fi
+    checked=$((checked + 1))
+}
+checked=0
+
+say "tohlu-sheet.exe beside the Linux tool"
+fixtures=("$root"/tests/worksheet/fixtures/*.txt)
+for fixture in "${fixtures[@]}"; do
+    mapfile -t fields < <(sed -n '/^worksheet:/q; /^[A-Za-z]*: /s/^[A-Za-z]*: //p' "$fixture")
+    same "$(basename "$fixture")" /dev/null "${fields[@]}"
+    same "$(basename "$fixture") --record" /dev/null --record "${fields[@]}"
+done
+same "--version" /dev/null --version
+same "--help" /dev/null --help
+same "an unknown option" /dev/null --bogus
+same "twelve field texts" /dev/null 350 41.7 3 29.8 N 18 25.3 8 15 N 62 30
+same "a degrees field beyond its limit" /dev/null 999 41.7 3 29.8 N 18 25.3 8 15 N 62 30 W
+same "a comma for the point" /dev/null 350 41,7 3 29.8 N 18 25.3 8 15 N 62 30 W
+
+"$linux/bench/batch_bench" --write 5000 >"$work/sights.csv"
+crlf <"$work/sights.csv" >"$work/sights-crlf.csv"
+same "5000 sights, CRLF" /dev/null --batch sights-crlf.csv
+same "5000 sights, summary" /dev/null --batch sights-crlf.csv --summary
+same "5000 sights, LF" /dev/null --batch sights.csv
+same "5000 sights from standard input" "$work/sights-crlf.csv" --batch - --summary
+for file in "$root"/fuzz/corpus/batch/*; do
+    same "$(basename "$file")" "$file" --batch -
+    same "$(basename "$file") summary" "$file" --batch - --summary --totals
+done
+# A Ctrl-Z is a byte like any other, not the end of the file; a CR alone
+# ends a line.
+head -1 "$work/sights.csv" >"$work/awkward.csv"
+printf '350,41.7,3,29.8,N,18,25.3,8,\x1a15,N,62,30,W\r\n\x1a\r350,41.7,3,29.8,N,18,25.3,8,15,N,62,30,W\r' \
+    >>"$work/awkward.csv"
+same "a Ctrl-Z and CR line ends" /dev/null --batch awkward.csv
+same "a folder" /dev/null --batch .
+same "a file that is not there" /dev/null --batch missing.csv
+say "$checked runs compared"
+
+say "Tohlu.exe"
+status=0
+"$wine" "$out/stage/Tohlu.exe" --version >"$work/version" 2>&1 || status=$?
+[[ $status == 0 ]] && cmp -s "$work/version" <("$linux/app/Tohlu" --version | crlf) ||
+    fail "Tohlu.exe --version: \"$(cat "$work/version")\", exit $status"
+
+"$wine" "$out/stage/Tohlu.exe" >/dev/null 2>&1 &
+if ! window="$(timeout 60 xdotool search --sync --name '^Tohlu Checker$' | head -1)" || [[ -z "$window" ]]; then
+    fail "Tohlu.exe showed no window \"Tohlu Checker\""
+else
+    sleep 2
+    geometry="$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')"
+    [[ "$geometry" == 672x363 ]] || fail "the window is $geometry, not 672x363"
+    xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+    sleep 0.5
+    # The first worked sight, typed as a user types it: the lists keep their
+    # first items (N, N, W).
+    mapfile -t fields < <(sed -n '/^worksheet:/q; /^[A-Za-z]*: /s/^[A-Za-z]*: //p' "${fixtures[0]}")
+    for i in 0 1 2 3 5 6 7 8 10 11; do
+        xdotool type --delay 20 "${fields[$i]}"
+        xdotool key Tab
+        [[ $i == 3 || $i == 8 ]] && xdotool key Tab
+    done
+    xdotool key alt+h
+    sleep 1.5
+    "$linux/tools/tohlu-window-check" grab "$window" "$out/windows-window.png" 2>/dev/null ||
+        fail "no picture of the window"
+    # Copy worksheet, from the window's menu opened by the keyboard.
+    xdotool key shift+F10
+    sleep 0.5
+    xdotool key Down Return
+    sleep 0.5
+    "$linux/tools/tohlu-window-check" clipboard 2>/dev/null | tr -d '\r' >"$work/copied.txt" || true
+    "$sheet_linux" "${fields[@]}" >"$work/sheet.txt"
+    cmp -s "$work/copied.txt" "$work/sheet.txt" ||
+        fail "Copy worksheet gave other text than the worksheet of the first worked sight"
+    QT_QPA_PLATFORM=xcb "$linux/tools/tohlu-screenshot" "$work/linux-window.png" 2>/dev/null
+    if ! "$linux/tools/tohlu-window-check" compare "$out/windows-window.png" "$work/sheet.txt" \
+        "$work/linux-window.png" >"$work/compare.txt" 2>/dev/null; then
+        grep FAIL "$work/compare.txt" >&2 || true
+        fail "the window is not drawn as on Linux"
+    fi
+    grep -v '^ok   caption' "$work/compare.txt" | sed 's/^/  /'
+    xdotool key ctrl+q
+fi
+timeout 30 "$wineserver" -w || fail "Tohlu.exe did not end on Ctrl+Q"
+
+say "the installer, for all users and for one"
+setup="$out/Tohlu-$version-setup.exe"
+programs_all="$WINEPREFIX/drive_c/Program Files/Tohlu"
+menu_all="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Tohlu Checker.lnk"
+user="$(ls "$WINEPREFIX/drive_c/users" | grep -v '^Public$' | head -1)"
+programs_user="$WINEPREFIX/drive_c/users/$user/AppData/Local/Programs/Tohlu"
+menu_user="$WINEPREFIX/drive_c/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Tohlu Checker.lnk"
+key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Tohlu'
+installed_files=(Tohlu.exe tohlu-sheet.exe LICENSE.txt README.txt guide.txt "Uninstall Tohlu.exe")
+check_install() {
+    local mode="$1" folder="$2" menu="$3" hive="$4" windows_folder="$5"
+    "$wine" "$setup" /S "/$mode" >/dev/null 2>&1 || fail "$mode: the installer failed"
+    timeout 120 "$wineserver" -w || fail "$mode: the installer did not end"
+    for file in "${installed_files[@]}"; do
+        [[ -f "$folder/$file" ]] || fail "$mode: $file not installed in $folder"
+    done
+    [[ -f "$menu" ]] || fail "$mode: no Start-menu entry \"Tohlu Checker\""
+    "$wine" reg query "$hive\\$key" /v DisplayName 2>/dev/null | grep -q "Tohlu Checker" ||
+        fail "$mode: not in Windows' list of programs"
+    "$wine" "$folder/tohlu-sheet.exe" --version 2>/dev/null | grep -q "tohlu-sheet $version" ||
+        fail "$mode: the installed tohlu-sheet.exe does not run"
+    "$wine" "$windows_folder\\Uninstall Tohlu.exe" /S "/$mode" >/dev/null 2>&1 ||
+        fail "$mode: the uninstaller failed"
+    timeout 120 "$wineserver" -w || fail "$mode: the uninstaller did not end"
+    [[ ! -e "$folder" ]] || fail "$mode: $folder left behind: $(ls "$folder")"
+    [[ ! -e "$menu" ]] || fail "$mode: the Start-menu entry left behind"
+    ! "$wine" reg query "$hive\\$key" >/dev/null 2>&1 || fail "$mode: left in Windows' list of programs"
+}
+check_install AllUsers "$programs_all" "$menu_all" HKLM 'C:\Program Files\Tohlu'
+check_install CurrentUser "$programs_user" "$menu_user" HKCU "C:\\users\\$user\\AppData\\Local\\Programs\\Tohlu"
+
+say "the zip"
+unzip -Z1 "$out/Tohlu-$version-windows-x64.zip" | sort >"$work/zip-list"
+printf '%s\n' LICENSE.txt README.txt Tohlu.exe guide.txt tohlu-sheet.exe | sort | cmp -s - "$work/zip-list" ||
+    fail "the zip holds: $(tr '\n' ' ' <"$work/zip-list")"
+
+if ((failures)); then
+    say "$failures failed"
+    exit 1
+fi
+say "all passed; the window's picture: $out/windows-window.png"

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What tohlu-sheet asks of the operating system beyond reading and writing
+// a descriptor, written once for POSIX and once for Windows.
+#pragma once
+
+namespace tohlu::sheet {
+
+// Holds a standard stream the caller closed open on the null device, so
+// that no file opened later takes its number. True when it was closed.
+bool HoldOpen(int fd);
+
+// On Windows the standard input is read as bytes, as on POSIX: the C
+// library's text mode would drop each CR and end the input at a Ctrl-Z,
+// silently, while the reader sees every line end itself. The output keeps
+// the system's text mode, so a Windows user gets CRLF line ends. Nothing to
+// do elsewhere.
+void ReadStandardInputAsBytes();
+
+// Opens a file of sights for reading, as bytes; -1 with errno on failure,
+// EISDIR for a folder (which Windows refuses to open at all).
+int OpenForReading(const char* path);
+
+// True when the descriptor is a folder.
+bool IsFolder(int fd);
+
+}  // namespace tohlu::sheet

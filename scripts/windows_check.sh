@@ -102,6 +102,13 @@ same "5000 sights, CRLF" /dev/null --batch sights-crlf.csv
 same "5000 sights, summary" /dev/null --batch sights-crlf.csv --summary
 same "5000 sights, LF" /dev/null --batch sights.csv
 same "5000 sights from standard input" "$work/sights-crlf.csv" --batch - --summary
+# The record prints the unrounded azimuth (Z, and the cosine it came from)
+# to 17 digits, where Windows' C library differs from glibc in the last
+# digit or two now and then; every other figure must be the same.
+(cd "$work" && "$sheet_linux" --batch sights.csv --record | grep -v '^\(Z\|CosVal\) ' >l.rec) || true
+(cd "$work" && "$wine" "$sheet_windows" --batch sights.csv --record | tr -d '\r' |
+    grep -v '^\(Z\|CosVal\) ' >w.rec) || true
+cmp -s "$work/l.rec" "$work/w.rec" || fail "5000 sights, record: a figure differs from Linux's"
 for file in "$root"/fuzz/corpus/batch/*; do
     same "$(basename "$file")" "$file" --batch -
     same "$(basename "$file") summary" "$file" --batch - --summary --totals

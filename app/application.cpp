@@ -69,6 +69,7 @@ void PrepareApplication()
     // The launcher's name: the Wayland app id, so a shell ties the window to
     // org.tohlu.Tohlu.desktop (on X11 its StartupWMClass does).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tohlu.Tohlu"));
+    UseSystemFontSubstitutes();
     LoadTahoma();
     LoadQtTranslations();
 }

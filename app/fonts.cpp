@@ -3,6 +3,9 @@
 
 #include <QFontDatabase>
 #include <QStringList>
+#ifdef Q_OS_WIN
+#include <QSettings>
+#endif
 
 void LoadTahoma()
 {
@@ -10,6 +13,21 @@ void LoadTahoma()
     for (const char* path :
          {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/fonts/truetype/wine/tahoma.ttf"})
         if (QFontDatabase::addApplicationFont(QString::fromLatin1(path)) >= 0) return;
+}
+
+void UseSystemFontSubstitutes()
+{
+#ifdef Q_OS_WIN
+    QSettings list(QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows "
+                                  "NT\\CurrentVersion\\FontSubstitutes"),
+                   QSettings::NativeFormat);
+    for (const QString& name : list.childKeys()) {
+        // "Arial CE,238": a name for one character set only.
+        if (name.contains(QLatin1Char(','))) continue;
+        const QString font = list.value(name).toString().section(QLatin1Char(','), 0, 0);
+        if (!font.isEmpty()) QFont::insertSubstitution(name, font);
+    }
+#endif
 }
 
 QFont WindowFont()

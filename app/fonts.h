@@ -8,5 +8,11 @@
 // either, the window font falls back to the system's sans-serif.
 void LoadTahoma();
 
+// On Windows, gives the text drawing the system's own font substitutes
+// ("MS Shell Dlg", the message box's font, is Tahoma or Microsoft Sans
+// Serif): GDI resolves them from the registry, FreeType, which draws the
+// window's text, does not and would fall back to a serif. Nothing elsewhere.
+void UseSystemFontSubstitutes();
+
 // Tahoma 8.25 points, regular: the font of every control.
 QFont WindowFont();

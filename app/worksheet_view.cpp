@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QStandardPaths>
 #include <algorithm>
 #include <utility>
@@ -303,10 +304,15 @@ void WorksheetView::ChooseFileAndSave()
     connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
         const QString suffix = Suffix(FormatOfFilter(filter));
         dialog.setDefaultSuffix(suffix);
+#ifndef Q_OS_WIN
+        // Windows' own dialog changes the suffix itself; a name given to it
+        // while it is open arrives as a whole path with forward slashes,
+        // which it may refuse as a file name.
         const QFileInfo typed(dialog.selectedFiles().value(0));
         const QString old = typed.suffix().toLower();
         if (old == Suffix(SheetFormat::Pdf) || old == Suffix(SheetFormat::Text))
             dialog.selectFile(typed.completeBaseName() + QLatin1Char('.') + suffix);
+#endif
     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
 
@@ -336,6 +342,14 @@ bool WorksheetView::PrintTo(QPrinter& printer)
 void WorksheetView::ChoosePrinterAndPrint()
 {
     if (surface_.Empty()) return;
+#ifdef Q_OS_WIN
+    // Windows' own print dialog does not open without a printer, and says
+    // nothing (elsewhere Qt's offers printing to a file).
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        host_.message(tr("Cannot print the worksheet: no printer is installed."));
+        return;
+    }
+#endif
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(WorksheetPageLayout());
     // Until printing the document name is what the dialog proposes for a

@@ -268,7 +268,12 @@ tohlu::Entries Form8::ReadEntries() const
 // the entries as they stand.
 void Form8::cmd211_Click()
 {
-    const auto message = tohlu::WorkSight(rec_, ReadEntries(), *surface_).message;
+    // The window hears of the sheet once it is whole: one area to paint, one
+    // change of the menu and of what screen readers are told.
+    const auto message = [this] {
+        const WindowSurface::SheetInProgress sheet(*surface_);
+        return tohlu::WorkSight(rec_, ReadEntries(), *surface_).message;
+    }();
     // The message box speaks for itself; a printed worksheet is heard in
     // one sentence.
     AnnounceResult(this, message ? QString() : SpokenResult(rec_));

@@ -181,11 +181,13 @@ void Form8::BuildControls()
         QWidget* w = nullptr;
         switch (c.kind) {
             case Kind::Text: {
-                // Named before it joins the window: a screen reader's view of
-                // an entry field is chosen by its name when first asked for.
-                auto* edit = new QLineEdit;
+                // Made in the window, so that its first text layout is in the
+                // window's font (made alone it would load the application's
+                // font, then the window's), and named at once: a screen
+                // reader's view of an entry field is chosen by its name when
+                // first asked for, once the window is shown.
+                auto* edit = new QLineEdit(this);
                 edit->setObjectName(QString::fromLatin1(c.name));
-                edit->setParent(this);
                 edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
                 this->*std::get<QLineEdit * Form8::*>(c.slot) = edit;
                 w = edit;

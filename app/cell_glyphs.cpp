@@ -13,10 +13,12 @@ void DrawInCells(QPainter& painter, const QFont& font, const QRawFont& rawFont, 
                  const QPointF& baseline, const QString& text, Blanks blanks)
 {
     const QList<quint32> glyphs = rawFont.glyphIndexesForString(text);
-    QList<quint32> runGlyphs;
-    QList<QPointF> positions;
-    runGlyphs.reserve(glyphs.size());
-    positions.reserve(glyphs.size());
+    // Written in place, at most one glyph a character, and cut to length.
+    QList<quint32> runGlyphs(text.size());
+    QList<QPointF> positions(text.size());
+    quint32* const glyphOut = runGlyphs.data();
+    QPointF* const placeOut = positions.data();
+    qsizetype placed = 0;
     qreal x = 0;
     qsizetype i = 0;
     for (const QChar c : text) {
@@ -25,8 +27,9 @@ void DrawInCells(QPainter& painter, const QFont& font, const QRawFont& rawFont, 
         ++i;
         if (blanks == Blanks::Placed || c != QLatin1Char(' ')) {
             if (glyph != 0) {
-                runGlyphs.push_back(glyph);
-                positions.push_back(QPointF(x, 0));
+                glyphOut[placed] = glyph;
+                placeOut[placed] = QPointF(x, 0);
+                ++placed;
             } else {
                 painter.setFont(font);
                 painter.drawText(baseline + QPointF(x, 0), QString(c));
@@ -34,7 +37,9 @@ void DrawInCells(QPainter& painter, const QFont& font, const QRawFont& rawFont, 
         }
         x += cell;
     }
-    if (runGlyphs.isEmpty()) return;
+    if (placed == 0) return;
+    runGlyphs.resize(placed);
+    positions.resize(placed);
     QGlyphRun run;
     run.setRawFont(rawFont);
     run.setGlyphIndexes(runGlyphs);

@@ -181,11 +181,13 @@ void Form8::BuildControls()
         QWidget* w = nullptr;
         switch (c.kind) {
             case Kind::Text: {
-                // Named before it joins the window: a screen reader's view of
-                // an entry field is chosen by its name when first asked for.
-                auto* edit = new QLineEdit;
+                // Made in the window, so that its first text layout is in the
+                // window's font (made alone it would load the application's
+                // font, then the window's), and named at once: a screen
+                // reader's view of an entry field is chosen by its name when
+                // first asked for, once the window is shown.
+                auto* edit = new QLineEdit(this);
                 edit->setObjectName(QString::fromLatin1(c.name));
-                edit->setParent(this);
                 edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
                 this->*std::get<QLineEdit * Form8::*>(c.slot) = edit;
                 w = edit;
@@ -268,7 +270,12 @@ tohlu::Entries Form8::ReadEntries() const
 // the entries as they stand.
 void Form8::cmd211_Click()
 {
-    const auto message = tohlu::WorkSight(rec_, ReadEntries(), *surface_).message;
+    // The window hears of the sheet once it is whole: one area to paint, one
+    // change of the menu and of what screen readers are told.
+    const auto message = [this] {
+        const WindowSurface::SheetInProgress sheet(*surface_);
+        return tohlu::WorkSight(rec_, ReadEntries(), *surface_).message;
+    }();
     // The message box speaks for itself; a printed worksheet is heard in
     // one sentence.
     AnnounceResult(this, message ? QString() : SpokenResult(rec_));

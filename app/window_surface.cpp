@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 
 #include "cell_glyphs.h"
 
@@ -57,6 +58,9 @@ void WindowSurface::Resize()
 
 void WindowSurface::OnClear()
 {
+    // An empty sheet cleared again changes nothing (the reduction clears
+    // the sheet, then the worksheet does).
+    if (printed_.empty() && printedArea_.isEmpty() && y_ == 0 && !measured_) return;
     // What was printed is erased; nothing else needs painting.
     const QRect erased = printedArea_;
     printedArea_ = QRect();
@@ -111,7 +115,16 @@ QRectF WindowSurface::CellRect(int line, int column) const
 
 void WindowSurface::Changed(const QRect& area)
 {
-    if (!area.isEmpty()) window_->update(area);
+    toPaint_ |= area;
+    changed_ = true;
+    if (held_ == 0) Tell();
+}
+
+void WindowSurface::Tell()
+{
+    if (!changed_) return;
+    changed_ = false;
+    if (!toPaint_.isEmpty()) window_->update(std::exchange(toPaint_, QRect()));
     if (onChange_) onChange_();
 }
 

@@ -37,8 +37,26 @@ public:
     // Where the character cell of a printed line (from 0) and column (from
     // 1) stands on the window, in pixels; empty on a line with no print.
     QRectF CellRect(int line, int column) const;
-    // Called after every change of what is printed.
+    // Called after every change of what is printed, or once for a sheet
+    // printed while a SheetInProgress lives.
     void SetOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
+
+    // While one lives, the changes of a sheet being printed are gathered:
+    // the window is told once, when the sheet is done, what to paint again
+    // (all that was erased or printed) and the listener hears of it once.
+    class SheetInProgress {
+    public:
+        explicit SheetInProgress(WindowSurface& surface) : surface_(surface) { ++surface_.held_; }
+        ~SheetInProgress()
+        {
+            if (--surface_.held_ == 0) surface_.Tell();
+        }
+        SheetInProgress(const SheetInProgress&) = delete;
+        SheetInProgress& operator=(const SheetInProgress&) = delete;
+
+    private:
+        WindowSurface& surface_;
+    };
 
 protected:
     void OnClear() override;
@@ -76,8 +94,10 @@ private:
     const Face& Measure();
     void Draw() const;
     void DrawLine(QPainter& painter, const PrintedLine& line) const;
-    // Tells the window what to paint again, and the listener of the change.
+    // Tells the window what to paint again, and the listener of the change,
+    // now or when the sheet in progress is done.
     void Changed(const QRect& area);
+    void Tell();
 
     QWidget* window_;
     QFont font_;
@@ -91,4 +111,7 @@ private:
     QRect printedArea_;              // what the printed lines cover since the last clear
     mutable std::size_t drawn_ = 0;  // how many of printed_ the buffer holds
     std::function<void()> onChange_;
+    int held_ = 0;          // sheets in progress
+    bool changed_ = false;  // since the window was last told
+    QRect toPaint_;         // what it is to paint again
 };

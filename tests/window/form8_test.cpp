@@ -45,6 +45,7 @@ private slots:
     void menuKeysOpenTheWorksheetMenu();
     void clearCommandsEraseThePaintedWorksheet_data();
     void clearCommandsEraseThePaintedWorksheet();
+    void pressPaintsOnlyTheWorksheet();
     void reduceCommand_data();
     void reduceCommand();
     void copyWorksheet();
@@ -433,6 +434,51 @@ void Form8Test::clearCommandsEraseThePaintedWorksheet()
     QVERIFY(form->grab(sheet).toImage() != empty);  // painted
     form->findChild<QPushButton*>(command)->click();
     QCOMPARE(form->grab(sheet).toImage(), empty);
+}
+
+namespace {
+// The widgets painted, and what of the window, while it lives.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(QWidget* window)
+    {
+        window->installEventFilter(this);
+        for (QWidget* child : window->findChildren<QWidget*>()) child->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            painted << watched->objectName();
+            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+                windowArea |= static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+    QStringList painted;
+    QRegion windowArea;
+};
+}  // namespace
+
+// A press paints the worksheet's area again and nothing above Line2: the
+// fields, lists, commands and labels did not change.
+void Form8Test::pressPaintsOnlyTheWorksheet()
+{
+    Field("txtGHADeg")->setText(QStringLiteral("350"));
+    Field("txtDecDeg")->setText(QStringLiteral("3"));
+    Field("txtLDeg")->setText(QStringLiteral("8"));
+    auto* tohlu = form->findChild<QPushButton*>(QStringLiteral("cmd211"));
+    tohlu->click();  // the first sheet, then the same sight again over it
+    QApplication::processEvents();
+    const PaintLog log(form);
+    tohlu->click();
+    QApplication::processEvents();
+    QVERIFY(!log.windowArea.isEmpty());
+    QVERIFY2(
+        log.windowArea.boundingRect().top() >= 2160 / kTwipsPerPixel,
+        qPrintable(QStringLiteral("painted from y %1").arg(log.windowArea.boundingRect().top())));
+    for (const QString& name : log.painted)
+        QVERIFY2(name == QLatin1String("Form8") || name == QLatin1String("worksheetView"),
+                 qPrintable(name));
 }
 
 void Form8Test::reduceCommand_data()

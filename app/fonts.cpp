@@ -9,10 +9,12 @@
 
 void LoadTahoma()
 {
+#ifndef Q_OS_WIN
     if (QFontDatabase::families().contains(QStringLiteral("Tahoma"))) return;
     for (const char* path :
          {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/fonts/truetype/wine/tahoma.ttf"})
         if (QFontDatabase::addApplicationFont(QString::fromLatin1(path)) >= 0) return;
+#endif
 }
 
 void UseSystemFontSubstitutes()
@@ -35,6 +37,11 @@ QFont WindowFont()
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSizeF(8.25);
     font.setWeight(QFont::Normal);
+#ifndef Q_OS_WIN
+    // Where Tahoma is missing, a sans-serif rather than the default face.
+    // Windows always has it, and there the hint gives Tahoma a line taller
+    // than the layout was made for (its negative leading dropped).
     font.setStyleHint(QFont::SansSerif);
+#endif
     return font;
 }

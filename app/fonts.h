@@ -5,7 +5,8 @@
 
 // Makes Tahoma available when the system has none of its own: Debian's
 // fonts-wine keeps one in a folder that fontconfig does not index. Without
-// either, the window font falls back to the system's sans-serif.
+// either, the window font falls back to the system's sans-serif. Windows
+// has its own.
 void LoadTahoma();
 
 // On Windows, gives the text drawing the system's own font substitutes

@@ -54,8 +54,14 @@ pids+=($!)
 say "a new Wine prefix"
 "$wine" wineboot -i >/dev/null 2>&1
 "$wineserver" -w
-# Windows' Courier New has the metrics of Liberation Mono; Wine brings its
-# own Tahoma.
+# The fonts as Windows has them: Tahoma (Wine's own) installed as a system
+# font, and Courier New answered by Liberation Mono, which has its metrics.
+fonts="$WINEPREFIX/drive_c/windows/Fonts"
+system_fonts='HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts'
+for face in tahoma:Tahoma tahomabd:"Tahoma Bold"; do
+    cp "/usr/share/wine/fonts/${face%%:*}.ttf" "$fonts/"
+    "$wine" reg add "$system_fonts" /v "${face#*:} (TrueType)" /t REG_SZ /d "${face%%:*}.ttf" /f >/dev/null 2>&1
+done
 "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "Courier New" /t REG_SZ \
     /d "Liberation Mono" /f >/dev/null 2>&1
 
@@ -136,6 +142,10 @@ else
     sleep 2
     geometry="$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')"
     [[ "$geometry" == 672x363 ]] || fail "the window is $geometry, not 672x363"
+    # Fixed: the window manager is offered neither maximise nor resize.
+    if xprop -id "$window" _NET_WM_ALLOWED_ACTIONS | grep -q 'MAXIMIZE\|RESIZE'; then
+        fail "the window may be maximised or resized"
+    fi
     xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
     sleep 0.5
     # The first worked sight, typed as a user types it: the lists keep their
@@ -166,6 +176,16 @@ else
         fail "the window is not drawn as on Linux"
     fi
     grep -v '^ok   caption' "$work/compare.txt" | sed 's/^/  /'
+    # A sight the method stops on (all empty: a meridian angle of zero) is
+    # answered by a message box, which Enter closes.
+    xdotool key alt+a alt+h
+    if box="$(timeout 10 xdotool search --sync --name '^Tohlu$' | head -1)" && [[ -n "$box" ]]; then
+        xdotool key Return
+        sleep 0.5
+        ! xdotool search --onlyvisible --name '^Tohlu$' >/dev/null 2>&1 || fail "Enter left the message box open"
+    else
+        fail "an empty sight gave no message box"
+    fi
     xdotool key ctrl+q
 fi
 timeout 30 "$wineserver" -w || fail "Tohlu.exe did not end on Ctrl+Q"

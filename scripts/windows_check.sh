@@ -142,6 +142,12 @@ else
     sleep 2
     geometry="$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')"
     [[ "$geometry" == 672x363 ]] || fail "the window is $geometry, not 672x363"
+    # Centred on the 1280 x 1024 screen (its title bar above it).
+    read -r left top < <(xwininfo -id "$window" |
+        awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x, y}')
+    if ((left + 336 < 636 || left + 336 > 644 || top + 181 < 490 || top + 181 > 540)); then
+        fail "the window is not centred: its corner is at $left, $top"
+    fi
     # Fixed: the window manager is offered neither maximise nor resize.
     if xprop -id "$window" _NET_WM_ALLOWED_ACTIONS | grep -q 'MAXIMIZE\|RESIZE'; then
         fail "the window may be maximised or resized"

@@ -16,6 +16,13 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 what="${1:-build}"
+case "$what" in
+    build | test) ;;
+    *)
+        echo "usage: scripts/windows.sh [build | test]" >&2
+        exit 2
+        ;;
+esac
 jobs="$(nproc)"
 cache="${TOHLU_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tohlu-windows}"
 out="${TOHLU_WINDOWS_BUILD:-$root/build-windows}"

@@ -48,7 +48,7 @@ qt_options=(
     -DFEATURE_tabletevent=OFF
 )
 qt_key="$(printf '%s\n' "$qt_version" "$compiler_version" "${qt_options[@]}" \
-    "$(sha256sum "$root/cmake/mingw-w64-x86_64.cmake")" | sha256sum | cut -c1-12)"
+    "$(sha256sum <"$root/cmake/mingw-w64-x86_64.cmake")" | sha256sum | cut -c1-12)"
 qt_prefix="$cache/qt-${qt_version%%+*}-$qt_key"
 
 deb_src_entry() {

@@ -11,7 +11,7 @@
 # the host's Qt tools into a cache folder outside the tree
 # (TOHLU_WINDOWS_CACHE, else ~/.cache/tohlu-windows) named by Qt's version,
 # the compiler's and the configure options: a change of any builds a new
-# one, and a folder is put in place only when its build is whole.
+# one, and a folder is taken only when its build was whole (else built again).
 # The programs and packages go to build-windows/ (TOHLU_WINDOWS_BUILD).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -71,7 +71,7 @@ deb_src_entry() {
 
 build_qt() {
     local work="$cache/work-$qt_key"
-    rm -rf "$work" "$qt_prefix.partial"
+    rm -rf "$work" "$qt_prefix"
     mkdir -p "$work"
     deb_src_entry
     say "fetching Debian's source of Qt $qt_version"
@@ -83,19 +83,19 @@ build_qt() {
     cmake -S "$work/src" -B "$work/build" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" \
-        -DCMAKE_INSTALL_PREFIX="$qt_prefix.partial" "${qt_options[@]}" >"$work/configure.log" 2>&1 ||
+        -DCMAKE_INSTALL_PREFIX="$qt_prefix" "${qt_options[@]}" >"$work/configure.log" 2>&1 ||
         { tail -40 "$work/configure.log" >&2; exit 1; }
     cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 ||
         { grep -m20 -B2 -A10 'error' "$work/build.log" >&2 || tail -40 "$work/build.log" >&2; exit 1; }
     cmake --install "$work/build" >/dev/null
-    # The install names its own prefix inside its files: put it where it
-    # will stay by building it there from the start, then move it whole.
-    mv "$qt_prefix.partial" "$qt_prefix"
+    # Only a whole install is marked as one (Qt names its own prefix inside
+    # its files, so it is installed where it stays).
+    touch "$qt_prefix/.whole"
     rm -rf "$work"
     say "static Qt built in $((SECONDS - started)) s: $qt_prefix"
 }
 
-if [[ ! -f "$qt_prefix/lib/cmake/Qt6/Qt6Config.cmake" ]]; then
+if [[ ! -f "$qt_prefix/.whole" ]]; then
     build_qt
 else
     say "static Qt for Windows: $qt_prefix"
@@ -113,7 +113,7 @@ if [[ ! -f "$out/build.ninja" ]] || ! grep -q "^TOHLU_WINDOWS_QT:PATH=$qt_prefix
 fi
 cmake --build "$out" --parallel "$jobs" --target Tohlu tohlu-sheet
 rm -rf "$out/stage"
-cmake --install "$out" --prefix "$out/stage" --strip >/dev/null
+cmake --install "$out" --prefix "$out/stage" >/dev/null
 
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/CMakeCache.txt")"
 zip_name="Tohlu-$version-windows-x64.zip"

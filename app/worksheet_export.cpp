@@ -115,6 +115,22 @@ QString ReasonInFolder(const QString& folder, int error)
     return SystemReason(error);
 }
 
+// The file a save replaces: a link is followed, so that the file it points
+// at is replaced.
+QFileInfo SaveTarget(const QString& fileName)
+{
+    const QFileInfo named(fileName);
+    return QFileInfo(named.isSymLink() ? named.symLinkTarget() : fileName);
+}
+
+// A new name beside the target for the file being written, hidden where a
+// leading dot hides it.
+QString TemporaryName(const QFileInfo& target)
+{
+    return target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".") +
+           QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".part");
+}
+
 #ifndef Q_OS_WIN
 
 bool WriteAll(int fd, const QByteArray& bytes)
@@ -139,12 +155,9 @@ bool WriteAll(int fd, const QByteArray& bytes)
 // every step checked, and only then renamed over the name. On any failure
 // the temporary file is removed and the old file (if any) is untouched.
 // Returns the reason on failure, empty on success.
-QString WriteWhole(QString fileName, const QByteArray& bytes)
+QString WriteWhole(const QString& fileName, const QByteArray& bytes)
 {
-    // A link is followed, so that the file it points at is replaced.
-    const QFileInfo named(fileName);
-    if (named.isSymLink()) fileName = named.symLinkTarget();
-    const QFileInfo target(fileName);
+    const QFileInfo target = SaveTarget(fileName);
     const QString folder = target.absolutePath();
     if (target.isDir()) return SystemReason(EISDIR);
 
@@ -155,9 +168,7 @@ QString WriteWhole(QString fileName, const QByteArray& bytes)
     QByteArray tempPath;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        tempPath = QFile::encodeName(
-            folder + QStringLiteral("/.") + target.fileName() + QStringLiteral(".") +
-            QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".part"));
+        tempPath = QFile::encodeName(TemporaryName(target));
         fd = ::open(tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) return ReasonInFolder(folder, errno);
     }
@@ -191,11 +202,9 @@ QString WriteWhole(QString fileName, const QByteArray& bytes)
 // Windows: the same steps through its own calls. A replaced file keeps its
 // attributes and security (ReplaceFile); the rename is written through to
 // the disk before it returns.
-QString WriteWhole(QString fileName, const QByteArray& bytes)
+QString WriteWhole(const QString& fileName, const QByteArray& bytes)
 {
-    const QFileInfo named(fileName);
-    if (named.isSymLink()) fileName = named.symLinkTarget();
-    const QFileInfo target(fileName);
+    const QFileInfo target = SaveTarget(fileName);
     const QString folder = target.absolutePath();
     if (target.isDir()) return SystemReason(EISDIR);
     if (!QFileInfo(folder).isDir()) return ReasonInFolder(folder, ENOENT);
@@ -206,11 +215,7 @@ QString WriteWhole(QString fileName, const QByteArray& bytes)
     std::wstring tempPath;
     HANDLE file = INVALID_HANDLE_VALUE;
     for (int attempt = 0; file == INVALID_HANDLE_VALUE && attempt < 100; ++attempt) {
-        tempPath = QDir::toNativeSeparators(
-                       folder + QStringLiteral("/.") + target.fileName() + QStringLiteral(".") +
-                       QString::number(QRandomGenerator::global()->generate(), 36) +
-                       QStringLiteral(".part"))
-                       .toStdWString();
+        tempPath = QDir::toNativeSeparators(TemporaryName(target)).toStdWString();
         file = CreateFileW(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)

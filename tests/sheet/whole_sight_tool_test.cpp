@@ -190,6 +190,17 @@ TEST(WholeSightTool, PlotsTheSightsLine)
     EXPECT_EQ(folder.Names(folder.path / "class"),
               (std::vector<std::string>{"line-2.pdf", "line-2.svg"}));
 
+    // A sight the method stops at has no line to draw, and says so.
+    const std::filesystem::path none = folder.path / "none";
+    const SheetRun stopped =
+        Sheet("--sight " + kSun + " LDeg=90 LMin=0 LName=N LoDeg=0 LoMin=0 LoName=W --plot '" +
+              none.string() + "'");
+    EXPECT_EQ(stopped.status, 0) << stopped.err;
+    EXPECT_NE(stopped.out.find("\nmessage: "), std::string::npos);
+    EXPECT_EQ(stopped.err,
+              "tohlu-sheet: no plotting sheet: the method gives no line of position\n");
+    EXPECT_TRUE(folder.Names(none).empty());
+
     std::ofstream(folder.path / "file") << "not a folder";
     for (const std::string& args : {"--sight " + kSun + " " + kDr, std::string("--batch -")}) {
         const SheetRun refused =

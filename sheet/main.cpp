@@ -7,8 +7,8 @@
 //
 // The ten field texts as typed (an empty argument is an empty field; each
 // one a text the window's field could hold) and the three list choices as
-// one letter each: N or S, N or S, W or E. With --batch, one sight a line of
-// a CSV file (- for standard input).
+// one letter each, in either case: N or S, N or S, W or E. With --batch, one
+// sight a line of a CSV file (- for standard input).
 #include <unistd.h>
 
 #include <algorithm>
@@ -53,9 +53,10 @@ constexpr const char* kHelp =
     "\n"
     "Reduces a sight by the Tohlu method and prints its worksheet, as the window's\n"
     "Tohlu command does. Give the ten field texts as typed (an empty argument is\n"
-    "an empty field) and the three names as one letter each. A text the window's\n"
-    "field could not hold (a character its keys refuse, too long, or beyond the\n"
-    "limit the field holds the focus at) is refused, never read as another number.\n"
+    "an empty field) and the three names as one letter each, in either case. A\n"
+    "text the window's field could not hold (a character its keys refuse, too\n"
+    "long, or beyond the limit the field holds the focus at) is refused, never\n"
+    "read as another number.\n"
     "\n"
     "  --record        also print every working value of the reduction\n"
     "  --batch FILE    one sight a line of a CSV file (- reads standard input): the\n"

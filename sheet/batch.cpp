@@ -151,7 +151,7 @@ public:
         if (!saidNotUtf8_)
             if (const auto why = NotUtf8(line)) {
                 saidNotUtf8_ = true;
-                Tell(number, *why);
+                Tell(number, "warning: " + *why);
             }
         if (SkippedLine(line)) return true;
         if (const auto why = SplitFields(line, store_, fields_)) {

@@ -55,7 +55,7 @@ TEST_P(SummaryOfFile, GivesRowsErrorsAndStatus)
 }
 
 const std::string e1 = kExample1, e2 = kExample2, header = kHeader;
-const std::string kNotUtf8 = "the file is not UTF-8 text (the byte ";
+const std::string kNotUtf8 = "warning: the file is not UTF-8 text (the byte ";
 const std::string kSaveAsUtf8 =
     "): save it as CSV, UTF-8, comma-separated (in Excel \"CSV UTF-8 (Comma delimited)\")";
 const std::string kAsExcelSaves =

@@ -187,9 +187,9 @@ WholeSight WorkWholeSight(const FormTexts& t)
         a.indexError = *ie;
     }
     // A minus before the height: below zero, but -0 is nought.
-    std::string_view unsigned_ = t.he;
-    const bool minus = TakeAny(unsigned_, {"-", "\u2212"});
-    const std::optional<double> he = ReadHeight(unsigned_);
+    std::string_view height = t.he;
+    const bool minus = TakeAny(height, {"-", "\u2212"});
+    const std::optional<double> he = ReadHeight(height);
     if (minus && (!he || *he != 0))
         return refuse("HE " + Quoted(t.he) + ": a height of eye cannot be below zero");
     if (!he) return refuse(Refusal(Column(&FormTexts::he), t.he));
@@ -204,8 +204,7 @@ WholeSight WorkWholeSight(const FormTexts& t)
     if (a.limb == altitude::Limb::Upper && a.body != altitude::Body::Sun &&
         a.body != altitude::Body::Moon)
         return refuse("Limb " + Quoted(t.limb) +
-                      ": the limb is the Sun's and the Moon's; a "
-                      "sight of " +
+                      ": the limb is the Sun's and the Moon's; a sight of " +
                       std::string(body.name) + " is of its centre: leave Limb empty");
     if (!t.temp.empty()) {
         const std::optional<double> temp = ReadSigned(t.temp);

@@ -2,6 +2,8 @@
 // The almanac's bodies and their lookup by name.
 #include <array>
 #include <cctype>
+#include <string>
+#include <utility>
 
 #include <swephexp.h>
 
@@ -89,15 +91,54 @@ constexpr std::array kBodies = {
     Star("Polaris", "Polaris"),
 };
 
-bool SameName(std::string_view a, std::string_view b)
+// Other spellings of the stars' names, as other almanacs, sight reduction
+// tables and star finders write them, the daily pages' own short "Kaus
+// Aust." and "Rigil Kent." among them; each beside the almanac's name. Only
+// spellings of the one star: no other name that could be taken for
+// another star's.
+constexpr std::pair<std::string_view, std::string_view> kSpellings[] = {
+    {"Adara", "Adhara"},
+    {"Alnath", "Elnath"},
+    {"Alphekka", "Alphecca"},
+    {"Betelgeux", "Betelgeuse"},
+    {"Betelgeuze", "Betelgeuse"},
+    {"Difda", "Diphda"},
+    {"Eltamin", "Eltanin"},
+    {"Etamin", "Eltanin"},
+    {"Gienah Corvi", "Gienah"},
+    {"Kaus Aust.", "Kaus Australis"},
+    {"Mirphak", "Mirfak"},
+    {"Mirphac", "Mirfak"},
+    {"Rasalague", "Rasalhague"},
+    {"Rigil Kent.", "Rigil Kentaurus"},
+    {"Rigel Kentaurus", "Rigil Kentaurus"},
+    {"Schedir", "Schedar"},
+    {"Shedar", "Schedar"},
+    {"Shedir", "Schedar"},
+    {"Wega", "Vega"},
+};
+
+// The key a name is known by: its letters and digits in lower case, with
+// blanks, hyphens, points and apostrophes (' ’ ‘ ʼ ` ´) passed over, so
+// that "Al Na'ir", "Alnair", "al nair" and "Al Na’ir" are one name.
+std::string Key(std::string_view name)
 {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
+    std::string key;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c == ' ' || c == '\t' || c == '-' || c == '.' || c == '\'' || c == '`') continue;
+        const std::string_view rest = name.substr(i);
+        if (rest.substr(0, 3) == "\u2019" || rest.substr(0, 3) == "\u2018") {
+            i += 2;
+            continue;
+        }
+        if (rest.substr(0, 2) == "\u02bc" || rest.substr(0, 2) == "\u00b4") {
+            i += 1;
+            continue;
+        }
+        key += static_cast<char>(std::tolower(c));
     }
-    return true;
+    return key;
 }
 
 std::string_view Trimmed(std::string_view s)
@@ -117,8 +158,13 @@ std::span<const Body> Bodies()
 BodyLookup FindBody(std::string_view name)
 {
     const std::string_view wanted = Trimmed(name);
-    for (const Body& body : kBodies) {
-        if (SameName(body.name, wanted)) return {&body, {}};
+    const std::string key = Key(wanted);
+    if (!key.empty()) {
+        std::string_view almanacName;
+        for (const auto& [spelling, star] : kSpellings)
+            if (Key(spelling) == key) almanacName = star;
+        for (const Body& body : kBodies)
+            if (Key(body.name) == key || body.name == almanacName) return {&body, {}};
     }
     if (wanted.empty()) return {nullptr, "no body named"};
     // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) of the

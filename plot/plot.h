@@ -128,7 +128,8 @@ Fix FixOf(std::span<const Sight> sights, const std::optional<Run>& run = {});
 std::string LatitudeText(double lat);   // "12°34.5' N", "05°00.0' S"
 std::string LongitudeText(double lon);  // "045°06.7' W", "179°59.9' E"
 std::string TimeText(double ut);        // "14:32", to the minute
-// Reads "14:32" or "14:32:10" (hours UT); nothing when it is no time.
+// Reads "14:32" or "14:32:10" (hours UT), two digits each, as the sight's
+// UT is read (ReadWrittenTime); nothing when it is no time.
 std::optional<double> ParseTime(std::string_view text);
 // A student's position as written: "12°34.5' N", "12°34.5'N", "12 34.5 N",
 // "045°06.7' W"; degrees, minutes under 60, the name N or S (E or W), in

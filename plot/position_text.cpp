@@ -5,6 +5,7 @@
 #include "plot/number_text.h"
 #include "plot/plot.h"
 #include "plot/sailing.h"
+#include "worksheet/written_angle.h"
 
 namespace tohlu::plot {
 
@@ -62,33 +63,10 @@ std::string TimeText(double ut)
 
 std::optional<double> ParseTime(std::string_view text)
 {
-    // hh:mm or hh:mm:ss, the seconds perhaps with decimals; one or two
-    // digits of hours.
-    int parts[2] = {0, 0};
-    std::size_t at = 0;
-    for (int i = 0; i < 2; ++i) {
-        const std::size_t start = at;
-        while (at < text.size() && at - start < 3 && text[at] >= '0' && text[at] <= '9') ++at;
-        const std::size_t digits = at - start;
-        if (digits == 0 || digits > 2 || (i == 1 && digits != 2)) return {};
-        std::from_chars(text.data() + start, text.data() + at, parts[i]);
-        if (i == 0) {
-            if (at >= text.size() || text[at] != ':') return {};
-            ++at;
-        }
-    }
-    double seconds = 0;
-    if (at < text.size()) {
-        if (text[at] != ':' || text.size() - at < 3) return {};
-        const char* first = text.data() + at + 1;
-        const char* last = text.data() + text.size();
-        if (first[0] < '0' || first[0] > '9' || first[1] < '0' || first[1] > '9') return {};
-        if (last - first > 2 && first[2] != '.') return {};
-        auto r = std::from_chars(first, last, seconds, std::chars_format::fixed);
-        if (r.ec != std::errc{} || r.ptr != last || !(seconds < 60)) return {};
-    }
-    if (parts[0] > 23 || parts[1] > 59) return {};
-    return parts[0] + parts[1] / 60.0 + seconds / 3600;
+    // The form's rule for a time, so a fix's sights read as the sight's own.
+    const std::optional<WrittenTime> t = ReadWrittenTime(text);
+    if (!t) return {};
+    return t->hour + t->minute / 60.0 + t->second / 3600.0;
 }
 
 namespace {

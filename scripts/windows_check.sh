@@ -113,6 +113,11 @@ mkdir -p "$work/πλοήγηση"
 same "a fix plotted into a Unicode folder" /dev/null --batch fix.csv --summary --plot πλοήγηση
 [[ -s "$work/πλοήγηση/fix-2-A.svg" && -s "$work/πλοήγηση/fix-2-A.pdf" ]] ||
     fail "the plots were not written into the Unicode folder"
+# A folder that is not there yet, with the trailing separator PowerShell's
+# Tab completion writes: made, with the one above it.
+same "a fix plotted into a folder to be made" /dev/null --batch fix.csv --summary \
+    --plot 'plots\νέα\'
+[[ -s "$work/plots/νέα/fix-2-A.svg" ]] || fail "the plots were not written into the folder made"
 same "--version" /dev/null --version
 same "--help" /dev/null --help
 same "an unknown option" /dev/null --bogus

@@ -147,6 +147,12 @@ public:
         // Files joined end to end keep the mark at the head of each.
         if (line.substr(0, kByteOrderMark.size()) == kByteOrderMark)
             line.remove_prefix(kByteOrderMark.size());
+        // Said once, before what the bytes do to the line's own fields.
+        if (!saidNotUtf8_)
+            if (const auto why = NotUtf8(line)) {
+                saidNotUtf8_ = true;
+                Tell(number, "warning: " + *why);
+            }
         if (SkippedLine(line)) return true;
         if (const auto why = SplitFields(line, store_, fields_)) {
             RefuseSight(number, *why);
@@ -238,7 +244,9 @@ public:
         sightTime_.reset();
         if (!ut.empty()) {
             sightTime_ = plot::ParseTime(ut);
-            if (!sightTime_) return "UT " + Quoted(ut) + ": write it as 14:23:05";
+            // The form's own words for a time, as its UT is read by the same rule.
+            if (!sightTime_)
+                return "UT " + Quoted(ut) + ": " + sight::FormColumns()[*FormColumnNamed("UT")].how;
         }
         run_ = {};
         runGiven_ = false;
@@ -800,6 +808,7 @@ private:
     std::optional<sight::WholeSight> worked_;  // the line's form, when so
     FormMemo formMemo_;
     bool wroteSummaryHeader_ = false;
+    bool saidNotUtf8_ = false;  // the file's bytes that are no UTF-8, once
     std::deque<std::string> store_;
     std::string text_;  // what PrintSight and Summarize write
     std::vector<std::string_view> fields_;

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+
+#include "reduction/entry_rules.h"
 
 namespace tohlu::sheet {
 
@@ -165,6 +168,56 @@ std::string CsvField(std::string_view text)
     std::string field;
     AppendCsvField(field, text);
     return field;
+}
+
+namespace {
+
+// Windows-1252's letters at 80 to 9F, where ISO 8859-1 has controls; the
+// five it leaves undefined are 0.
+constexpr char16_t kWindows1252[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+std::string Utf8Of(char32_t c)
+{
+    std::string s;
+    if (c < 0x800) {
+        s += static_cast<char>(0xC0 | (c >> 6));
+    } else {
+        s += static_cast<char>(0xE0 | (c >> 12));
+        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    }
+    s += static_cast<char>(0x80 | (c & 0x3F));
+    return s;
+}
+
+}  // namespace
+
+std::optional<std::string> NotUtf8(std::string_view line)
+{
+    for (std::size_t i = 0; i < line.size();) {
+        char32_t c = 0;
+        const std::size_t bytes = DecodeUtf8(line.substr(i), c);
+        if (bytes > 0) {
+            i += bytes;
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(line[i]);
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%02X", byte);
+        // A letter shown as Windows-1252 has it; a blank or an undefined
+        // byte is named alone.
+        const char32_t letter = byte < 0xA0 ? kWindows1252[byte - 0x80] : byte;
+        const bool shown = letter != 0 && byte != 0xA0 && byte != 0xAD;
+        return std::string("the file is not UTF-8 text (the byte ") + hex +
+               (shown ? ", " + Utf8Of(letter) +
+                            " in Windows-1252, as Excel's \"CSV (Comma delimited)\" saves it"
+                      : "") +
+               "): save it as CSV, UTF-8, comma-separated (in Excel \"CSV UTF-8 (Comma "
+               "delimited)\")";
+    }
+    return std::nullopt;
 }
 
 bool SameInAnyCase(std::string_view a, std::string_view b)

@@ -61,6 +61,12 @@ std::string CsvField(std::string_view text);
 // The same field appended to out.
 void AppendCsvField(std::string& out, std::string_view text);
 
+// Why the line shows that its file is not UTF-8 text, as a spreadsheet
+// saves it in the system's own code page (Excel's "CSV (Comma delimited)"
+// on Windows): the first byte no UTF-8 text holds, what Windows-1252 reads
+// it as, and how to save the file as UTF-8. None for a line of UTF-8.
+std::optional<std::string> NotUtf8(std::string_view line);
+
 // Whether two words are the same in any case of their ASCII letters, as a
 // header's names and a student's "Toward" are read.
 bool SameInAnyCase(std::string_view a, std::string_view b);

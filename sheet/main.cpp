@@ -7,19 +7,21 @@
 //
 // The ten field texts as typed (an empty argument is an empty field; each
 // one a text the window's field could hold) and the three list choices as
-// one letter each: N or S, N or S, W or E. With --batch, one sight a line of
-// a CSV file (- for standard input).
+// one letter each, in either case: N or S, N or S, W or E. With --batch, one
+// sight a line of a CSV file (- for standard input).
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "almanac/almanac.h"
+#include "plot/plot.h"
 #include "reduction/entries.h"
 #include "reduction/record.h"
 #include "sheet/batch.h"
@@ -31,6 +33,7 @@
 #include "sheet/whole_sight_fields.h"
 #include "sight/whole_sight.h"
 #include "surface/text_surface.h"
+#include "worksheet/display211.h"
 #include "worksheet/work_sight.h"
 
 namespace {
@@ -40,9 +43,9 @@ using tohlu::sheet::Output;
 constexpr const char* kUsage =
     "usage: tohlu-sheet [--record] [--] GHADeg GHAMin DecDeg DecMin DecName(N|S) HoDeg HoMin "
     "LDeg LMin LName(N|S) LoDeg LoMin LoName(W|E)\n"
-    "       tohlu-sheet --sight [--record] Body=NAME Date=YYYY-MM-DD UT=HH:MM:SS Hs=ANGLE\n"
+    "       tohlu-sheet --sight [--record] Body=NAME Date=YYYY-MM-DD UT=HH:MM[:SS] Hs=ANGLE\n"
     "                   [IE=MINUTES] HE=HEIGHT [Limb=L|U] [Temp=C] [Pressure=HPA]\n"
-    "                   LDeg= LMin= LName= LoDeg= LoMin= LoName=\n"
+    "                   LDeg= LMin= LName= LoDeg= LoMin= LoName= [--plot FOLDER]\n"
     "       tohlu-sheet --batch FILE [--record | --summary [--totals]] [--plot FOLDER]\n"
     "       tohlu-sheet -h | --help | -V | --version\n";
 
@@ -50,9 +53,10 @@ constexpr const char* kHelp =
     "\n"
     "Reduces a sight by the Tohlu method and prints its worksheet, as the window's\n"
     "Tohlu command does. Give the ten field texts as typed (an empty argument is\n"
-    "an empty field) and the three names as one letter each. A text the window's\n"
-    "field could not hold (a character its keys refuse, too long, or beyond the\n"
-    "limit the field holds the focus at) is refused, never read as another number.\n"
+    "an empty field) and the three names as one letter each, in either case. A\n"
+    "text the window's field could not hold (a character its keys refuse, too\n"
+    "long, or beyond the limit the field holds the focus at) is refused, never\n"
+    "read as another number.\n"
     "\n"
     "  --record        also print every working value of the reduction\n"
     "  --batch FILE    one sight a line of a CSV file (- reads standard input): the\n"
@@ -66,7 +70,8 @@ constexpr const char* kHelp =
     "                  with its reason)\n"
     "  --totals        with --summary: the class's totals as CSV rows at the end\n"
     "  --plot FOLDER   with --batch: a plotting sheet of each fix and each sight\n"
-    "                  not in a fix, as SVG and PDF, written into FOLDER\n"
+    "                  not in a fix; with --sight: of the sight's line; as SVG\n"
+    "                  and PDF, written into FOLDER (made if it is missing)\n"
     "  -h, --help      print this help\n"
     "  -V, --version   print the version\n"
     "  --sight         the whole sight from the sextant and the clock: the body,\n"
@@ -190,9 +195,18 @@ std::string ReadOptions(int argc, char** argv, Options& o)
     return {};
 }
 
+// The folder --plot names, made where it is missing; empty, or why it
+// cannot be written into.
+std::string PlotFolder(const char* given, std::string& folder)
+{
+    folder = tohlu::sheet::WithoutTrailingSeparators(given);
+    const std::string why = tohlu::sheet::MakeFolders(folder);
+    return why.empty() ? why : why + ": no folder to write the plots into";
+}
+
 int OneSight(Streams& s, const Options& o)
 {
-    if (o.plot) return Usage(s, "--plot goes with --batch");
+    if (o.plot) return Usage(s, "--plot goes with --batch or --sight");
     if (o.summary) return Usage(s, "--summary goes with --batch");
     if (o.totals) return Usage(s, "--totals goes with --batch and --summary");
     const std::size_t count = tohlu::kEntryCount;
@@ -228,12 +242,44 @@ int OneSight(Streams& s, const Options& o)
     return Finish(s, 0);
 }
 
+// The sight's line of position on a plotting sheet, as SVG and PDF, named by
+// the body and the time ("line-Sun-2026-12-26-142305"), as a batch plots a
+// sight outside a fix. Empty, or why it could not be written.
+std::string PlotSight(const std::string& folder, const tohlu::sight::WholeSight& w,
+                      const tohlu::Record& r)
+{
+    const tohlu::almanac::SightAlmanac& a = w.almanac;
+    tohlu::plot::Sight sight;
+    sight.dr = tohlu::plot::DrOfRecord(r.L, r.Lo);
+    sight.zn = r.ZN;
+    sight.intercept = r.Intercept;
+    sight.direction = tohlu::Direction(r);
+    sight.ut = a.time.hour + a.time.minute / 60.0 + a.time.second / 3600.0;
+    sight.body = a.body->name;
+    char when[40];
+    std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d:%02d", a.date.year, a.date.month,
+                  a.date.day, a.time.hour, a.time.minute, a.time.second);
+    std::string name = "line-";
+    for (const char c : sight.body + "-" + when)
+        if (c != ':') name += c == ' ' || c == '\'' ? '-' : c;
+    const tohlu::plot::Sheet sheet =
+        tohlu::plot::DrawLine(tohlu::plot::LineOfPosition(sight), sight.body + " " + when + " UT");
+    for (const bool pdf : {false, true}) {
+        const std::string path = folder + "/" + name + (pdf ? ".pdf" : ".svg");
+        if (const int error = tohlu::sheet::WriteWholeFile(
+                path, pdf ? tohlu::plot::Pdf(sheet) : tohlu::plot::Svg(sheet)))
+            return "cannot write the plot " + path + ": " + std::strerror(error);
+    }
+    return {};
+}
+
 // The whole sight: NAME=VALUE operands for the form's columns and the DR's
 // six entries.
 int WholeSight(Streams& s, const Options& o)
 {
     if (o.summary || o.totals) return Usage(s, "--summary and --totals go with --batch");
     tohlu::sight::FormTexts form;
+    std::vector<bool> formGiven(tohlu::sight::FormColumns().size());
     std::array<std::string, tohlu::kEntryCount> dr;
     std::array<bool, tohlu::kEntryCount> drGiven{};
     for (const std::string_view operand : o.operands) {
@@ -242,8 +288,13 @@ int WholeSight(Streams& s, const Options& o)
             return Usage(s, "--sight takes NAME=VALUE, not " + std::string(operand));
         const std::string_view name = operand.substr(0, equals);
         const std::string value(operand.substr(equals + 1));
+        // A name given twice is refused, as an option is: which one the
+        // navigator meant cannot be told.
         if (const auto column = tohlu::sheet::FormColumnNamed(name)) {
-            form.*tohlu::sight::FormColumns()[*column].text = value;
+            const tohlu::sight::FormColumn& c = tohlu::sight::FormColumns()[*column];
+            if (formGiven[*column]) return Usage(s, std::string(c.name) + " given twice");
+            formGiven[*column] = true;
+            form.*c.text = value;
             continue;
         }
         bool known = false;
@@ -251,6 +302,8 @@ int WholeSight(Streams& s, const Options& o)
             if (tohlu::sheet::FromTheForm(i) ||
                 !tohlu::sheet::SameInAnyCase(name, tohlu::EntryTable()[i].column))
                 continue;
+            if (drGiven[i])
+                return Usage(s, std::string(tohlu::EntryTable()[i].column) + " given twice");
             dr[i] = value;
             drGiven[i] = known = true;
         }
@@ -268,6 +321,12 @@ int WholeSight(Streams& s, const Options& o)
         Say(s, *worked.check.refusal);
         return Finish(s, 1);
     }
+    std::string folder;
+    if (o.plot)
+        if (const std::string why = PlotFolder(o.plot, folder); !why.empty()) {
+            Say(s, why);
+            return Finish(s, 2);
+        }
     std::string text;
     for (const std::string& line : tohlu::sight::SightSheet(worked.sight)) text += line + "\n";
     text += "\n";
@@ -281,6 +340,17 @@ int WholeSight(Streams& s, const Options& o)
     for (const std::string& warning : worked.sight.warnings) Say(s, "warning: " + warning);
     for (const std::string& warning : worked.check.warnings) Say(s, warning);
     for (const tohlu::Warning& warning : result.warnings) Say(s, "warning: " + warning.text);
+    if (o.plot) {
+        if (result.Stopped()) {
+            Say(s, "no plotting sheet: the method gives no line of position");
+            return Finish(s, 0);
+        }
+        if (const std::string why = PlotSight(folder, worked.sight, r); !why.empty()) {
+            Say(s, why);
+            Finish(s, 2);
+            return 2;
+        }
+    }
     return Finish(s, 0);
 }
 
@@ -315,12 +385,11 @@ int Batch(Streams& s, const Options& o)
     options.withRecord = o.record;
     options.totals = o.totals;
     if (o.plot) {
-        if (!tohlu::sheet::IsFolderPath(o.plot)) {
-            Say(s, std::string(o.plot) + " is not a folder to write the plots into");
+        if (const std::string why = PlotFolder(o.plot, options.plotFolder); !why.empty()) {
+            Say(s, why);
             if (!standardInput) close(in);
             return 2;
         }
-        options.plotFolder = o.plot;
     }
     tohlu::sheet::LineReader reader(in);
     const tohlu::sheet::BatchCounts counts = tohlu::sheet::RunBatch(reader, options, s.out, s.err);

@@ -116,13 +116,16 @@ FieldCheck FillEntries(const std::array<std::string_view, kEntryCount>& texts, E
     }
     for (std::size_t j = 0; j < listAt.size(); ++j) {
         const ListRule& l = ListRuleTable()[j];
-        const std::string_view letter = texts[listAt[j]];
-        if (letter.size() != 1 || (letter[0] != l.first && letter[0] != l.second)) {
+        const std::string_view text = texts[listAt[j]];
+        // In either case, as Body and Limb are read.
+        char letter = text.size() == 1 ? text[0] : '\0';
+        if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+        if (letter != l.first && letter != l.second) {
             check.refusal = std::string(l.column) + " must be " + l.first + " or " + l.second;
             return check;
         }
         std::string& item = e.*l.item;
-        item.assign(1, letter[0]);
+        item.assign(1, letter);
         item += ' ';
     }
     // Negative Ho minutes empty the Ho degrees field and lock it: degrees

@@ -28,8 +28,8 @@ struct FieldCheck {
 // window's field could hold (only characters its key filter takes, no more
 // than it holds, within the limit that its leave rule holds the focus at,
 // and Ho degrees empty or zero under negative Ho minutes, as the window
-// leaves them), and the three names as one letter each (N or S, N or S, W
-// or E).
+// leaves them), and the three names as one letter each in either case (N or
+// S, N or S, W or E).
 FieldCheck FillEntries(const std::array<std::string_view, kEntryCount>& texts, Entries& e);
 
 // The text in double quotes, with what cannot be seen or is not UTF-8

@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
+#include <optional>
 #include <string_view>
 
 #ifdef _WIN32
@@ -255,18 +257,109 @@ std::string EphemerisFolder()
 #endif
 }
 
-bool IsFolderPath(const char* path)
+namespace {
+
+bool Separator(char c)
 {
 #ifdef _WIN32
-    // By its Unicode name, as every file the tool opens.
+    return c == '/' || c == '\\';
+#else
+    return c == '/';
+#endif
+}
+
+// Where the path's first name after its root starts: past "/" on POSIX;
+// past "C:", "\", "C:\" or "\\server\share\" on Windows.
+std::size_t RootLength(const std::string& path)
+{
+    std::size_t at = 0;
+#ifdef _WIN32
+    if (path.size() >= 2 && Separator(path[0]) && Separator(path[1])) {
+        // \\server\share, or \\?\C: before a long name: the share and the
+        // server are no folders to make.
+        at = 2;
+        for (int names = 0; names < 2 && at < path.size(); ++names) {
+            while (at < path.size() && !Separator(path[at])) ++at;
+            if (names == 0 && path.compare(2, at - 2, "?") == 0) {
+                ++at;
+                if (at + 1 < path.size() && path[at + 1] == ':') at += 2;
+                break;
+            }
+            if (names == 0) ++at;
+        }
+    } else if (path.size() >= 2 && path[1] == ':') {
+        at = 2;
+    }
+#endif
+    while (at < path.size() && Separator(path[at])) ++at;
+    return at;
+}
+
+enum class Kind { Missing, Folder, Other };
+
+// What the path names; errno tells why when it cannot be told.
+std::optional<Kind> KindOf(const std::string& path)
+{
+#ifdef _WIN32
     std::wstring name;
+    if (!Utf16(path.data(), static_cast<int>(path.size()), name)) {
+        errno = EINVAL;
+        return std::nullopt;
+    }
     struct _stat64 st {};
-    return Utf16(path, static_cast<int>(std::char_traits<char>::length(path)), name) &&
-           _wstat64(name.c_str(), &st) == 0 && (st.st_mode & _S_IFDIR);
+    if (_wstat64(name.c_str(), &st) != 0)
+        return errno == ENOENT ? std::optional(Kind::Missing) : std::nullopt;
+    return (st.st_mode & _S_IFDIR) ? Kind::Folder : Kind::Other;
 #else
     struct stat st {};
-    return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+    if (stat(path.c_str(), &st) != 0)
+        return errno == ENOENT ? std::optional(Kind::Missing) : std::nullopt;
+    return S_ISDIR(st.st_mode) ? Kind::Folder : Kind::Other;
 #endif
+}
+
+// 0, or the errno of the failure.
+int MakeOneFolder(const std::string& path)
+{
+#ifdef _WIN32
+    std::wstring name;
+    if (!Utf16(path.data(), static_cast<int>(path.size()), name)) return EINVAL;
+    return _wmkdir(name.c_str()) == 0 ? 0 : errno;
+#else
+    return mkdir(path.c_str(), 0777) == 0 ? 0 : errno;
+#endif
+}
+
+}  // namespace
+
+std::string WithoutTrailingSeparators(std::string path)
+{
+    const std::size_t root = RootLength(path);
+    while (path.size() > std::max<std::size_t>(root, 1) && Separator(path.back())) path.pop_back();
+    return path;
+}
+
+std::string MakeFolders(const std::string& given)
+{
+    const std::string path = WithoutTrailingSeparators(given);
+    // Each folder from the root down: the path up to each separator, and
+    // the whole.
+    for (std::size_t at = RootLength(path); at <= path.size(); ++at) {
+        if (at < path.size() && !Separator(path[at])) continue;
+        if (at > 0 && at < path.size() && Separator(path[at - 1])) continue;  // a//b
+        const std::string folder = path.substr(0, at);
+        std::optional<Kind> kind = KindOf(folder);
+        if (kind == Kind::Missing) {
+            const int error = MakeOneFolder(folder);
+            // Made meanwhile by another program: taken as it stands.
+            kind = error == EEXIST ? KindOf(folder) : std::nullopt;
+            if (error == 0) continue;
+            if (!kind) return "cannot make the folder " + folder + ": " + std::strerror(error);
+        }
+        if (!kind) return "cannot look at " + folder + ": " + std::strerror(errno);
+        if (*kind == Kind::Other) return folder + " is a file, not a folder";
+    }
+    return {};
 }
 
 bool IsFolder(int fd)

@@ -43,8 +43,17 @@ bool IsFolder(int fd);
 // system's package puts them where the library looks.
 std::string EphemerisFolder();
 
-// True when the path names a folder.
-bool IsFolderPath(const char* path);
+// The path without the separators after its last name: "plots/", and on
+// Windows "plots\" as PowerShell's Tab completion writes it, are "plots"
+// (the C library's stat refuses a name that ends in one there). A root
+// ("/", "C:\") is kept.
+std::string WithoutTrailingSeparators(std::string path);
+
+// Makes the folder at path (UTF-8) and each folder above it that is missing,
+// as an output folder is expected to be made; one that is there already is
+// taken as it stands. Empty, or why not, naming the step that failed: "cannot
+// make the folder a/b: Permission denied", "a is a file, not a folder".
+std::string MakeFolders(const std::string& path);
 
 // Writes the bytes as the file at path, replacing it only once the new one
 // is whole and on the disk: written beside it under a name of its own, then

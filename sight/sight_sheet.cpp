@@ -48,11 +48,18 @@ std::string Left(const std::string& s, std::size_t width)
     return s + (n < width ? std::string(width - n, ' ') : std::string());
 }
 
+// A figure that rounds to nought is written without a minus: -0.00' for an
+// index error of 0, -0°C for -0.3°C say nothing the navigator wrote.
 std::string Printed(const char* format, double a)
 {
     char text[48];
     std::snprintf(text, sizeof text, format, a);
-    return text;
+    const std::string s = text;
+    if (s.find_first_of("123456789") == std::string::npos && std::signbit(a)) {
+        std::snprintf(text, sizeof text, format, 0.0);
+        return text;
+    }
+    return s;
 }
 
 // Signed minutes of a correction: "+14.5'", "-3.0'".
@@ -70,8 +77,9 @@ std::string ExactAngle(double degrees, bool signedName = false, bool northSouth 
     std::snprintf(text, sizeof text, "%ld\u00b0%05.2f'", hundredths / 6000,
                   static_cast<double>(hundredths % 6000) / 100);
     std::string s = text;
-    if (northSouth) return (degrees < 0 ? "S " : "N ") + s;
-    if (signedName && degrees < 0) return "-" + s;
+    const bool negative = degrees < 0 && hundredths != 0;
+    if (northSouth) return (negative ? "S " : "N ") + s;
+    if (signedName && negative) return "-" + s;
     return s;
 }
 
@@ -116,6 +124,9 @@ std::vector<std::string> SightSheet(const WholeSight& w)
     const altitude::Corrections& c = w.altitude;
     const bool star = al.body->kind == almanac::BodyKind::Star;
     const std::string hour = TwoDigits(page.hour) + "h";
+    // The page's line of the body: the hour's, or the star's by its name as
+    // the daily page lists it, apart from the worked Dec below.
+    const std::string pageLine = star ? std::string(al.body->name) : hour;
 
     s.lines.push_back("SIGHT  " + std::string(al.body->name) + LimbName(a) + "  " +
                       std::to_string(al.date.year) + "-" + TwoDigits(al.date.month) + "-" +
@@ -132,8 +143,7 @@ std::vector<std::string> SightSheet(const WholeSight& w)
     if (star) s.Line("SHA " + std::string(al.body->name), "+" + GhaText(page.sha));
     s.Line("GHA", GhaText(w.gha), ExactAngle(al.exact_gha_deg),
            Minutes(al.gha_difference_arcmin, 2));
-    s.Line("Dec " + (star ? std::string() : hour) + (page.has_d ? "   d " + Tenth(page.d) : ""),
-           DecText(page.dec));
+    s.Line("Dec " + pageLine + (page.has_d ? "   d " + Tenth(page.d) : ""), DecText(page.dec));
     if (page.has_d) s.Line("d correction", Minutes(al.d_correction / 10.0));
     s.Line("Dec", DecText(w.dec), ExactAngle(al.exact_dec_deg, false, true),
            Minutes(al.dec_difference_arcmin, 2));
@@ -143,8 +153,10 @@ std::vector<std::string> SightSheet(const WholeSight& w)
     s.lines.push_back("");
     s.Line("ALTITUDE", "table", "exact");
     s.Line("Hs", HoText(static_cast<almanac::Tenths>(std::lround(a.hs * 600))));
-    s.Line("Index correction (IE " + Printed("%.1f'", std::fabs(a.indexError)) +
-               (a.indexError < 0 ? " off the arc)" : " on the arc)"),
+    const std::string arc = std::lround(a.indexError * 10) == 0 ? ""
+                            : a.indexError < 0                  ? " off the arc"
+                                                                : " on the arc";
+    s.Line("Index correction (IE " + Printed("%.1f'", std::fabs(a.indexError)) + arc + ")",
            Minutes(c.indexCorrection.table), Minutes(c.indexCorrection.exact, 2));
     s.Line("Dip (HE " + Printed("%.1f m)", a.heightOfEye), Minutes(c.dip.table),
            Minutes(c.dip.exact, 2));

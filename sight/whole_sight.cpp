@@ -17,11 +17,11 @@ namespace {
 constexpr FormColumn kColumns[] = {
     {"Body", &FormTexts::body, true, "the almanac's name: Sun, Moon, Venus, Sirius"},
     {"Date", &FormTexts::date, true, "write it as 2026-12-26"},
-    {"UT", &FormTexts::ut, true, "write it as 14:23:05, from 00:00:00 to 23:59:59"},
+    {"UT", &FormTexts::ut, true, "write it as 14:23:05 or 14:23, from 00:00:00 to 23:59:59"},
     {"Hs", &FormTexts::hs, true, "write it as 27\u00b015.9', 27 15.9 or 27.265, up to 90\u00b0"},
     {"IE", &FormTexts::ie, false, "the index error in minutes, + on the arc, - off it: 2.0, -1.5"},
     {"HE", &FormTexts::he, true, "the height of eye in metres (3.5) or feet (12 ft)"},
-    {"Limb", &FormTexts::limb, false, "L (lower) or U (upper)"},
+    {"Limb", &FormTexts::limb, false, "L (lower) or U (upper), of the Sun or the Moon"},
     {"Temp", &FormTexts::temp, false, "the temperature in \u00b0C: 10, -5.5"},
     {"Pressure", &FormTexts::pressure, false, "the pressure in hPa: 1010"},
 };
@@ -69,14 +69,9 @@ std::optional<almanac::UtDate> ReadDate(std::string_view s)
 
 std::optional<almanac::UtTime> ReadTime(std::string_view s)
 {
-    const auto hour = Digits(s, 2);
-    if (!hour || !TakeAny(s, {":"})) return std::nullopt;
-    const auto minute = Digits(s, 2);
-    if (!minute || !TakeAny(s, {":"})) return std::nullopt;
-    const auto second = Digits(s, 2);
-    if (!second || !s.empty()) return std::nullopt;
-    if (*hour > 23 || *minute > 59 || *second > 59) return std::nullopt;
-    return almanac::UtTime{*hour, *minute, *second};
+    const std::optional<WrittenTime> t = ReadWrittenTime(s);
+    if (!t) return std::nullopt;
+    return almanac::UtTime{t->hour, t->minute, t->second};
 }
 
 // A number with an optional sign and one point: 2.0, -1.5, +3.
@@ -86,7 +81,8 @@ std::optional<double> ReadSigned(std::string_view s)
     if (!negative) TakeAny(s, {"+"});
     const std::optional<double> value = TakeNumber(s);
     if (!value || !s.empty()) return std::nullopt;
-    return negative ? -*value : *value;
+    // -0 is nought, as written without the sign.
+    return negative && *value != 0 ? -*value : *value;
 }
 
 // Metres, or feet with "ft".
@@ -190,15 +186,26 @@ WholeSight WorkWholeSight(const FormTexts& t)
         if (!ie || std::fabs(*ie) >= 60) return refuse(Refusal(Column(&FormTexts::ie), t.ie));
         a.indexError = *ie;
     }
-    if (t.he.substr(0, 1) == "-" || t.he.substr(0, 3) == "\u2212")
+    // A minus before the height: below zero, but -0 is nought.
+    std::string_view height = t.he;
+    const bool minus = TakeAny(height, {"-", "\u2212"});
+    const std::optional<double> he = ReadHeight(height);
+    if (minus && (!he || *he != 0))
         return refuse("HE " + Quoted(t.he) + ": a height of eye cannot be below zero");
-    const std::optional<double> he = ReadHeight(t.he);
     if (!he) return refuse(Refusal(Column(&FormTexts::he), t.he));
     a.heightOfEye = *he;
     if (t.limb == "U" || t.limb == "u")
         a.limb = altitude::Limb::Upper;
     else if (!t.limb.empty() && t.limb != "L" && t.limb != "l")
         return refuse(Refusal(Column(&FormTexts::limb), t.limb));
+    // A star's or a planet's altitude is of its centre (of light): an upper
+    // limb of one would be worked as the centre, a semi-diameter off what
+    // the navigator took. The lower limb, the default, changes nothing.
+    if (a.limb == altitude::Limb::Upper && a.body != altitude::Body::Sun &&
+        a.body != altitude::Body::Moon)
+        return refuse("Limb " + Quoted(t.limb) +
+                      ": the limb is the Sun's and the Moon's; a sight of " +
+                      std::string(body.name) + " is of its centre: leave Limb empty");
     if (!t.temp.empty()) {
         const std::optional<double> temp = ReadSigned(t.temp);
         if (!temp) return refuse(Refusal(Column(&FormTexts::temp), t.temp));
@@ -225,6 +232,11 @@ WholeSight WorkWholeSight(const FormTexts& t)
     w.gha = w.almanac.gha;
     w.dec = w.almanac.dec;
     w.ho = ToTenths(w.altitude.ho.table * 60);
+    // No altitude passes the zenith: a sextant read near 90° with the
+    // corrections to add has mistaken the reading, the index error or the
+    // limb, and its intercept would be thousands of miles.
+    if (w.ho > 90 * 600)
+        return refuse("Ho " + HoText(w.ho) + " is over 90\u00b0, past the zenith: check Hs and IE");
     return w;
 }
 

@@ -93,4 +93,20 @@ std::optional<double> ReadWrittenDeclination(std::string_view s)
     return sign * *minutes;
 }
 
+std::optional<WrittenTime> ReadWrittenTime(std::string_view s)
+{
+    // Each part exactly two digits, after a colon but the first.
+    int parts[3] = {0, 0, 0};
+    const std::size_t count = s.size() == 5 ? 2 : s.size() == 8 ? 3 : 0;
+    if (count == 0) return std::nullopt;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = i * 3;
+        if ((i > 0 && s[at - 1] != ':') || !IsDigit(s[at]) || !IsDigit(s[at + 1]))
+            return std::nullopt;
+        parts[i] = (s[at] - '0') * 10 + (s[at + 1] - '0');
+    }
+    if (parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return std::nullopt;
+    return WrittenTime{parts[0], parts[1], parts[2]};
+}
+
 }  // namespace tohlu

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Angles and numbers as navigators write them on a form: 18°30', 18°30.0',
 // 18 30, 18-30 or decimal degrees 18.5; a declination with its name, N 12°34.5'
-// or 12 34.5 S. Read by the marking of a student's figures and by the
-// sight's own entries (Hs), so both read the same hands.
+// or 12 34.5 S; a time of day, 14:23 or 14:23:05. Read by the marking of a
+// student's figures, by the sight's own entries (Hs, UT) and by the times of
+// a fix's sights, so all read the same hands.
 #pragma once
 
 #include <initializer_list>
@@ -31,5 +32,13 @@ std::optional<double> ReadWrittenAngle(std::string_view s, double mostDegrees, b
 // Minutes of arc of a declination, north positive: the angle with its name
 // N or S before or after it (N 12°34.5', 12 34.5 S), at most 90 degrees.
 std::optional<double> ReadWrittenDeclination(std::string_view s);
+
+// A time of day as the form and the fix write it: hh:mm or hh:mm:ss, two
+// digits each, from 00:00 to 23:59:59; the seconds 00 when not given. None
+// for any other text (9:05, 14:23:05.5, 24:00, a blank around it).
+struct WrittenTime {
+    int hour = 0, minute = 0, second = 0;
+};
+std::optional<WrittenTime> ReadWrittenTime(std::string_view s);
 
 }  // namespace tohlu

@@ -72,6 +72,26 @@ TEST(Bodies, FoundByNameInAnyCase)
         {"rigil kentaurus", "Rigil Kentaurus"},
         {"  Al Na'ir ", "Al Na'ir"},
         {"ZUBENELGENUBI", "Zubenelgenubi"},
+        // The common spellings: without the blank or the apostrophe, with a
+        // typographer's apostrophe, as other tables and the daily pages'
+        // own short names write them.
+        {"Alnair", "Al Na'ir"},
+        {"al nair", "Al Na'ir"},
+        {"Al Na\u2019ir", "Al Na'ir"},
+        {"Kaus Aust.", "Kaus Australis"},
+        {"KausAustralis", "Kaus Australis"},
+        {"Rigil Kent.", "Rigil Kentaurus"},
+        {"Rigel Kentaurus", "Rigil Kentaurus"},
+        {"Zuben el Genubi", "Zubenelgenubi"},
+        {"Zuben-el-genubi", "Zubenelgenubi"},
+        {"Ras Alhague", "Rasalhague"},
+        {"El Nath", "Elnath"},
+        {"Betelgeux", "Betelgeuse"},
+        {"Shedar", "Schedar"},
+        {"Etamin", "Eltanin"},
+        {"Mirphak", "Mirfak"},
+        {"Gienah Corvi", "Gienah"},
+        {"Wega", "Vega"},
     };
     for (const auto& c : cases) {
         const BodyLookup found = FindBody(c.typed);
@@ -82,7 +102,9 @@ TEST(Bodies, FoundByNameInAnyCase)
 
 TEST(Bodies, UnknownNamesRefused)
 {
-    for (const char* typed : {"Vulcan", "Rigil", "Sirius B", "Sun Moon", "Mercury"}) {
+    // "Rigil" alone is Rigel or Rigil Kentaurus; "Gienah Cygni" another star.
+    for (const char* typed :
+         {"Vulcan", "Rigil", "Sirius B", "Sun Moon", "Mercury", "Gienah Cygni", "---"}) {
         const BodyLookup found = FindBody(typed);
         EXPECT_EQ(found.body, nullptr) << typed;
         EXPECT_NE(found.error.find(typed), std::string::npos) << found.error;

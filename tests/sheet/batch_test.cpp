@@ -55,6 +55,11 @@ TEST_P(SummaryOfFile, GivesRowsErrorsAndStatus)
 }
 
 const std::string e1 = kExample1, e2 = kExample2, header = kHeader;
+const std::string kNotUtf8 = "warning: the file is not UTF-8 text (the byte ";
+const std::string kSaveAsUtf8 =
+    "): save it as CSV, UTF-8, comma-separated (in Excel \"CSV UTF-8 (Comma delimited)\")";
+const std::string kAsExcelSaves =
+    " in Windows-1252, as Excel's \"CSV (Comma delimited)\" saves it" + kSaveAsUtf8;
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SummaryOfFile,
@@ -84,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
             Row1(4) + Row2(7), "", 0},
         BatchCase{"EachBadLineKindAndTheRestGoOn",
                   "1,2,3\n" + e1 + ",1\n350,41.7,3,29.8,N,18,25.3,8,15,N,62,30,X\n" + e1 +
-                      "\n350,\"41.7,3\n350,41.7,3,29.8,N,18,25.3,8,15,n,62,30,W\n"
+                      "\n350,\"41.7,3\n350,41.7,3,29.8,N,18,25.3,8,15,x,62,30,W\n"
                       "3500,41.7,3,29.8,N,18,25.3,8,15,N,62,30,W\n"
                       "350,4\xff,3,29.8,N,18,25.3,8,15,N,62,30,W\n"
                       "350,41.7,3,29.8,N,18,25.3,8,15,N,62,30,\"W\"x\n" +
@@ -106,8 +111,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "line 5: a quoted field is not closed\n"
                   "line 6: LName must be N or S\n"
                   "line 7: GHA degrees \"3500\": the field holds at most 3 characters\n"
-                  "line 8: GHA minutes \"4\\xFF\": the text is not valid UTF-8\n"
-                  "line 9: text after the closing quote of a field\n",
+                  "line 8: " +
+                      kNotUtf8 + "FF, \u00ff" + kAsExcelSaves + "\n" +
+                      "line 8: GHA minutes \"4\\xFF\": the text is not valid UTF-8\n"
+                      "line 9: text after the closing quote of a field\n",
                   1},
         // A header that cannot be read orders no row: the run ends on it.
         BatchCase{"HeaderThatMissesAField", "GHADeg,GHAMin,DecDeg\n" + e1 + "\n", "",
@@ -131,6 +138,19 @@ INSTANTIATE_TEST_SUITE_P(
                   Row1(2) + Row2(3), "", 0},
         BatchCase{"LinesEndedByCrAlone", header + "\r" + e1 + "\r" + e2 + "\r", Row1(2) + Row2(3),
                   "", 0},
+        // Excel's "CSV (Comma delimited)" saves in the Windows code page:
+        // said once, and each line read as it stands.
+        BatchCase{"Windows1252",
+                  header + ",Note\n" + e1 + ",Zo\xEB\n" + e2 + ",3\xB0\n" +
+                      "350,41.7,3,29.8,N,18,25\x85,8,15,N,62,30,W,\n",
+                  Row1(2) + Row2(3) +
+                      "4,,,,,\"Ho minutes \"\"25\\x85\"\": the text is not valid UTF-8\",\n",
+                  "line 2: " + kNotUtf8 + "EB, \u00eb" + kAsExcelSaves +
+                      "\nline 4: Ho minutes \"25\\x85\": the text is not valid UTF-8\n",
+                  1},
+        // A byte Windows-1252 leaves undefined is named alone.
+        BatchCase{"NotUtf8NorWindows1252", "# \x81\n" + e1 + "\n", Row1(2),
+                  "line 1: " + kNotUtf8 + "81" + kSaveAsUtf8 + "\n", 0},
         BatchCase{"Utf16", std::string("\xFF\xFEG\0H\0A\0D\0e\0g\0\n\0", 16), "",
                   "line 1: the file is UTF-16 text: save it as CSV, UTF-8, comma-separated; no "
                   "sight reduced\n",

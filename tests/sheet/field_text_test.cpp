@@ -73,7 +73,10 @@ TEST(FieldText, RefusedOrReducedTheSameInBothForms)
          "of position; check them",
          true},
         {4, "S", "", true},
-        {4, "s", "DecName must be N or S", false},
+        // A name in either case, as Body and Limb.
+        {4, "s", "", true},
+        {4, "SN", "DecName must be N or S", false},
+        {4, "x", "DecName must be N or S", false},
     };
     for (const TextCase& c : cases) {
         std::array<std::string, 13> texts = kExample1;

@@ -130,10 +130,6 @@ TEST(FixBatch, PlotsOfEachFixAndLoneSight)
     EXPECT_NE(svg.find("</svg>"), std::string::npos);
     std::filesystem::remove_all(folder);
 
-    const SheetRun missing = Sheet("--batch - --plot /nonexistent/folder", kClass);
-    EXPECT_EQ(missing.status, 2);
-    EXPECT_EQ(missing.err,
-              "tohlu-sheet: /nonexistent/folder is not a folder to write the plots into\n");
     EXPECT_EQ(Sheet("--plot /tmp 350 41.7 3 29.8 N 18 25.3 8 15 N 62 30 W").status, 2);
 }
 
@@ -151,7 +147,7 @@ TEST(FixBatch, HeadersAndCellsThatCannotBeRead)
          "line 1: the header names a fix's columns but no Fix column to group its sights; no sight "
          "reduced\n"},
         {fields + ",Fix,UT\n" + sight + ",A,25:00\n",
-         "line 2: UT \"25:00\": write it as 14:23:05\n"},
+         "line 2: UT \"25:00\": write it as 14:23:05 or 14:23, from 00:00:00 to 23:59:59\n"},
         {fields + ",Fix,Course\n" + sight + ",A,400\n",
          "line 2: Course \"400\": write it in degrees true, 0 to 360\n"},
         {fields + ",Fix,FixLat,FixLon\n" + sight + ",A,40 00 N,70 X\n",

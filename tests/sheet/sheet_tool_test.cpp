@@ -138,7 +138,7 @@ TEST(SheetTool, RefusedSightGivesItsReasonAndExit1)
     } cases[] = {
         {"350 41.7 3 29.8 X 18 25.3 8 15 N 62 30 W", "DecName must be N or S"},
         {"350 41.7 3 29.8 N 18 25.3 8 15 N 62 30 N", "LoName must be W or E"},
-        {"350 41.7 3 29.8 N 18 25.3 8 15 n 62 30 W", "LName must be N or S"},
+        {"350 41.7 3 29.8 N 18 25.3 8 15 NS 62 30 W", "LName must be N or S"},
         {"3500 41.7 3 29.8 N 18 25.3 8 15 N 62 30 W",
          "GHA degrees \"3500\": the field holds at most 3 characters"},
         {"350 \"$(printf '4\\377')\" 3 29.8 N 18 25.3 8 15 N 62 30 W",

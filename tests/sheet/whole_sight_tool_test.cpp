@@ -3,8 +3,14 @@
 // batch file whose header names Body, Date, UT, Hs... in place of GHA, Dec
 // and Ho; the worksheet is the one the worked GHA, Dec and Ho give.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/sheet/sheet_run.h"
 
@@ -14,6 +20,7 @@ using tohlu::test::Sheet;
 using tohlu::test::SheetRun;
 
 const std::string kDr = "LDeg=8 LMin=15 LName=N LoDeg=62 LoMin=30 LoName=W";
+constexpr const char* kPlain = "350 41.7 3 29.8 N 18 25.3 8 15 N 62 30 W";
 const std::string kSun = "Body=Sun Date=2026-12-26 UT=14:23:05 'Hs=27 15.9' IE=2.0 HE=3";
 
 // The line of the sheet that starts with the label, less the label.
@@ -64,7 +71,25 @@ TEST(WholeSightTool, UsageAndRefusals)
         {"--sight " + kSun + " " + kDr + " GHADeg=3", 2, "tohlu-sheet: --sight knows no GHADeg"},
         {"--sight --batch - " + kDr, 2, "tohlu-sheet: --sight and --batch do not go together"},
         {"--sight Body=Sun Date=2026-12-26 UT=24:00:00 'Hs=27 15.9' HE=3 " + kDr, 1,
-         "tohlu-sheet: UT \"24:00:00\": write it as 14:23:05, from 00:00:00 to 23:59:59"},
+         "tohlu-sheet: UT \"24:00:00\": write it as 14:23:05 or 14:23, from 00:00:00 to "
+         "23:59:59"},
+        // A name given twice, in any case: which one was meant cannot be told.
+        {"--sight " + kSun + " Body=Moon " + kDr, 2, "tohlu-sheet: Body given twice"},
+        {"--sight " + kSun + " hs=20 " + kDr, 2, "tohlu-sheet: Hs given twice"},
+        {"--sight " + kSun + " " + kDr + " LDeg=9", 2, "tohlu-sheet: LDeg given twice"},
+        {"--sight " + kSun + " " + kDr + " --summary", 2,
+         "tohlu-sheet: --summary and --totals go with --batch"},
+        {"--plot /tmp " + std::string(kPlain), 2,
+         "tohlu-sheet: --plot goes with --batch or --sight"},
+        // What no sight can be.
+        {"--sight Body=Sun Date=2026-12-26 UT=14:23:05 Hs=90 HE=3 " + kDr, 1,
+         "tohlu-sheet: Ho 90\u00b013.1' is over 90\u00b0, past the zenith: check Hs and IE"},
+        {"--sight Body=Sirius Date=2026-12-26 UT=14:23:05 Hs=40 HE=3 Limb=U " + kDr, 1,
+         "tohlu-sheet: Limb \"U\": the limb is the Sun's and the Moon's; a sight of Sirius is of "
+         "its centre: leave Limb empty"},
+        {"--sight Body=Mars Date=2026-12-26 UT=14:23:05 Hs=40 HE=3 limb=u " + kDr, 1,
+         "tohlu-sheet: Limb \"u\": the limb is the Sun's and the Moon's; a sight of Mars is of "
+         "its centre: leave Limb empty"},
         // The DR as the window's fields would hold it.
         {"--sight " + kSun + " LDeg=8 LMin=4l LName=N LoDeg=62 LoMin=30 LoName=W", 1,
          "tohlu-sheet: DR latitude minutes \"4l\": the field takes digits and one point"},
@@ -79,6 +104,114 @@ TEST(WholeSightTool, UsageAndRefusals)
 const std::string kFormHeader =
     "Student,Body,Date,UT,Hs,IE,HE,Limb,LDeg,LMin,LName,LoDeg,LoMin,LoName,GHA,Dec,Ho\n";
 const std::string kSunRow = "Sun,2026-12-26,14:23:05,27 15.9,2.0,3,L,8,15,N,62,30,W,";
+
+// Written as the fixes' times and the window's lists are: a time without
+// its seconds, a name in either case, a star's other spelling.
+TEST(WholeSightTool, TakesTheCommonWaysOfWriting)
+{
+    const struct {
+        std::string given, same;
+    } cases[] = {
+        {"Body=Sun Date=2026-12-26 UT=14:23 'Hs=27 15.9' HE=3 " + kDr,
+         "Body=Sun Date=2026-12-26 UT=14:23:00 'Hs=27 15.9' HE=3 " + kDr},
+        {kSun + " LDeg=8 LMin=15 LName=n LoDeg=62 LoMin=30 LoName=w", kSun + " " + kDr},
+        {"Body=Alnair Date=2026-12-26 UT=14:23:05 Hs=30 HE=3 " + kDr,
+         "\"Body=Al Na'ir\" Date=2026-12-26 UT=14:23:05 Hs=30 HE=3 " + kDr},
+        {"'Body=Kaus Aust.' Date=2026-12-26 UT=14:23:05 Hs=30 HE=3 " + kDr,
+         "'Body=Kaus Australis' Date=2026-12-26 UT=14:23:05 Hs=30 HE=3 " + kDr},
+        {"Body=Sun Date=2026-12-26 UT=14:23:05 'Hs=27 15.9' IE=-0 HE=-0 Temp=-0 " + kDr,
+         "Body=Sun Date=2026-12-26 UT=14:23:05 'Hs=27 15.9' IE=0 HE=0 Temp=0 " + kDr},
+    };
+    for (const auto& c : cases) {
+        const SheetRun given = Sheet("--sight " + c.given), same = Sheet("--sight " + c.same);
+        EXPECT_EQ(given.status, 0) << c.given << "\n" << given.err;
+        EXPECT_EQ(given.out, same.out) << c.given;
+        EXPECT_NE(given.out.find("INTERCEPT and AZIMUTH"), std::string::npos) << c.given;
+    }
+}
+
+// The form's rows of a class file are read as --sight reads its operands.
+TEST(WholeSightTool, AClassFileReadsItsRowsAsTheSight)
+{
+    const std::string header = "Body,Date,UT,Hs,HE,Limb,LDeg,LMin,LName,LoDeg,LoMin,LoName\n";
+    const SheetRun run =
+        Sheet("--batch - --summary", header + "Sirius,2026-12-26,14:23:05,40,3,U,8,15,N,62,30,W\n" +
+                                         "Sun,2026-12-26,14:23,27 15.9,3,,8,15,n,62,30,w\n" +
+                                         "Sun,2026-12-26,14:23:05,90,3,L,8,15,N,62,30,W\n" +
+                                         "Alnair,2026-12-26,14:23:05,30,3,,8,15,N,62,30,W\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.substr(0, run.err.find("line 3")),
+              "line 2: Limb \"U\": the limb is the Sun's and the Moon's; a sight of Sirius is of "
+              "its centre: leave Limb empty\n")
+        << run.err;
+    EXPECT_NE(run.err.find("line 4: Ho 90\u00b013.1' is over 90\u00b0"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.out.find("\n3,35\u00b036.2',S 23\u00b021.0',"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\n5,338\u00b023.6',S 46\u00b050.0',"), std::string::npos) << run.out;
+}
+
+// A folder of its own under the system's temporary one, removed after.
+struct Folder {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("tohlu-sight-plots-" + std::to_string(getpid()));
+    ~Folder() { std::filesystem::remove_all(path); }
+    std::vector<std::string> Names(const std::filesystem::path& in) const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(in))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+// --sight --plot writes the sight's plotting sheet, named by its body and
+// time; the folder is made with the folders above it, as an output folder;
+// one that cannot be is refused before anything is written.
+TEST(WholeSightTool, PlotsTheSightsLine)
+{
+    const Folder folder;
+    const std::filesystem::path deep = folder.path / "watch" / "plots";
+    const SheetRun run = Sheet("--sight " + kSun + " " + kDr + " --plot '" + deep.string() + "/'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(folder.Names(deep), (std::vector<std::string>{"line-Sun-2026-12-26-142305.pdf",
+                                                            "line-Sun-2026-12-26-142305.svg"}));
+    std::ifstream in(deep / "line-Sun-2026-12-26-142305.svg");
+    const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(svg.find("Sun 2026-12-26 14:23:05 UT"), std::string::npos);
+    EXPECT_NE(svg.find("</svg>"), std::string::npos);
+    // The same sheet as a batch's sight of its own.
+    EXPECT_EQ(run.out, Sheet("--sight " + kSun + " " + kDr).out);
+
+    // A batch makes its folder the same way.
+    const SheetRun batch = Sheet("--batch - --plot '" + (folder.path / "class").string() + "'",
+                                 std::string(kFormHeader) + "Ann," + kSunRow + ",,\n");
+    EXPECT_EQ(batch.status, 0) << batch.err;
+    EXPECT_EQ(folder.Names(folder.path / "class"),
+              (std::vector<std::string>{"line-2.pdf", "line-2.svg"}));
+
+    // A sight the method stops at has no line to draw, and says so.
+    const std::filesystem::path none = folder.path / "none";
+    const SheetRun stopped =
+        Sheet("--sight " + kSun + " LDeg=90 LMin=0 LName=N LoDeg=0 LoMin=0 LoName=W --plot '" +
+              none.string() + "'");
+    EXPECT_EQ(stopped.status, 0) << stopped.err;
+    EXPECT_NE(stopped.out.find("\nmessage: "), std::string::npos);
+    EXPECT_EQ(stopped.err,
+              "tohlu-sheet: no plotting sheet: the method gives no line of position\n");
+    EXPECT_TRUE(folder.Names(none).empty());
+
+    std::ofstream(folder.path / "file") << "not a folder";
+    for (const std::string& args : {"--sight " + kSun + " " + kDr, std::string("--batch -")}) {
+        const SheetRun refused =
+            Sheet(args + " --plot '" + (folder.path / "file" / "plots").string() + "'", "");
+        EXPECT_EQ(refused.status, 2) << args;
+        EXPECT_EQ(refused.out, "") << args;
+        EXPECT_EQ(refused.err, "tohlu-sheet: " + (folder.path / "file").string() +
+                                   " is a file, not a folder: no folder to write the plots into\n")
+            << args;
+    }
+}
 
 // A class's GHA, Dec and Ho marked against the worked figures: agreeing,
 // within the almanac's own interpolation (the exact place rounded), or not.

@@ -4,8 +4,11 @@
 // worked figures agreeing with the lines of their own sheet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "sight/whole_sight.h"
 
@@ -37,11 +40,15 @@ TEST(WholeSight, RefusesWhatCannotBeRead)
         {&FormTexts::date, "26/12/2026", "Date \"26/12/2026\": write it as 2026-12-26"},
         {&FormTexts::date, "2026-02-30", "2026-02-30 is not a date of the calendar"},
         {&FormTexts::date, "1200-01-01", "1200-01-01 is outside the ephemeris files"},
-        {&FormTexts::ut, "24:00:00", "UT \"24:00:00\": write it as 14:23:05"},
-        {&FormTexts::ut, "14:23", "UT \"14:23\": write it as 14:23:05"},
+        {&FormTexts::ut, "24:00:00", "UT \"24:00:00\": write it as 14:23:05 or 14:23"},
+        {&FormTexts::ut, "9:05", "UT \"9:05\": write it as 14:23:05 or 14:23"},
+        {&FormTexts::ut, "14:23:05.5", "UT \"14:23:05.5\": write it as"},
+        {&FormTexts::ut, "14:60", "UT \"14:60\": write it as"},
+        {&FormTexts::ut, "14:23:", "UT \"14:23:\": write it as"},
         {&FormTexts::hs, "90 0.1", "Hs \"90 0.1\": write it as"},
         {&FormTexts::hs, "-1 0", "Hs \"-1 0\": write it as"},
         {&FormTexts::he, "-2", "HE \"-2\": a height of eye cannot be below zero"},
+        {&FormTexts::he, "-0.1 ft", "HE \"-0.1 ft\": a height of eye cannot be below zero"},
         {&FormTexts::he, "3 yd", "HE \"3 yd\": the height of eye in metres"},
         {&FormTexts::ie, "60", "IE \"60\": the index error in minutes"},
         {&FormTexts::limb, "lower", "Limb \"lower\": L (lower) or U (upper)"},
@@ -52,6 +59,45 @@ TEST(WholeSight, RefusesWhatCannotBeRead)
         t.*c.text = c.value;
         const WholeSight w = WorkWholeSight(t);
         ASSERT_TRUE(w.refusal.has_value()) << c.value;
+        EXPECT_EQ(w.refusal->rfind(c.refusal, 0), 0u) << *w.refusal;
+    }
+}
+
+// What reads well but cannot be a sight: an altitude past the zenith (Hs
+// 90° with the Sun's corrections to add), an upper limb of a body that is
+// taken by its centre.
+TEST(WholeSight, RefusesWhatNoSightCanBe)
+{
+    const struct {
+        const char *body, *hs, *limb;
+        const char* refusal;  // the start of it, or none when worked
+    } cases[] = {
+        {"Sun", "90", "", "Ho 90\u00b013.1' is over 90\u00b0, past the zenith"},
+        {"Sun", "89 47", "", "Ho 90\u00b000.1' is over 90\u00b0"},
+        {"Sun", "89 46.9", "", nullptr},  // Ho 90°00.0' itself
+        {"Sun", "90", "U", nullptr},      // the upper limb takes the SD off
+        {"Moon", "40", "u", nullptr},
+        {"Sirius", "40", "U",
+         "Limb \"U\": the limb is the Sun's and the Moon's; a sight of "
+         "Sirius is of its centre"},
+        {"Venus", "40", "u", "Limb \"u\": the limb is the Sun's and the Moon's"},
+        {"Polaris", "40", "U", "Limb \"U\""},
+        {"Jupiter", "40", "L", nullptr},  // the default, which changes nothing
+        {"Vega", "40", "l", nullptr},
+    };
+    for (const auto& c : cases) {
+        FormTexts t = Sun();
+        t.body = c.body;
+        t.hs = c.hs;
+        t.limb = c.limb;
+        t.ie = "";
+        const WholeSight w = WorkWholeSight(t);
+        if (!c.refusal) {
+            EXPECT_FALSE(w.refusal) << c.body << " " << c.hs << ": " << *w.refusal;
+            EXPECT_LE(w.ho, 90 * 600) << c.body << " " << c.hs;
+            continue;
+        }
+        ASSERT_TRUE(w.refusal.has_value()) << c.body << " " << c.hs << " " << c.limb;
         EXPECT_EQ(w.refusal->rfind(c.refusal, 0), 0u) << *w.refusal;
     }
 }
@@ -68,7 +114,8 @@ TEST(WholeSight, ReadsEveryWrittenForm)
     } same[] = {{&FormTexts::hs, "27\u00b015.9'"}, {&FormTexts::hs, "27-15.9"},
                 {&FormTexts::he, "3 m"},           {&FormTexts::he, "9.8425197 ft"},
                 {&FormTexts::limb, "l"},           {&FormTexts::body, " SUN "},
-                {&FormTexts::temp, "10"},          {&FormTexts::pressure, "1010"}};
+                {&FormTexts::temp, "10"},          {&FormTexts::pressure, "1010"},
+                {&FormTexts::temp, "+10"}};
     for (const auto& c : same) {
         FormTexts t = Sun();
         t.*c.text = c.value;
@@ -76,6 +123,28 @@ TEST(WholeSight, ReadsEveryWrittenForm)
         ASSERT_FALSE(w.refusal) << c.value << ": " << *w.refusal;
         EXPECT_EQ(w.ho, metres.ho) << c.value;
         EXPECT_EQ(w.gha, metres.gha) << c.value;
+    }
+    // A time without its seconds is at the seconds 00.
+    FormTexts minute = Sun(), seconds = Sun();
+    minute.ut = "14:23";
+    seconds.ut = "14:23:00";
+    const WholeSight m = WorkWholeSight(minute), s0 = WorkWholeSight(seconds);
+    ASSERT_FALSE(m.refusal) << *m.refusal;
+    EXPECT_EQ(m.gha, s0.gha);
+    EXPECT_EQ(m.almanac.time.second, 0);
+    EXPECT_NE(m.gha, metres.gha);
+    // Nought with a minus is nought: no height below zero, no -0 on the sheet.
+    for (const auto& [text, value] : {std::pair{&FormTexts::he, "-0"},
+                                      {&FormTexts::ie, "-0"},
+                                      {&FormTexts::temp, "-0"},
+                                      {&FormTexts::he, "\u22120 ft"}}) {
+        FormTexts t = Sun();
+        t.*text = value;
+        const WholeSight w = WorkWholeSight(t);
+        ASSERT_FALSE(w.refusal) << value << ": " << *w.refusal;
+        EXPECT_FALSE(std::signbit(w.altitudeSight.heightOfEye)) << value;
+        EXPECT_FALSE(std::signbit(w.altitudeSight.indexError)) << value;
+        EXPECT_FALSE(std::signbit(w.altitudeSight.temperature)) << value;
     }
     FormTexts upper = Sun();
     upper.limb = "U";
@@ -107,6 +176,47 @@ TEST(WholeSight, WorkedFiguresAreTheSumsOfTheirLines)
         // interpolation and rounding).
         EXPECT_LT(std::fabs(a.gha_difference_arcmin), 0.35) << body;
         EXPECT_LT(std::fabs(a.dec_difference_arcmin), 0.25) << body;
+    }
+}
+
+// The label of a sheet's line: its text before the table figure.
+std::string Label(const std::string& line)
+{
+    std::string label = line.substr(0, line.find("  "));
+    return label;
+}
+
+// A star's sheet names its page line by the star, as the daily page lists
+// it beside its SHA, so that one line alone is the worked Dec; and a figure
+// of nought is written without a minus.
+TEST(SightSheet, EachLineNamedOnceAndNoughtWithoutAMinus)
+{
+    FormTexts star = Sun();
+    star.body = "Sirius";
+    const WholeSight w = WorkWholeSight(star);
+    ASSERT_FALSE(w.refusal) << *w.refusal;
+    std::vector<std::string> labels;
+    for (const std::string& line : SightSheet(w)) labels.push_back(Label(line));
+    EXPECT_EQ(std::count(labels.begin(), labels.end(), "Dec"), 1);
+    EXPECT_EQ(std::count(labels.begin(), labels.end(), "Dec Sirius"), 1);
+    EXPECT_EQ(std::count(labels.begin(), labels.end(), "SHA Sirius"), 1);
+
+    for (const char* temp : {"-0", "-0.3", "0"}) {
+        FormTexts t = Sun();
+        t.ie = "0";
+        t.he = "-0";
+        t.temp = temp;
+        const WholeSight zero = WorkWholeSight(t);
+        ASSERT_FALSE(zero.refusal) << *zero.refusal;
+        std::string sheet;
+        for (const std::string& line : SightSheet(zero)) sheet += line + "\n";
+        EXPECT_EQ(sheet.find("-0.0'"), std::string::npos) << sheet;
+        EXPECT_EQ(sheet.find("-0.00'"), std::string::npos) << sheet;
+        EXPECT_EQ(sheet.find("-0\u00b0"), std::string::npos) << sheet;
+        EXPECT_NE(sheet.find("\nIndex correction (IE 0.0')   "), std::string::npos) << sheet;
+        EXPECT_NE(sheet.find("\nDip (HE 0.0 m)   "), std::string::npos) << sheet;
+        EXPECT_NE(sheet.find("\nTemperature and pressure (0\u00b0C, 1010 hPa)"), std::string::npos)
+            << sheet;
     }
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "plot/plot.h"
 #include "plot/sailing.h"
@@ -17,14 +19,66 @@ constexpr double kSettled = 1e-6;
 constexpr double kUnsettled = 0.01;
 constexpr int kMostPlanes = 20;
 
-// The time from a sight to the last one, hours, read within half a day:
-// a run across midnight is a short run, not most of a day back.
-double HoursBefore(double ut, double lastUt)
+// Hours from one instant, the sights' times on one clock: from their dates,
+// or else each later than the one before it, the next day when its UT is
+// earlier. Every sight is timed, and dated if any is.
+std::vector<double> HoursOf(std::span<const Sight> sights)
 {
-    double h = std::fmod(lastUt - ut, 24.0);
-    if (h > 12) h -= 24;
-    if (h <= -12) h += 24;
-    return h;
+    std::vector<double> hours(sights.size());
+    if (sights.empty()) return hours;
+    if (sights.front().day) {
+        const long first = *sights.front().day;
+        for (std::size_t i = 0; i < sights.size(); ++i)
+            hours[i] = static_cast<double>(*sights[i].day - first) * 24 + *sights[i].ut;
+        return hours;
+    }
+    hours[0] = *sights[0].ut;
+    for (std::size_t i = 1; i < sights.size(); ++i) {
+        double later = std::fmod(*sights[i].ut - *sights[i - 1].ut, 24.0);
+        if (later < 0) later += 24;
+        hours[i] = hours[i - 1] + later;
+    }
+    return hours;
+}
+
+bool RunFigureKnown(const std::optional<double>& v, bool direction)
+{
+    return !v || (std::isfinite(*v) && *v >= 0 && (!direction || *v <= 360));
+}
+
+// Each leg's run, in the order of time: a sight's own figures, else the last
+// given before it, the first given after, or the run for all.
+struct Legs {
+    std::vector<Run> runs;
+    Status refusal = Status::Ok;
+    bool noSpeed = false;
+};
+
+Legs LegsOf(std::span<const Sight> sights, const std::vector<std::size_t>& order,
+            const std::optional<Run>& all)
+{
+    Legs legs;
+    legs.runs.resize(order.size());
+    const auto figure = [&](std::size_t k, std::optional<double> GivenRun::*f,
+                            double Run::*whole) -> std::optional<double> {
+        for (std::size_t j = k + 1; j-- > 0;)
+            if (sights[order[j]].run.*f) return sights[order[j]].run.*f;
+        for (std::size_t j = k + 1; j < order.size(); ++j)
+            if (sights[order[j]].run.*f) return sights[order[j]].run.*f;
+        if (all) return (*all).*whole;
+        return std::nullopt;
+    };
+    for (std::size_t k = 0; k + 1 < order.size(); ++k) {
+        const auto course = figure(k, &GivenRun::course, &Run::course);
+        const auto speed = figure(k, &GivenRun::speed, &Run::speed);
+        const auto set = figure(k, &GivenRun::set, &Run::set);
+        const auto drift = figure(k, &GivenRun::drift, &Run::drift);
+        if ((!course && speed.value_or(0) > 0) || (!set && drift.value_or(0) > 0))
+            legs.refusal = Status::NoCourse;
+        if (course && !speed) legs.noSpeed = true;
+        legs.runs[k] = {course.value_or(0), speed.value_or(0), set.value_or(0), drift.value_or(0)};
+    }
+    return legs;
 }
 
 // The angle of cut of two lines as well spread as these: 2 atan of the
@@ -80,7 +134,20 @@ Fix FixOf(std::span<const Sight> sights, const std::optional<Run>& run)
             fix.status = line.status;
             return fix;
         }
-    if (run && !detail::RunKnown(*run)) {
+    if (sights.size() > kMostLines) {
+        fix.status = Status::TooManyLines;
+        return fix;
+    }
+    bool runGiven = run.has_value();
+    bool figuresKnown = !run || detail::RunKnown(*run);
+    for (const Sight& s : sights) {
+        const GivenRun& r = s.run;
+        runGiven = runGiven || r.course || r.speed || r.set || r.drift;
+        figuresKnown = figuresKnown && RunFigureKnown(r.course, true) &&
+                       RunFigureKnown(r.speed, false) && RunFigureKnown(r.set, true) &&
+                       RunFigureKnown(r.drift, false);
+    }
+    if (!figuresKnown) {
         fix.status = Status::BadFigures;
         return fix;
     }
@@ -91,25 +158,49 @@ Fix FixOf(std::span<const Sight> sights, const std::optional<Run>& run)
         fix.status = Status::MixedTimes;
         return fix;
     }
-    if (run && timed == 0 && sights.size() > 1) {
+    const auto dated = std::count_if(sights.begin(), sights.end(),
+                                     [](const Sight& s) { return s.day.has_value(); });
+    if (timed != 0 && dated != 0 && dated != static_cast<long>(sights.size())) {
+        fix.status = Status::MixedDates;
+        return fix;
+    }
+    if (runGiven && timed == 0 && sights.size() > 1) {
         fix.status = Status::NoTimes;
         return fix;
     }
-    bool notAdvanced = false;
+    bool notAdvanced = false, noSpeed = false;
     if (timed != 0) {
-        for (Lop& line : fix.lops) {
-            const double hours = HoursBefore(*line.sight.ut, *fix.ut);
-            if (hours == 0) continue;
-            if (!run) {
-                notAdvanced = true;
-                continue;
-            }
-            line = Advanced(line, *run, hours);
-            line.toUt = fix.ut;
-            fix.running = true;
-            if (Refused(line.status)) {
-                fix.status = line.status;
+        const std::vector<double> hours = HoursOf(sights);
+        std::vector<std::size_t> order(sights.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&hours](std::size_t a, std::size_t b) { return hours[a] < hours[b]; });
+        const std::size_t last = order.back();
+        fix.dr = sights[last].dr;
+        fix.ut = sights[last].ut;
+        fix.spanHours = hours[last] - hours[order.front()];
+        if (fix.spanHours > 0 && !runGiven) notAdvanced = true;
+        if (fix.spanHours > 0 && runGiven) {
+            const Legs legs = LegsOf(sights, order, run);
+            if (legs.refusal != Status::Ok) {
+                fix.status = legs.refusal;
                 return fix;
+            }
+            noSpeed = legs.noSpeed;
+            // Each line along the legs from its own time to the last.
+            for (std::size_t k = 0; k + 1 < order.size(); ++k) {
+                Lop& line = fix.lops[order[k]];
+                for (std::size_t leg = k; leg + 1 < order.size(); ++leg) {
+                    const double h = hours[order[leg + 1]] - hours[order[leg]];
+                    if (h > 0) line = Advanced(line, legs.runs[leg], h);
+                }
+                if (!line.advanced) continue;
+                line.toUt = fix.ut;
+                fix.running = true;
+                if (Refused(line.status)) {
+                    fix.status = line.status;
+                    return fix;
+                }
             }
         }
     }
@@ -176,7 +267,15 @@ Fix FixOf(std::span<const Sight> sights, const std::optional<Run>& run)
     const detail::Offset fromDr = detail::OffsetBetween(fix.dr, fix.position);
     fix.distance = std::hypot(fromDr.north, fromDr.east);
     fix.bearing = detail::WrappedBearing(std::atan2(fromDr.east, fromDr.north) / detail::kRadian);
-    fix.status = notAdvanced ? Status::NotAdvanced : Status::Ok;
+    const bool notALine =
+        std::any_of(sights.begin(), sights.end(), [](const Sight& s) { return s.notALine; });
+    const std::pair<bool, Status> warnings[] = {{notAdvanced, Status::NotAdvanced},
+                                                {noSpeed, Status::NoSpeed},
+                                                {fix.spanHours > 24, Status::LongRun},
+                                                {notALine, Status::NotALine}};
+    for (const auto& [when, warning] : warnings)
+        if (when) fix.warnings.push_back(warning);
+    fix.status = fix.warnings.empty() ? Status::Ok : fix.warnings.front();
     return fix;
 }
 

@@ -106,8 +106,11 @@ double SpreadCut(const std::vector<Lop>& lines)
 }  // namespace
 
 // Given:
-//    sights   two or more reduced sights, in the order taken
-//    run      the course and speed (and current) between them, if any
+//    sights   two or more reduced sights, in the order taken (with dates, in
+//             any order), each with its run until the next; a sight whose
+//             reduction stopped may mark where the run changed
+//    run      the course and speed (and current) for the figures no sight
+//             gives, if any
 // Returned:
 //    the fix, its distance and bearing from the last sight's DR, and its
 //    trust figure; or a refusal in its status, the lines still given
@@ -118,23 +121,34 @@ double SpreadCut(const std::vector<Lop>& lines)
 //    plane is centred again on the fix and the system solved again, so
 //    lines far apart are each measured with the departure of their own mid
 //    latitude. The cut depends on the azimuths alone and is checked first:
-//    a poor cut gives no position at all rather than a wild one.
+//    a poor cut gives no position at all rather than a wild one. A line is
+//    advanced leg by leg, each by plane sailing over the ground, from its
+//    sight's time to the last line's.
 Fix FixOf(std::span<const Sight> sights, const std::optional<Run>& run)
 {
     Fix fix;
     fix.position = {NAN, NAN};
-    fix.lines = static_cast<int>(sights.size());
-    for (const Sight& s : sights) fix.lops.push_back(LineOfPosition(s));
-    if (sights.empty()) return fix;
-    fix.dr = sights.back().dr;
-    fix.ut = sights.back().ut;
+    // The line of each sight that gives one, its index in lops.
+    std::vector<std::size_t> lopOf(sights.size(), sights.size());
+    for (std::size_t i = 0; i < sights.size(); ++i) {
+        if (sights[i].timeOnly) continue;
+        lopOf[i] = fix.lops.size();
+        fix.lops.push_back(LineOfPosition(sights[i]));
+    }
+    fix.lines = static_cast<int>(fix.lops.size());
+    if (fix.lops.empty()) return fix;
+    std::size_t last = sights.size();
+    while (sights[--last].timeOnly) {
+    }
+    fix.dr = sights[last].dr;
+    fix.ut = sights[last].ut;
 
     for (const Lop& line : fix.lops)
         if (Refused(line.status)) {
             fix.status = line.status;
             return fix;
         }
-    if (sights.size() > kMostLines) {
+    if (fix.lops.size() > kMostLines) {
         fix.status = Status::TooManyLines;
         return fix;
     }
@@ -145,7 +159,7 @@ Fix FixOf(std::span<const Sight> sights, const std::optional<Run>& run)
         runGiven = runGiven || r.course || r.speed || r.set || r.drift;
         figuresKnown = figuresKnown && RunFigureKnown(r.course, true) &&
                        RunFigureKnown(r.speed, false) && RunFigureKnown(r.set, true) &&
-                       RunFigureKnown(r.drift, false);
+                       RunFigureKnown(r.drift, false) && (!s.ut || std::isfinite(*s.ut));
     }
     if (!figuresKnown) {
         fix.status = Status::BadFigures;
@@ -164,7 +178,7 @@ Fix FixOf(std::span<const Sight> sights, const std::optional<Run>& run)
         fix.status = Status::MixedDates;
         return fix;
     }
-    if (runGiven && timed == 0 && sights.size() > 1) {
+    if (runGiven && timed == 0 && fix.lops.size() > 1) {
         fix.status = Status::NoTimes;
         return fix;
     }
@@ -175,10 +189,17 @@ Fix FixOf(std::span<const Sight> sights, const std::optional<Run>& run)
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
         std::stable_sort(order.begin(), order.end(),
                          [&hours](std::size_t a, std::size_t b) { return hours[a] < hours[b]; });
-        const std::size_t last = order.back();
-        fix.dr = sights[last].dr;
-        fix.ut = sights[last].ut;
-        fix.spanHours = hours[last] - hours[order.front()];
+        // The fix is at the time of the last line; a sight without one
+        // still marks where the run changed.
+        std::size_t first = order.size(), end = 0;
+        for (std::size_t k = 0; k < order.size(); ++k)
+            if (!sights[order[k]].timeOnly) {
+                first = std::min(first, k);
+                end = k;
+            }
+        fix.dr = sights[order[end]].dr;
+        fix.ut = sights[order[end]].ut;
+        fix.spanHours = hours[order[end]] - hours[order[first]];
         if (fix.spanHours > 0 && !runGiven) notAdvanced = true;
         if (fix.spanHours > 0 && runGiven) {
             const Legs legs = LegsOf(sights, order, run);
@@ -188,9 +209,10 @@ Fix FixOf(std::span<const Sight> sights, const std::optional<Run>& run)
             }
             noSpeed = legs.noSpeed;
             // Each line along the legs from its own time to the last.
-            for (std::size_t k = 0; k + 1 < order.size(); ++k) {
-                Lop& line = fix.lops[order[k]];
-                for (std::size_t leg = k; leg + 1 < order.size(); ++leg) {
+            for (std::size_t k = first; k < end; ++k) {
+                if (sights[order[k]].timeOnly) continue;
+                Lop& line = fix.lops[lopOf[order[k]]];
+                for (std::size_t leg = k; leg < end; ++leg) {
                     const double h = hours[order[leg + 1]] - hours[order[leg]];
                     if (h > 0) line = Advanced(line, legs.runs[leg], h);
                 }
@@ -204,7 +226,7 @@ Fix FixOf(std::span<const Sight> sights, const std::optional<Run>& run)
             }
         }
     }
-    if (sights.size() < 2) return fix;
+    if (fix.lops.size() < 2) return fix;
 
     fix.cut = SpreadCut(fix.lops);
     if (fix.cut < kParallel) {
@@ -267,8 +289,8 @@ Fix FixOf(std::span<const Sight> sights, const std::optional<Run>& run)
     const detail::Offset fromDr = detail::OffsetBetween(fix.dr, fix.position);
     fix.distance = std::hypot(fromDr.north, fromDr.east);
     fix.bearing = detail::WrappedBearing(std::atan2(fromDr.east, fromDr.north) / detail::kRadian);
-    const bool notALine =
-        std::any_of(sights.begin(), sights.end(), [](const Sight& s) { return s.notALine; });
+    const bool notALine = std::any_of(sights.begin(), sights.end(),
+                                      [](const Sight& s) { return s.notALine && !s.timeOnly; });
     const std::pair<bool, Status> warnings[] = {{notAdvanced, Status::NotAdvanced},
                                                 {noSpeed, Status::NoSpeed},
                                                 {fix.spanHours > 24, Status::LongRun},

@@ -91,6 +91,9 @@ struct Sight {
     std::optional<long> day = std::nullopt;
     GivenRun run = {};      // from this sight until the next
     bool notALine = false;  // its worksheet warns the intercept is too long for a line
+    // A sight whose reduction stopped: no line, but its time and run count
+    // (the run may change there).
+    bool timeOnly = false;
 };
 
 // A line of position as plotted: from the DR along Zn (toward) or its
@@ -134,7 +137,8 @@ struct Fix {
     double cut = 0;
     double largest = 0;        // miles
     std::optional<double> ut;  // the fix's time: that of the last sight
-    std::vector<Lop> lops;     // every line as plotted, advanced ones advanced
+    std::vector<Lop> lops;     // every line as plotted, advanced ones advanced, in
+                               // the order of the sights that give one
     int iterations = 0;        // local planes solved on, the last centred on the fix
     double spanHours = 0;      // from the first sight to the last
     // Every warning of a fix given, in the order of Status; status is the

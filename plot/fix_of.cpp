@@ -46,8 +46,9 @@ bool RunFigureKnown(const std::optional<double>& v, bool direction)
     return !v || (std::isfinite(*v) && *v >= 0 && (!direction || *v <= 360));
 }
 
-// Each leg's run, in the order of time: a sight's own figures, else the last
-// given before it, the first given after, or the run for all.
+// Each leg's run, in the order of time, from the first line to the last:
+// a sight's own figures, else the last given before it, the first given
+// after, or the run for all.
 struct Legs {
     std::vector<Run> runs;
     Status refusal = Status::Ok;
@@ -55,7 +56,7 @@ struct Legs {
 };
 
 Legs LegsOf(std::span<const Sight> sights, const std::vector<std::size_t>& order,
-            const std::optional<Run>& all)
+            const std::optional<Run>& all, std::size_t first, std::size_t end)
 {
     Legs legs;
     legs.runs.resize(order.size());
@@ -68,7 +69,8 @@ Legs LegsOf(std::span<const Sight> sights, const std::vector<std::size_t>& order
         if (all) return (*all).*whole;
         return std::nullopt;
     };
-    for (std::size_t k = 0; k + 1 < order.size(); ++k) {
+    // Only the legs between the first line and the last are sailed.
+    for (std::size_t k = first; k < end; ++k) {
         const auto course = figure(k, &GivenRun::course, &Run::course);
         const auto speed = figure(k, &GivenRun::speed, &Run::speed);
         const auto set = figure(k, &GivenRun::set, &Run::set);
@@ -202,7 +204,7 @@ Fix FixOf(std::span<const Sight> sights, const std::optional<Run>& run)
         fix.spanHours = hours[order[end]] - hours[order[first]];
         if (fix.spanHours > 0 && !runGiven) notAdvanced = true;
         if (fix.spanHours > 0 && runGiven) {
-            const Legs legs = LegsOf(sights, order, run);
+            const Legs legs = LegsOf(sights, order, run, first, end);
             if (legs.refusal != Status::Ok) {
                 fix.status = legs.refusal;
                 return fix;

@@ -358,6 +358,34 @@ TEST(Fix, EachLegByItsOwnRun)
     }
 }
 
+TEST(Fix, ASightWithoutALineStillChangesTheRun)
+{
+    // 14:00 a line, run 000; 15:00 no line (its reduction stopped), run
+    // 090 from there; 16:00 a line. The first line goes 10 miles north,
+    // then 10 east, and the fix has two lines, at 16:00.
+    Sight first = Line({40, -50}, 90, 0, 0), stopped = Line({40, -50}, 0, 0, 0),
+          last = Line({40, -50}, 0, 0, 0);
+    first.ut = 14;
+    first.run = {0.0, 10.0, {}, {}};
+    stopped.ut = 15;
+    stopped.run = {90.0, 10.0, {}, {}};
+    stopped.timeOnly = true;
+    stopped.notALine = true;  // its warning is of no line in the fix
+    last.ut = 16;
+    const Fix fix = FixOf(std::vector<Sight>{first, stopped, last});
+    ASSERT_EQ(fix.status, Status::Ok);
+    EXPECT_EQ(fix.lines, 2);
+    ASSERT_EQ(fix.lops.size(), 2u);
+    EXPECT_NEAR((fix.lops[0].point.lat - 40) * 60, 10, 1e-9);
+    EXPECT_NEAR(fix.lops[0].runMiles, std::hypot(10, 10), 0.01);
+    EXPECT_NEAR(fix.lops[0].runHours, 2, 1e-12);
+    EXPECT_EQ(fix.ut, 16);
+    // After the last line it changes nothing; with it a lone line has no fix.
+    const Fix after = FixOf(std::vector<Sight>{first, last, stopped});
+    EXPECT_NEAR(after.lops[0].runMiles, 20, 1e-6);
+    EXPECT_EQ(FixOf(std::vector<Sight>{first, stopped}).status, Status::TooFewLines);
+}
+
 TEST(Fix, RunAlongTheCourseAndTheCurrent)
 {
     // The run is over the ground: 2 h at 8 knots on 000 and 1 knot of

@@ -19,25 +19,32 @@ constexpr double kSettled = 1e-6;
 constexpr double kUnsettled = 0.01;
 constexpr int kMostPlanes = 20;
 
-// Hours from one instant, the sights' times on one clock: from their dates,
-// or else each later than the one before it, the next day when its UT is
-// earlier. Every sight is timed, and dated if any is.
+// The hours from one clock time on to the next, under a day.
+double HoursOn(double from, double to)
+{
+    const double later = std::fmod(to - from, 24.0);
+    return later < 0 ? later + 24 : later;
+}
+
+// Hours from one instant, the sights' times on one clock: a dated sight's
+// from its date; one without a date later than the sight before it (the
+// next day when its UT is earlier), or, before the first dated one, earlier
+// than the sight after it. Every sight is timed.
 std::vector<double> HoursOf(std::span<const Sight> sights)
 {
     std::vector<double> hours(sights.size());
     if (sights.empty()) return hours;
-    if (sights.front().day) {
-        const long first = *sights.front().day;
-        for (std::size_t i = 0; i < sights.size(); ++i)
-            hours[i] = static_cast<double>(*sights[i].day - first) * 24 + *sights[i].ut;
-        return hours;
-    }
-    hours[0] = *sights[0].ut;
-    for (std::size_t i = 1; i < sights.size(); ++i) {
-        double later = std::fmod(*sights[i].ut - *sights[i - 1].ut, 24.0);
-        if (later < 0) later += 24;
-        hours[i] = hours[i - 1] + later;
-    }
+    // The first dated sight sets the clock, or else the first sight.
+    std::size_t start = 0;
+    while (start < sights.size() && !sights[start].day) ++start;
+    if (start == sights.size()) start = 0;
+    const long base = sights[start].day.value_or(0);
+    hours[start] = *sights[start].ut;
+    for (std::size_t i = start; i-- > 0;)
+        hours[i] = hours[i + 1] - HoursOn(*sights[i].ut, *sights[i + 1].ut);
+    for (std::size_t i = start + 1; i < sights.size(); ++i)
+        hours[i] = sights[i].day ? static_cast<double>(*sights[i].day - base) * 24 + *sights[i].ut
+                                 : hours[i - 1] + HoursOn(*sights[i - 1].ut, *sights[i].ut);
     return hours;
 }
 
@@ -172,12 +179,6 @@ Fix FixOf(std::span<const Sight> sights, const std::optional<Run>& run)
                                      [](const Sight& s) { return s.ut.has_value(); });
     if (timed != 0 && timed != static_cast<long>(sights.size())) {
         fix.status = Status::MixedTimes;
-        return fix;
-    }
-    const auto dated = std::count_if(sights.begin(), sights.end(),
-                                     [](const Sight& s) { return s.day.has_value(); });
-    if (timed != 0 && dated != 0 && dated != static_cast<long>(sights.size())) {
-        fix.status = Status::MixedDates;
         return fix;
     }
     if (runGiven && timed == 0 && fix.lops.size() > 1) {

@@ -49,7 +49,6 @@ enum class Status {
     BadFigures,    // refused: a figure not finite or outside its range
     Unsettled,     // refused: solved again from the fix, it moves on each time
                    // (lines hundreds of miles apart near a pole)
-    MixedDates,    // refused: some sights have a date and some have none
     NoCourse,      // refused: a speed given without a course, or a drift without a set
     TooManyLines,  // refused: more lines than a fix takes
 };
@@ -86,8 +85,9 @@ struct Sight {
     std::optional<double> ut;  // hours UT; a running fix needs it
     std::string body;          // "Sun", "Vega"...; empty when not known
     // The date as a count of days (any epoch: only the days between sights
-    // count). Without one each sight of a fix is later than the one before,
-    // the next day when its UT is earlier.
+    // count). Without one a sight is later than the one before it, the next
+    // day when its UT is earlier (before the first dated sight, earlier than
+    // the one after it).
     std::optional<long> day = std::nullopt;
     GivenRun run = {};      // from this sight until the next
     bool notALine = false;  // its worksheet warns the intercept is too long for a line

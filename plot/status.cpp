@@ -43,8 +43,6 @@ std::string StatusText(Status s)
         case Status::Unsettled:
             return "The lines of position are too far apart for one plotting sheet: solved again "
                    "from the fix, it moves each time.";
-        case Status::MixedDates:
-            return "Some sights have a date and some have none.";
         case Status::NoCourse:
             return "A speed is given without a course, or a drift without a set: the lines "
                    "cannot be advanced.";

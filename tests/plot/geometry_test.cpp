@@ -224,6 +224,11 @@ TEST(Fix, TheTimeBetweenSightsOnOneClock)
          0,
          false},
         {"dated, the same day", {14, 3.5, 4}, {9000, 9000, 9000}, {0, 10.5, 10}, 0, false},
+        // A date on one row: the others are later than the row before them,
+        // or earlier than the row after.
+        {"the first row dated", {14, 3.5, 4}, {9000, {}, {}}, {14, 0.5, 0}, 2, false},
+        {"the last row dated", {14, 3.5, 4}, {{}, {}, 9001}, {14, 0.5, 0}, 2, false},
+        {"a later row dated again", {14, 3.5, 4}, {9000, {}, 9002}, {38, 24.5, 0}, 2, true},
     };
     for (const Case& c : cases) {
         std::vector<Sight> sights;
@@ -249,12 +254,6 @@ TEST(Fix, TheTimeBetweenSightsOnOneClock)
                              fix.warnings.end();
         EXPECT_EQ(longRun, c.longRun) << c.what;
     }
-    // Dates on some sights and not on others give no fix.
-    Sight a = Line({40, -50}, 0, 2, 'T'), b = Line({40, -50}, 90, 2, 'T');
-    a.ut = 10;
-    b.ut = 12;
-    a.day = 9000;
-    EXPECT_EQ(FixOf(std::vector<Sight>{a, b}, plot::Run{0, 10}).status, Status::MixedDates);
 }
 
 TEST(Fix, EachLegByItsOwnRun)

@@ -201,7 +201,7 @@ TEST(Sentences, RefusalsAndWarningsSayWhy)
                           Status::NotALine,    Status::TooFewLines, Status::Parallel,
                           Status::PoorCut,     Status::MixedTimes,  Status::NoTimes,
                           Status::NearPole,    Status::BadFigures,  Status::Unsettled,
-                          Status::MixedDates,  Status::NoCourse,    Status::TooManyLines};
+                          Status::NoCourse,    Status::TooManyLines};
     EXPECT_EQ(StatusText(Status::Ok), "");
     for (Status a : all)
         for (Status b : all)

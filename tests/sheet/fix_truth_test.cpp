@@ -167,9 +167,9 @@ TEST(FixTruth, RunningFixesAlongATrueTrack)
     // afternoon, across midnight, each body computed from where the ship
     // then is. The DR keeps one error of up to 10 miles. The student's fix
     // is the ship's true position at the last sight, which must be within
-    // the fix's own accuracy of the method's running fix: with the dates,
-    // without them, and with one course and speed given for a track sailed
-    // on one course.
+    // the fix's own accuracy of the method's running fix: with the dates
+    // (on every row, or the first row's alone), without them, and with one
+    // course and speed given for a track sailed on one course.
     enum Kind { Dated, Undated, OneCourse };
     std::mt19937_64 random(2026);
     std::string file =
@@ -207,7 +207,8 @@ TEST(FixTruth, RunningFixesAlongATrueTrack)
             char run[32] = ",";
             if (runGiven) std::snprintf(run, sizeof run, "%.1f,%.1f", course, speed);
             file +=
-                "T" + std::to_string(track) + "," + (kind == Dated ? date : "") + "," + time + "," +
+                "T" + std::to_string(track) + "," +
+                (kind == Dated && (i == 0 || track % 2 == 0) ? date : "") + "," + time + "," +
                 SightCells(s) + "," + DrCells(WholeMinutes(Sailed(ship, drBearing, drMiles))) +
                 "," + run + "," +
                 (last ? plot::LatitudeText(ship.lat) + "," + plot::LongitudeText(ship.lon) : ",") +

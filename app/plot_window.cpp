@@ -2,7 +2,9 @@
 #include "plot_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
@@ -11,6 +13,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -28,7 +31,10 @@
 #include <utility>
 
 #include "accessibility.h"
+#include "fields/field_accessible.h"
+#include "fields/field_rules.h"
 #include "plot_painter.h"
+#include "sight_fields.h"
 #include "worksheet_export.h"
 
 namespace plot = tohlu::plot;
@@ -145,15 +151,19 @@ PlotWindow::PlotWindow(QWidget* mainWindow, PlotHost host)
     text_->setTabChangesFocus(true);
 
     ut_->setObjectName(QStringLiteral("plotUt"));
-    ut_->setAccessibleName(tr("UT of the sight"));
     ut_->setPlaceholderText(tr("hh:mm or hh:mm:ss"));
-    ut_->setMaxLength(12);
     course_->setObjectName(QStringLiteral("plotCourse"));
-    course_->setAccessibleName(tr("Course, degrees true"));
     course_->setPlaceholderText(tr("for a running fix"));
     speed_->setObjectName(QStringLiteral("plotSpeed"));
-    speed_->setAccessibleName(tr("Speed, knots"));
     speed_->setPlaceholderText(tr("knots"));
+    // Read by screen readers, and ruled, as the main window's fields are.
+    for (QLineEdit* field : {ut_, course_, speed_})
+        field->setProperty(tohlu::kEntryFieldProperty, true);
+    rules_ =
+        new tohlu::FieldRules(*this,
+                              {[this] { host_.beep ? host_.beep() : QApplication::beep(); },
+                               [this](const QString& text) { Message(text); }},
+                              tohlu::SightEntryRules(*this, {"plotUt", "plotCourse", "plotSpeed"}));
     add_->setObjectName(QStringLiteral("plotAddToFix"));
     clear_->setObjectName(QStringLiteral("plotClearFix"));
     auto* copy = new QPushButton(tr("&Copy"), this);
@@ -169,7 +179,7 @@ PlotWindow::PlotWindow(QWidget* mainWindow, PlotHost host)
 
     auto* fields = new QFormLayout;
     fields->addRow(tr("&UT:"), ut_);
-    fields->addRow(tr("Co&urse:"), course_);
+    fields->addRow(tr("C&ourse:"), course_);
     fields->addRow(tr("Spee&d:"), speed_);
     auto* commands = new QGridLayout;
     commands->addWidget(add_, 0, 0);
@@ -195,7 +205,6 @@ PlotWindow::PlotWindow(QWidget* mainWindow, PlotHost host)
     setTabOrder(speed_, add_);
 
     connect(add_, &QPushButton::clicked, this, &PlotWindow::AddToFix);
-    connect(ut_, &QLineEdit::returnPressed, this, &PlotWindow::AddToFix);
     connect(clear_, &QPushButton::clicked, this, &PlotWindow::ClearFix);
     connect(copy, &QPushButton::clicked, this, &PlotWindow::Copy);
     connect(save, &QPushButton::clicked, this, &PlotWindow::ChooseFileAndSave);
@@ -244,6 +253,21 @@ PlotWindow::PlotWindow(QWidget* mainWindow, PlotHost host)
     Refresh();
     // The window opens at the time of the sight, which Add to fix needs.
     ut_->setFocus(Qt::OtherFocusReason);
+}
+
+void PlotWindow::contextMenuEvent(QContextMenuEvent* event)
+{
+    rules_->PopupEditCommands(childAt(event->pos()), event->globalPos());
+}
+
+void PlotWindow::keyPressEvent(QKeyEvent* event)
+{
+    QWidget* focus = focusWidget();
+    if (!tohlu::FieldRules::IsMenuKey(*event) || !focus) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    rules_->PopupEditCommands(focus, focus->mapToGlobal(focus->rect().bottomLeft()));
 }
 
 std::optional<plot::Fix> PlotWindow::Fix() const

@@ -20,6 +20,9 @@ class QMenu;
 class QPlainTextEdit;
 class QPrinter;
 class QPushButton;
+namespace tohlu {
+class FieldRules;
+}
 
 // What the plot asks of the main window.
 struct PlotHost {
@@ -27,6 +30,8 @@ struct PlotHost {
     std::function<std::optional<tohlu::plot::Sight>()> sight;
     // A message to the navigator in the window's message box.
     std::function<void(QWidget* parent, const QString&)> message;
+    // The beep of a refused key; the system's when none is given.
+    std::function<void()> beep = {};
 };
 
 // The page, scaled to the area and centred, on the window's own colour.
@@ -75,6 +80,12 @@ public:
     bool PrintTo(QPrinter& printer);
     void Copy() const;
 
+protected:
+    // A right click on a field, and the menu keys in one, open its edit
+    // commands, as in the main window.
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 signals:
     // A sight was added to the fix, or the fix cleared.
     void FixChanged();
@@ -95,6 +106,7 @@ private:
     QLineEdit* speed_;
     QPushButton* add_;
     QPushButton* clear_;
+    tohlu::FieldRules* rules_;
     std::vector<tohlu::plot::Sight> fixSights_;
     std::optional<tohlu::plot::Run> run_;
     QString lastFolder_;

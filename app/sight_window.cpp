@@ -6,12 +6,14 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -29,6 +31,7 @@
 #include <utility>
 
 #include "accessibility.h"
+#include "fields/field_accessible.h"
 #include "fields/field_rules.h"
 #include "fields/text_boundaries.h"
 #include "fonts.h"
@@ -195,14 +198,10 @@ void SightWindow::BuildControls()
         const tohlu::SightFieldRule& rule = *tohlu::SightFieldNamed(QString::fromLatin1(name));
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QString::fromLatin1(name));
-        edit->setMaxLength(rule.maxLength);
-        edit->setAccessibleName(QString::fromUtf8(rule.name));
-        edit->setToolTip(QString::fromUtf8(rule.tooltip));
-        edit->setValidator(new tohlu::SightFieldValidator(
-            rule, [this] { services_().Beep(); }, edit));
+        // Read by screen readers as the main window's fields are.
+        edit->setProperty(tohlu::kEntryFieldProperty, true);
         edit->setFixedWidth(
             metrics.horizontalAdvance(QString(rule.maxLength + 1, QLatin1Char('0'))) + 12);
-        connect(edit, &QLineEdit::textChanged, this, [this, edit] { CheckRange(edit); });
         return edit;
     };
     auto list = [this](const char* name, const char* accessibleName, const QStringList& items) {
@@ -238,7 +237,7 @@ void SightWindow::BuildControls()
     txtHsDeg = field("txtHsDeg");
     txtHsMin = field("txtHsMin");
     txtIE = field("txtIE");
-    cboIE = list("cboIE", "Index error on or off the arc", {tr("on the arc"), tr("off the arc")});
+    cboIE = list("cboIE", "Index error side", {tr("on the arc"), tr("off the arc")});
     txtHE = field("txtHE");
     cboHE = list("cboHE", "Height of eye unit", {QStringLiteral("m"), QStringLiteral("ft")});
     cboLimb = list("cboLimb", "", {tr("Lower"), tr("Upper")});
@@ -247,7 +246,12 @@ void SightWindow::BuildControls()
     txtTemp->setPlaceholderText(QStringLiteral("10"));
     txtPressure->setPlaceholderText(QStringLiteral("1010"));
     connect(cboBody, &QComboBox::currentTextChanged, this, &SightWindow::BodyChanged);
-    connect(cboHE, &QComboBox::currentTextChanged, this, [this] { CheckRange(txtHE); });
+    rules_ = new tohlu::FieldRules(
+        *this, {[this] { services_().Beep(); }, [this](const QString& text) { Message(text); }},
+        tohlu::SightEntryRules(*this, {"txtDate", "txtUT", "txtHsDeg", "txtHsMin", "txtIE", "txtHE",
+                                       "txtTemp", "txtPressure"}));
+    // The height's range reads its unit.
+    connect(cboHE, &QComboBox::currentTextChanged, this, [this] { rules_->Recheck(*txtHE); });
 
     const QString degree = QStringLiteral("\u00b0"), minute = QStringLiteral("'");
     grid->addWidget(label(tr("&Body"), cboBody), 0, 0);
@@ -344,6 +348,23 @@ bool SightWindow::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+// A right click on a field, and the menu keys in one, open its edit
+// commands, as in the main window.
+void SightWindow::contextMenuEvent(QContextMenuEvent* event)
+{
+    rules_->PopupEditCommands(childAt(event->pos()), event->globalPos());
+}
+
+void SightWindow::keyPressEvent(QKeyEvent* event)
+{
+    QWidget* focus = focusWidget();
+    if (!tohlu::FieldRules::IsMenuKey(*event) || !focus) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    rules_->PopupEditCommands(focus, focus->mapToGlobal(focus->rect().bottomLeft()));
+}
+
 tohlu::sight::FormTexts SightWindow::Texts() const
 {
     tohlu::sight::FormTexts t;
@@ -384,45 +405,46 @@ void SightWindow::BodyChanged()
     cboLimb->setEnabled(limb);
 }
 
-void SightWindow::CheckRange(QLineEdit* field)
-{
-    const tohlu::SightFieldRule& rule = *tohlu::SightFieldNamed(field->objectName());
-    QString partner;
-    if (*rule.partner) {
-        const QString name = QString::fromLatin1(rule.partner);
-        if (const auto* edit = findChild<QLineEdit*>(name))
-            partner = edit->text();
-        else if (const auto* combo = findChild<QComboBox*>(name))
-            partner = combo->currentText();
-    }
-    const bool out = tohlu::SightFieldOutOfRange(rule, field->text(), partner);
-    QPalette pal = field->palette();
-    pal.setColor(QPalette::Base, out ? tohlu::OutOfRangeColour() : palette().color(QPalette::Base));
-    field->setPalette(pal);
-    if (out) Message(tohlu::OutOfRangeMessage());
-    // The minutes' range reads the degrees.
-    if (field == txtHsDeg) CheckRange(txtHsMin);
-}
-
 void SightWindow::Message(const QString& text)
 {
     services_().Message(this, text);
 }
 
+// What the two Hs fields hold, when the sight cannot be worked from it, in
+// the words of the fields; empty when they hold an altitude.
+QString SightWindow::HsRefusal() const
+{
+    const QString deg = txtHsDeg->text(), min = txtHsMin->text();
+    const QString takes =
+        tr("Hs degrees take 0 to 90 and Hs minutes 0 to 59.9, none at 90 degrees");
+    if (deg.isEmpty() && min.isEmpty()) return tr("Give Hs: %1.").arg(takes);
+    const double d = deg.toDouble(), m = min.toDouble();
+    if (d > 90 || m > 59.9 || (d == 90 && m != 0))
+        return tr("Hs %1\u00b0 %2': %3.")
+            .arg(deg.isEmpty() ? QStringLiteral("0") : deg,
+                 min.isEmpty() ? QStringLiteral("0") : min, takes);
+    return QString();
+}
+
 bool SightWindow::Work()
 {
-    tohlu::sight::WholeSight w = tohlu::sight::WorkWholeSight(Texts());
+    QString refusal = HsRefusal();
+    std::optional<tohlu::sight::WholeSight> w;
+    if (refusal.isEmpty()) {
+        w = tohlu::sight::WorkWholeSight(Texts());
+        if (w->refusal) refusal = Text(*w->refusal);
+    }
     put_.reset();
-    if (w.refusal) {
+    if (!refusal.isEmpty()) {
         // A sheet of another sight must not stand beside the refusal.
         worked_.reset();
         sheet_->clear();
         for (QPushButton* b : {cmdCopy, cmdSave, cmdPrint}) b->setEnabled(false);
         AnnounceResult(this, QString());
-        Message(Text(*w.refusal));
+        Message(refusal);
         return false;
     }
-    worked_ = std::move(w);
+    worked_ = std::move(*w);
     workedAt_ = QDateTime::currentDateTime();
     const tohlu::sight::FormTexts t = Texts();
     workedTitle_ = QStringLiteral("%1 %2 %3 UT").arg(Text(t.body), Text(t.date), Text(t.ut));
@@ -485,7 +507,7 @@ void SightWindow::UseInTohlu()
             list->setCurrentIndex(list->findText(Text(e.*rule.item)));
     }
     auto* tohluCommand = main_.findChild<QPushButton*>(QStringLiteral("cmd211"));
-    auto* rules = main_.findChild<tohlu::FieldRules*>();
+    auto* rules = main_.findChild<tohlu::FieldRules*>(QString(), Qt::FindDirectChildrenOnly);
     if (!tohluCommand || (rules && !rules->FocusMayLeave())) {
         // A field of the main window holds the focus beyond its limit: its
         // press would do nothing, and the worksheet there is not this sight's.

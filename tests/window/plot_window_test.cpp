@@ -132,6 +132,9 @@ private slots:
     void twoSightsGiveTheFix();
     void badEntriesAreRefused_data();
     void badEntriesAreRefused();
+    void fieldsKeepTheMainWindowsRules_data();
+    void fieldsKeepTheMainWindowsRules();
+    void namesAndAccessKeys();
     void runningFixAdvancesTheFirstLine();
     void clearFixLeavesTheWorksheetsLine();
     void copyGivesTheSentencesAndThePicture();
@@ -524,6 +527,8 @@ void PlotWindowTest::badEntriesAreRefused()
     In<QLineEdit>(w, "plotCourse")->setText(course);
     In<QLineEdit>(w, "plotSpeed")->setText(speed);
     QVERIFY(!Add(w, ut));
+    // Set as a whole, an entry beyond its range is flagged first, as typed.
+    services.messages.removeAll(QStringLiteral("Out of Range"));
     QCOMPARE(services.messages.size(), 1);
     QVERIFY2(services.messages[0].startsWith(told), qPrintable(services.messages[0]));
     QVERIFY(w->FixSights().empty());
@@ -549,6 +554,113 @@ void PlotWindowTest::badEntriesAreRefused()
 // Two sights hours apart with no run are crossed as if together, and say so;
 // with a course and speed the first line is moved by the run between the two
 // times and drawn where it was as well, and the fix is a running fix.
+void PlotWindowTest::fieldsKeepTheMainWindowsRules_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<int>("beeps");
+    QTest::addColumn<bool>("held");       // flagged, and the focus stays after Tab
+    QTest::addColumn<QString>("pasted");  // the same text pasted
+    QTest::newRow("UT hh:mm") << "plotUt"
+                              << "14:32"
+                              << "14:32" << 0 << false << "14:32";
+    QTest::newRow("UT refuses a letter") << "plotUt"
+                                         << "090x"
+                                         << "09" << 2 << false << "09";
+    QTest::newRow("UT hour 25") << "plotUt"
+                                << "25"
+                                << "25" << 0 << true << "25";
+    QTest::newRow("course in whole degrees") << "plotCourse"
+                                             << "090"
+                                             << "090" << 0 << false << "090";
+    QTest::newRow("course past 359") << "plotCourse"
+                                     << "abc400"
+                                     << "400" << 3 << true << "";
+    QTest::newRow("course takes no point") << "plotCourse"
+                                           << "45.5"
+                                           << "455" << 1 << true << "45";
+    QTest::newRow("speed takes one point") << "plotSpeed"
+                                           << "1.5.1"
+                                           << "1.51" << 1 << false << "1.5";
+    QTest::newRow("speed takes no sign or unit") << "plotSpeed"
+                                                 << "5kn"
+                                                 << "5" << 2 << false << "5";
+    QTest::newRow("speed past 60 knots") << "plotSpeed"
+                                         << "61"
+                                         << "61" << 0 << true << "61";
+}
+
+// The plot's fields by the keyboard: each key filtered, a value beyond its
+// range flagged as typed, and the focus held there, as the main window does.
+void PlotWindowTest::fieldsKeepTheMainWindowsRules()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    QFETCH(int, beeps);
+    QFETCH(bool, held);
+    QFETCH(QString, pasted);
+    Reduce();
+    PlotWindow* w = OpenByKey();
+    QVERIFY(w);
+    auto* edit = In<QLineEdit>(w, field.toLatin1().constData());
+    edit->setFocus();
+    QVERIFY(QTest::qWaitFor([edit] { return edit->hasFocus(); }));
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(edit->text(), kept);
+    QCOMPARE(services.beeps, beeps);
+    QCOMPARE(services.messages, held ? QStringList{"Out of Range"} : QStringList());
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QCOMPARE(edit->hasFocus(), held);
+    // Pasted, the text goes in up to the first refused character.
+    edit->setFocus();
+    edit->clear();
+    QGuiApplication::clipboard()->setText(typed);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), pasted);
+}
+
+// Each control heard by a name that says what it is, and each access key
+// once.
+void PlotWindowTest::namesAndAccessKeys()
+{
+    Reduce();
+    PlotWindow* w = OpenByKey();
+    QVERIFY(w);
+    const struct {
+        const char* control;
+        const char* name;
+    } names[] = {{"plotUt", "Plot UT"},
+                 {"plotCourse", "Course"},
+                 {"plotSpeed", "Speed"},
+                 {"plotAddToFix", "Add to fix"},
+                 {"plotArea", "Plotting sheet"}};
+    for (const auto& n : names) {
+        auto* control = w->findChild<QWidget*>(QString::fromLatin1(n.control));
+        QVERIFY2(control, n.control);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(control);
+        QCOMPARE(a->text(QAccessible::Name), QString::fromLatin1(n.name));
+        if (qobject_cast<QLineEdit*>(control)) {
+            QVERIFY(a->relations(QAccessible::Label).isEmpty());
+            QVERIFY(a->textInterface() && a->editableTextInterface());
+        }
+    }
+    // Alt+U twice stays on UT; Alt+O reaches the course, Alt+D the speed.
+    const struct {
+        Qt::Key key;
+        const char* control;
+    } keys[] = {{Qt::Key_U, "plotUt"},
+                {Qt::Key_U, "plotUt"},
+                {Qt::Key_O, "plotCourse"},
+                {Qt::Key_D, "plotSpeed"},
+                {Qt::Key_U, "plotUt"}};
+    for (const auto& k : keys) {
+        QTest::keyClick(QApplication::focusWidget(), k.key, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(k.control));
+    }
+}
+
 void PlotWindowTest::runningFixAdvancesTheFirstLine()
 {
     Reduce();

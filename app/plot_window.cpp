@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
@@ -27,7 +29,9 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "accessibility.h"
@@ -44,12 +48,18 @@ namespace {
 const QString kSvgFilter = QStringLiteral("SVG drawing (*.svg)");
 const QString kPdfFilter = QStringLiteral("PDF (*.pdf)");
 
+// A press of a zoom key or button: four make the sheet about twice its size
+// and more.
+constexpr double kZoomStep = 1.25;
+
 // The copied picture's resolution: the A4 page at 300 dots an inch.
 constexpr double kCopyPixelsPerMm = 300 / 25.4;
 
-// The window on a 1366 by 768 screen, less its panels; smaller where the
-// screen (at its scale) is smaller.
+// The window where the screen gives no room: a 1366 by 768 screen less its
+// panels.
 constexpr int kWidth = 980, kHeight = 680;
+// The tallest the window opens, and the width of the side beside the page.
+constexpr int kMostHeight = 1000, kSideWidth = 360;
 
 QString Suffix(PlotFormat format)
 {
@@ -89,26 +99,73 @@ PlotArea::PlotArea(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("plotArea"));
     setAccessibleName(tr("Plotting sheet"));
-    // Tab reaches the sheet, so that its description is heard.
+    // Tab reaches the sheet, so that its description is heard and its keys
+    // zoom and move it.
     setFocusPolicy(Qt::StrongFocus);
-    setMinimumSize(150, 200);
+    setMinimumSize(280, 280);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
 void PlotArea::SetSheet(plot::Sheet sheet)
 {
+    // A new sheet of the same page keeps the navigator's view of it.
+    const bool samePage = sheet.width == sheet_.width && sheet.height == sheet_.height;
     sheet_ = std::move(sheet);
+    if (!samePage) FitToWindow();
     update();
 }
 
 QTransform PlotArea::Transform() const
 {
-    return FitSheet(sheet_, QRectF(rect()).adjusted(2, 2, -2, -2));
+    const QTransform fit = FitSheet(sheet_, QRectF(rect()).adjusted(2, 2, -2, -2));
+    const double scale = fit.m11() * zoom_;
+    const QPointF centre = QRectF(rect()).center();
+    return QTransform(scale, 0, 0, scale, centre.x() - focus_.x * scale,
+                      centre.y() - focus_.y * scale);
 }
 
 QPointF PlotArea::ToWidget(plot::Point p) const
 {
     return Transform().map(QPointF(p.x, p.y));
+}
+
+void PlotArea::ZoomBy(double factor, QPointF at)
+{
+    const QPointF fixed = Transform().inverted().map(at);
+    zoom_ = std::clamp(zoom_ * factor, 1.0, kMostZoom);
+    // The point under at stays there.
+    const QPointF now = Transform().map(fixed);
+    Pan(at - now);
+}
+
+void PlotArea::FitToWindow()
+{
+    zoom_ = 1;
+    focus_ = {sheet_.width / 2, sheet_.height / 2};
+    update();
+}
+
+void PlotArea::Pan(QPointF by)
+{
+    const double scale = Transform().m11();
+    if (scale <= 0) return;
+    focus_.x -= by.x() / scale;
+    focus_.y -= by.y() / scale;
+    Keep();
+    update();
+}
+
+void PlotArea::Keep()
+{
+    // The centre of the area stays over the page: some of it is always seen.
+    focus_.x = std::clamp(focus_.x, 0.0, sheet_.width);
+    focus_.y = std::clamp(focus_.y, 0.0, sheet_.height);
+    if (zoom_ == 1) focus_ = {sheet_.width / 2, sheet_.height / 2};
+}
+
+double PlotArea::LeastLabelPixels() const
+{
+    return QFontInfo(font()).pixelSize();
 }
 
 void PlotArea::paintEvent(QPaintEvent*)
@@ -117,7 +174,7 @@ void PlotArea::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), palette().color(QPalette::Window));
     painter.setTransform(Transform());
     // The paper stays white on a dark desktop: the sheet is drawn as printed.
-    PaintSheet(painter, sheet_);
+    PaintSheet(painter, sheet_, LeastLabelPixels());
     if (hasFocus()) {
         painter.resetTransform();
         QPen pen(palette().color(QPalette::Highlight));
@@ -126,6 +183,61 @@ void PlotArea::paintEvent(QPaintEvent*)
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
+}
+
+void PlotArea::keyPressEvent(QKeyEvent* event)
+{
+    const double step = std::min(width(), height()) / 8.0;
+    switch (event->key()) {
+        case Qt::Key_Left:
+            return Pan({step, 0});
+        case Qt::Key_Right:
+            return Pan({-step, 0});
+        case Qt::Key_Up:
+            return Pan({0, step});
+        case Qt::Key_Down:
+            return Pan({0, -step});
+        default:
+            break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PlotArea::wheelEvent(QWheelEvent* event)
+{
+    const QPoint turned = event->angleDelta();
+    if (event->modifiers() & Qt::ControlModifier) {
+        // A notch is an eighth of the way to twice the size.
+        ZoomBy(std::pow(2.0, turned.y() / 120.0 / 4), event->position());
+    } else if (event->modifiers() & Qt::ShiftModifier) {
+        Pan({turned.y() / 2.0, 0});
+    } else {
+        Pan(QPointF(turned.x(), turned.y()) / 2.0);
+    }
+    event->accept();
+}
+
+void PlotArea::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    setFocus(Qt::MouseFocusReason);
+    dragging_ = true;
+    dragFrom_ = event->position();
+    setCursor(Qt::ClosedHandCursor);
+}
+
+void PlotArea::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!dragging_) return QWidget::mouseMoveEvent(event);
+    Pan(event->position() - dragFrom_);
+    dragFrom_ = event->position();
+}
+
+void PlotArea::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !dragging_) return QWidget::mouseReleaseEvent(event);
+    dragging_ = false;
+    unsetCursor();
 }
 
 PlotWindow::PlotWindow(QWidget* mainWindow, PlotHost host)
@@ -174,7 +286,18 @@ PlotWindow::PlotWindow(QWidget* mainWindow, PlotHost host)
     print->setObjectName(QStringLiteral("plotPrint"));
     auto* closeButton = new QPushButton(tr("Close"), this);
     closeButton->setObjectName(QStringLiteral("plotClose"));
-    for (QPushButton* button : {add_, clear_, copy, save, print, closeButton})
+    auto* zoomIn = new QPushButton(tr("Zoom in"), this);
+    zoomIn->setObjectName(QStringLiteral("plotZoomIn"));
+    auto* zoomOut = new QPushButton(tr("Zoom out"), this);
+    zoomOut->setObjectName(QStringLiteral("plotZoomOut"));
+    auto* fit = new QPushButton(tr("Fit"), this);
+    fit->setObjectName(QStringLiteral("plotFit"));
+    fit->setAccessibleName(tr("Fit to window"));
+    const auto keys = [](QKeySequence k) { return k.toString(QKeySequence::NativeText); };
+    zoomIn->setToolTip(keys(QKeySequence(QKeySequence::ZoomIn)) + tr(", or Ctrl with the wheel"));
+    zoomOut->setToolTip(keys(QKeySequence(QKeySequence::ZoomOut)));
+    fit->setToolTip(tr("Fit to window, ") + keys(QKeySequence(Qt::CTRL | Qt::Key_0)));
+    for (QPushButton* button : {add_, clear_, copy, save, print, closeButton, zoomIn, zoomOut, fit})
         button->setAutoDefault(false);
 
     auto* fields = new QFormLayout;
@@ -188,8 +311,11 @@ PlotWindow::PlotWindow(QWidget* mainWindow, PlotHost host)
     commands->addWidget(save, 1, 1);
     commands->addWidget(print, 2, 0);
     commands->addWidget(closeButton, 2, 1);
+    auto* zoom = new QHBoxLayout;
+    for (QPushButton* button : {zoomIn, zoomOut, fit}) zoom->addWidget(button);
     auto* side = new QVBoxLayout;
     side->addWidget(text_, 1);
+    side->addLayout(zoom);
     side->addLayout(fields);
     side->addLayout(commands);
     auto* sideWidget = new QWidget(this);
@@ -231,18 +357,29 @@ PlotWindow::PlotWindow(QWidget* mainWindow, PlotHost host)
         else
             text_->copy();
     });
+    connect(zoomIn, &QPushButton::clicked, this, [this] { area_->ZoomBy(kZoomStep); });
+    connect(zoomOut, &QPushButton::clicked, this, [this] { area_->ZoomBy(1 / kZoomStep); });
+    connect(fit, &QPushButton::clicked, area_, &PlotArea::FitToWindow);
+    // Ctrl+= is Ctrl+plus without the Shift that plus needs on most keyboards.
+    for (const QKeySequence& in :
+         {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)})
+        shortcut(in, [this] { area_->ZoomBy(kZoomStep); });
+    shortcut(QKeySequence::ZoomOut, [this] { area_->ZoomBy(1 / kZoomStep); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { area_->FitToWindow(); });
     shortcut(QKeySequence::Save, [this] { ChooseFileAndSave(); });
     shortcut(QKeySequence::Print, [this] { ChoosePrinterAndPrint(); });
     shortcut(QKeySequence(Qt::Key_Escape), [this] { close(); });
 
-    // Fits the screen at its scale: a 1366 by 768 screen, or the half of it
-    // that a scale of 2 leaves.
+    // As tall as the screen at its scale has room for, and wide enough for
+    // the whole page at that height beside the side's sentences and fields.
     QSize size(kWidth, kHeight);
     if (const QScreen* screen =
             mainWindow ? mainWindow->screen() : QGuiApplication::primaryScreen()) {
         const QRect available = screen->availableGeometry();
         // Room for the title bar and the frame.
-        size = size.boundedTo(QSize(available.width() - 16, available.height() - 48));
+        const int height = std::min(available.height() - 48, kMostHeight);
+        const int page = int((height - 12) * plot::Sheet().width / plot::Sheet().height);
+        size = QSize(std::min(available.width() - 16, page + kSideWidth), height);
         resize(size);
         QRect frame(QPoint(), size);
         frame.moveCenter(available.center());

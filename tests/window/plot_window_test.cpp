@@ -11,11 +11,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QXmlStreamReader>
 #include <QtTest>
 #include <cmath>
@@ -127,6 +129,8 @@ private slots:
     void opensByKeyAndMenu();
     void followsTheWorksheet();
     void fitsTheScreen();
+    void sheetZoomsAndPans_data();
+    void sheetZoomsAndPans();
     void pictureShowsTheLineWhereTheSheetPutsIt_data();
     void pictureShowsTheLineWhereTheSheetPutsIt();
     void twoSightsGiveTheFix();
@@ -333,8 +337,108 @@ void PlotWindowTest::fitsTheScreen()
     const plot::Sheet& sheet = w->Area().Sheet();
     const QRectF page = w->Area().Transform().mapRect(QRectF(0, 0, sheet.width, sheet.height));
     QVERIFY(QRectF(w->Area().rect()).contains(page));
-    // Large enough to read: the page fills the area's height or width.
+    // Large enough to read: the page fills the area's height or width, and
+    // the window is as tall as the screen has room for: on 1280 by 1024 the
+    // page is some 680 pixels wide.
     QVERIFY(page.height() >= w->Area().height() - 6 || page.width() >= w->Area().width() - 6);
+    QVERIFY2(w->frameGeometry().height() >= std::min(available.height() - 60, 1000),
+             qPrintable(QString::number(w->frameGeometry().height())));
+    if (available.height() >= 1000)
+        QVERIFY2(page.width() >= 650, qPrintable(QString::number(page.width())));
+    // The labels at least the window's own text, on this sheet at its scale.
+    QCOMPARE(w->Area().LeastLabelPixels(), double(QFontInfo(w->font()).pixelSize()));
+}
+
+void PlotWindowTest::sheetZoomsAndPans_data()
+{
+    // What is done, how much larger the sheet then is, and the point of the
+    // area (in its fractions of width and height) whose sheet point stays
+    // where it is; none for a move, which shifts every point by "moved".
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<QPointF>("stays");
+    QTest::addColumn<QPointF>("moved");
+    QTest::newRow("Ctrl+plus") << "ctrl+plus" << 1.25 << QPointF(0.5, 0.5) << QPointF();
+    QTest::newRow("Ctrl+equal") << "ctrl+equal" << 1.25 << QPointF(0.5, 0.5) << QPointF();
+    QTest::newRow("Ctrl+minus") << "ctrl+minus" << 1 / 1.25 << QPointF(0.5, 0.5) << QPointF();
+    QTest::newRow("Zoom in button") << "zoom in" << 1.25 << QPointF(0.5, 0.5) << QPointF();
+    QTest::newRow("Ctrl+wheel up, off centre")
+        << "ctrl+wheel" << std::pow(2.0, 0.25) << QPointF(0.25, 0.3) << QPointF();
+    QTest::newRow("Right arrow") << "right" << 1.0 << QPointF(-1, -1) << QPointF(-1, 0);
+    QTest::newRow("Down arrow") << "down" << 1.0 << QPointF(-1, -1) << QPointF(0, -1);
+    QTest::newRow("a drag") << "drag" << 1.0 << QPointF(-1, -1) << QPointF(40, 30);
+    QTest::newRow("Ctrl+0") << "ctrl+0" << 0.0 << QPointF(-1, -1) << QPointF();
+    QTest::newRow("Fit button") << "fit" << 0.0 << QPointF(-1, -1) << QPointF();
+}
+
+// The sheet as on the chart table: zoomed about the point that stays under
+// the eye, moved by keys and by the mouse, and fitted again. The sheet starts
+// zoomed in twice, so that it may move and come back.
+void PlotWindowTest::sheetZoomsAndPans()
+{
+    QFETCH(QString, action);
+    QFETCH(double, factor);
+    QFETCH(QPointF, stays);
+    QFETCH(QPointF, moved);
+    Reduce();
+    PlotWindow* w = OpenByKey();
+    QVERIFY(w);
+    auto& area = const_cast<PlotArea&>(w->Area());
+    area.setFocus();
+    QVERIFY(QTest::qWaitFor([&area] { return area.hasFocus(); }));
+    const QTransform fitted = area.Transform();
+    QTest::keyClick(&area, Qt::Key_Plus, Qt::ControlModifier);
+    QTest::keyClick(&area, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(area.Zoom(), 1.25 * 1.25);
+    const QTransform before = area.Transform();
+    const QPointF at(area.width() * stays.x(), area.height() * stays.y());
+    const QPointF sheetPoint = before.inverted().map(at);
+    const double step = std::min(area.width(), area.height()) / 8.0;
+    if (action == "ctrl+plus") QTest::keyClick(&area, Qt::Key_Plus, Qt::ControlModifier);
+    if (action == "ctrl+equal") QTest::keyClick(&area, Qt::Key_Equal, Qt::ControlModifier);
+    if (action == "ctrl+minus") QTest::keyClick(&area, Qt::Key_Minus, Qt::ControlModifier);
+    if (action == "ctrl+0") QTest::keyClick(&area, Qt::Key_0, Qt::ControlModifier);
+    if (action == "zoom in") In<QPushButton>(w, "plotZoomIn")->click();
+    if (action == "fit") In<QPushButton>(w, "plotFit")->click();
+    if (action == "right") QTest::keyClick(&area, Qt::Key_Right);
+    if (action == "down") QTest::keyClick(&area, Qt::Key_Down);
+    if (action == "ctrl+wheel") {
+        QWheelEvent wheel(at, area.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&area, &wheel);
+    }
+    if (action == "drag") {
+        const QPoint from = area.rect().center();
+        QTest::mousePress(&area, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(from + moved.toPoint()),
+                         area.mapToGlobal(QPointF(from + moved.toPoint())), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&area, &move);
+        QTest::mouseRelease(&area, Qt::LeftButton, {}, from + moved.toPoint());
+    }
+    const QTransform after = area.Transform();
+    if (factor == 0) {
+        // Fitted again: the whole page, as the window opened.
+        QCOMPARE(area.Zoom(), 1.0);
+        QCOMPARE(after, fitted);
+        return;
+    }
+    QVERIFY(std::fabs(after.m11() / before.m11() - factor) < 1e-9);
+    if (stays.x() >= 0) {
+        const QPointF now = after.map(sheetPoint);
+        QVERIFY2(QLineF(now, at).length() < 0.5, qPrintable(QStringLiteral("%1,%2 went to %3,%4")
+                                                                .arg(at.x())
+                                                                .arg(at.y())
+                                                                .arg(now.x())
+                                                                .arg(now.y())));
+    } else {
+        // A key moves the page an eighth of the area, showing more of the
+        // side it moves toward; a drag carries it with the pointer.
+        const QPointF shift = after.map(QPointF(0, 0)) - before.map(QPointF(0, 0));
+        const QPointF wanted = action == "drag" ? moved : moved * step;
+        QVERIFY2(QLineF(shift, wanted).length() < 0.5,
+                 qPrintable(QStringLiteral("moved %1,%2").arg(shift.x()).arg(shift.y())));
+    }
 }
 
 void PlotWindowTest::pictureShowsTheLineWhereTheSheetPutsIt_data()

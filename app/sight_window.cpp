@@ -173,19 +173,48 @@ SightWindow::SightWindow(QWidget& mainWindow, std::function<WindowServices&()> s
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [this] { ShowGuide(this); });
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        // Beside the main window, right or left, where the screen has room;
-        // else at the screen's right edge, covering as little of it as may be.
-        const QRect room = screen->availableGeometry();
-        const QRect beside = main_.frameGeometry();
-        QRect frame(QPoint(), sizeHint());
-        frame.moveTopLeft(beside.topRight() + QPoint(8, 0));
-        if (!room.contains(frame)) frame.moveTopRight(beside.topLeft() - QPoint(8, 0));
-        if (!room.contains(frame)) frame.moveTopRight(QPoint(room.right(), beside.top()));
-        if (!room.contains(frame)) frame.moveCenter(room.center());
-        move(frame.topLeft());
-    }
+    PlaceBesideTheMainWindow();
     cboBody->setFocus();
+}
+
+void SightWindow::PlaceBesideTheMainWindow()
+{
+    const QScreen* screen = main_.screen() ? main_.screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    constexpr int kGap = 8;
+    const QRect room = screen->availableGeometry();
+    const QRect beside = main_.frameGeometry();
+    // The window's frame as the main window's is, around its size.
+    const QMargins decoration(main_.geometry().left() - beside.left(),
+                              main_.geometry().top() - beside.top(),
+                              beside.right() - main_.geometry().right(),
+                              beside.bottom() - main_.geometry().bottom());
+    QRect frame = QRect(QPoint(), sizeHint()).marginsAdded(decoration);
+    const auto fitDown = [&room](QRect& r) {
+        if (r.bottom() > room.bottom()) r.moveBottom(room.bottom());
+        if (r.top() < room.top()) r.moveTop(room.top());
+    };
+    frame.moveTopLeft(beside.topRight() + QPoint(kGap, 0));
+    fitDown(frame);
+    if (!room.contains(frame)) {
+        frame.moveTopRight(beside.topLeft() - QPoint(kGap, 0));
+        fitDown(frame);
+    }
+    if (!room.contains(frame) && beside.width() + kGap + frame.width() <= room.width()) {
+        // Neither side has room as the main window stands, but the screen
+        // has for both: the two side by side, centred.
+        const int left = room.left() + (room.width() - beside.width() - kGap - frame.width()) / 2;
+        main_.move(left, beside.top());
+        frame.moveTopLeft(QPoint(left + beside.width() + kGap, beside.top()));
+        fitDown(frame);
+    }
+    if (!room.contains(frame)) {
+        // Else at the screen's right edge, covering as little as may be.
+        frame.moveTopRight(QPoint(room.right(), beside.top()));
+        fitDown(frame);
+    }
+    if (!room.contains(frame)) frame.moveCenter(room.center());
+    move(frame.topLeft());
 }
 
 void SightWindow::BuildControls()

@@ -63,6 +63,9 @@ protected:
 
 private:
     void BuildControls();
+    // Opens beside the main window, on the side with room; where neither
+    // has, but the screen has room for both, the two side by side.
+    void PlaceBesideTheMainWindow();
     void ChooseFileAndSave();
     void ChoosePrinterAndPrint();
     void BodyChanged();

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -215,6 +216,14 @@ void SightWindowTest::opensByTheKeyAndTheMenu()
     // It fits a 1366x768 screen beside its title bar and a panel.
     QVERIFY2(sight->width() <= 1366 && sight->height() <= 700,
              qPrintable(QStringLiteral("%1x%2").arg(sight->width()).arg(sight->height())));
+    // Beside the main window, on the screen, where the screen has room for
+    // both: on 1280 by 1024 it has, though neither side of the centred main
+    // window has.
+    const QRect room = sight->screen()->availableGeometry();
+    if (room.width() >= form->frameGeometry().width() + sight->frameGeometry().width() + 8) {
+        QVERIFY(!form->frameGeometry().intersects(sight->frameGeometry()));
+        QVERIFY(room.contains(form->frameGeometry()) && room.contains(sight->frameGeometry()));
+    }
     // Opened again, it is the same window, raised; the main window keeps its
     // size and its fields.
     QTest::keyClick(form, Qt::Key_F2);

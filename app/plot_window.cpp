@@ -553,7 +553,7 @@ void PlotWindow::ChooseFileAndSave()
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({kSvgFilter, kPdfFilter});
     dialog.setDefaultSuffix(Suffix(PlotFormat::Svg));
-    dialog.setDirectory(lastFolder_.isEmpty() ? FirstSaveFolder() : lastFolder_);
+    dialog.setDirectory(SaveFolder(this));
     dialog.selectFile(QStringLiteral("tohlu-plot-") +
                       QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmm")) +
                       QStringLiteral(".svg"));
@@ -563,7 +563,7 @@ void PlotWindow::ChooseFileAndSave()
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     const QString fileName = dialog.selectedFiles().first();
     const QFileInfo chosen(fileName);
-    lastFolder_ = chosen.absolutePath();
+    RememberSaveFolder(this, fileName);
     // A name typed with one of the two suffixes says the type itself.
     const QString suffix = chosen.suffix().toLower();
     PlotFormat format =

@@ -138,7 +138,6 @@ private:
     tohlu::FieldRules* rules_;
     std::vector<tohlu::plot::Sight> fixSights_;
     std::optional<tohlu::plot::Run> run_;
-    QString lastFolder_;
 };
 
 // The main window's way into the plot: the "Plot sight..." command in the

@@ -185,10 +185,9 @@ void SightWindow::PlaceBesideTheMainWindow()
     const QRect room = screen->availableGeometry();
     const QRect beside = main_.frameGeometry();
     // The window's frame as the main window's is, around its size.
-    const QMargins decoration(main_.geometry().left() - beside.left(),
-                              main_.geometry().top() - beside.top(),
-                              beside.right() - main_.geometry().right(),
-                              beside.bottom() - main_.geometry().bottom());
+    const QMargins decoration(
+        main_.geometry().left() - beside.left(), main_.geometry().top() - beside.top(),
+        beside.right() - main_.geometry().right(), beside.bottom() - main_.geometry().bottom());
     QRect frame = QRect(QPoint(), sizeHint()).marginsAdded(decoration);
     const auto fitDown = [&room](QRect& r) {
         if (r.bottom() > room.bottom()) r.moveBottom(room.bottom());
@@ -588,7 +587,7 @@ void SightWindow::ChooseFileAndSave()
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({kPdfFilter, kTextFilter});
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.setDirectory(lastFolder_.isEmpty() ? FirstSaveFolder() : lastFolder_);
+    dialog.setDirectory(SaveFolder(this));
     dialog.selectFile(ProposedFileName(workedAt_, SheetFormat::Pdf));
     connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
         dialog.setDefaultSuffix(filter == kTextFilter ? QStringLiteral("txt")
@@ -596,7 +595,7 @@ void SightWindow::ChooseFileAndSave()
     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     const QString fileName = dialog.selectedFiles().first();
-    lastFolder_ = QFileInfo(fileName).absolutePath();
+    RememberSaveFolder(this, fileName);
     // A name typed with one of the two suffixes says the type itself.
     const QString suffix = QFileInfo(fileName).suffix().toLower();
     SheetFormat format =

@@ -83,7 +83,6 @@ private:
     std::optional<tohlu::Entries> put_;  // into the main window, for the sight on the sheet
     QString workedTitle_;
     QDateTime workedAt_;
-    QString lastFolder_;
 
     QComboBox *cboBody = nullptr, *cboIE = nullptr, *cboHE = nullptr, *cboLimb = nullptr;
     QLineEdit *txtDate = nullptr, *txtUT = nullptr, *txtHsDeg = nullptr, *txtHsMin = nullptr;

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -113,6 +114,7 @@ private slots:
     void useInTohluWorksTheMainWindow();
     void useInTohluMeetsTheMainWindowsRules();
     void copyAndSaveTakeBothSheets();
+    void saveDialogsStartWhereTheLastSaveWent();
     void accessibleNames();
 
 private:
@@ -884,6 +886,53 @@ void SightWindowTest::copyAndSaveTakeBothSheets()
     // sight's to carry.
     MainField("txtGHADeg")->setText("100");
     QCOMPARE(sight->Document().text, sight->SheetText());
+}
+
+// Whichever window saved last, every Save dialog of the main window, the
+// sight's and the plot's starts in that folder.
+void SightWindowTest::saveDialogsStartWhereTheLastSaveWent()
+{
+    QVERIFY(Open());
+    SetDr();
+    Enter(
+        {"Sun", "2026-12-26", "14:23:05", "27", "15.9", "2.0", false, "3", false, "L", "", "", {}});
+    Command("cmdUse")->click();
+    QVERIFY(!form->findChild<WorksheetView*>()->Text().isEmpty());
+    form->findChild<QAction*>("actionPlotSight")->trigger();
+    auto* plot = form->findChild<QWidget*>("plotWindow");
+    QVERIFY(plot);
+    services.messages.clear();  // the worksheet's warning
+    QTemporaryDir first, second;
+    // Each press opens the dialog; it is read, then saved into a folder or
+    // closed.
+    const struct {
+        QPushButton* save;
+        QString startsIn, savesIn;
+    } presses[] = {
+        {Command("cmdSave"), QString(), first.path()},
+        {plot->findChild<QPushButton*>("plotSave"), first.path(), second.path()},
+        {Command("cmdSave"), second.path(), QString()},
+        {plot->findChild<QPushButton*>("plotSave"), second.path(), QString()},
+    };
+    for (const auto& press : presses) {
+        QString startFolder;
+        QTimer::singleShot(0, this, [&] {
+            QFileDialog* dialog = nullptr;
+            if (!QTest::qWaitFor([&] {
+                    return (dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()));
+                }))
+                return;
+            startFolder = dialog->directory().absolutePath();
+            if (press.savesIn.isEmpty()) return dialog->reject();
+            dialog->selectFile(QDir(press.savesIn).filePath("saved"));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        press.save->click();
+        if (!press.startsIn.isEmpty()) QCOMPARE(startFolder, QDir(press.startsIn).absolutePath());
+    }
+    QVERIFY(QFileInfo(QDir(first.path()).filePath("saved.pdf")).isFile());
+    QVERIFY(QFileInfo(QDir(second.path()).filePath("saved.svg")).isFile());
+    QVERIFY2(services.messages.isEmpty(), qPrintable(services.messages.join(" | ")));
 }
 
 void SightWindowTest::accessibleNames()

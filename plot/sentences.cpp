@@ -59,7 +59,7 @@ std::string FixSentence(const Fix& fix)
     std::string s = fix.running ? "Running fix " : "Fix ";
     s += Place(fix.position) + ", " + MilesText(fix.distance) + " miles " + Bearing(fix.bearing) +
          " from DR, " + CountWord(fix.lines) + " lines, " + TrustText(fix);
-    if (fix.status != Status::Ok) s += ". " + StatusText(fix.status);
+    s += fix.status == Status::Ok ? "." : ". " + StatusText(fix.status);
     return s;
 }
 

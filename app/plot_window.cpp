@@ -80,6 +80,23 @@ std::optional<double> ReadNumber(const QString& text, double least, double most)
     return value;
 }
 
+// The page's heading and the saved file's title: what the sheet shows, its
+// time and its position ("Running fix 15:00 UT, 08°20.1' N 062°25.0' W").
+std::string FixTitle(const plot::Fix& fix)
+{
+    const std::string when = fix.ut ? " " + plot::TimeText(*fix.ut) + " UT" : "";
+    if (plot::Refused(fix.status)) return "Lines of position" + when + ", no fix";
+    return (fix.running ? "Running fix" : "Fix") + when + ", " +
+           plot::LatitudeText(fix.position.lat) + " " + plot::LongitudeText(fix.position.lon);
+}
+
+std::string LineTitle(const plot::Lop& line)
+{
+    const plot::Sight& s = line.sight;
+    return "Line of position" + (s.ut ? " " + plot::TimeText(*s.ut) + " UT" : std::string()) +
+           ", DR " + plot::LatitudeText(s.dr.lat) + " " + plot::LongitudeText(s.dr.lon);
+}
+
 bool SameRun(const std::optional<plot::Run>& a, const std::optional<plot::Run>& b)
 {
     if (!a || !b) return a.has_value() == b.has_value();
@@ -419,7 +436,7 @@ void PlotWindow::Refresh()
     QStringList lines;
     plot::Sheet sheet;
     if (const std::optional<plot::Fix> fix = Fix()) {
-        sheet = plot::DrawFix(*fix, "Fix");
+        sheet = plot::DrawFix(*fix, FixTitle(*fix));
         lines << Text(plot::FixSentence(*fix));
         for (const plot::Lop& line : fix->lops) lines << Text(plot::LopSentence(line));
         const bool inFix =
@@ -433,7 +450,7 @@ void PlotWindow::Refresh()
                          .arg(Text(plot::LopSentence(plot::LineOfPosition(*sight))));
     } else if (sight) {
         const plot::Lop line = plot::LineOfPosition(*sight);
-        sheet = plot::DrawLine(line, "Line of position");
+        sheet = plot::DrawLine(line, LineTitle(line));
         lines << Text(plot::LopSentence(line));
     } else {
         lines << tr("No sight to plot: work a sight with Tohlu, then its line is drawn here.");
@@ -575,7 +592,7 @@ void PlotWindow::ChooseFileAndSave()
 
 bool PlotWindow::PrintTo(QPrinter& printer)
 {
-    printer.setDocName(tr("Plotting sheet"));
+    printer.setDocName(Text(area_->Sheet().title));
     printer.setFullPage(true);
     QPainter painter;
     if (!painter.begin(&printer)) {

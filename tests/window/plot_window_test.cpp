@@ -103,6 +103,14 @@ QString Run(const QString& program, const QStringList& args)
     return QString::fromUtf8(tool.readAllStandardOutput());
 }
 
+// The value of one "Key: value" line of pdfinfo's report.
+QString Info(const QString& report, const QString& key)
+{
+    const QRegularExpression line(QStringLiteral("^%1:\\s*(.*)$").arg(key),
+                                  QRegularExpression::MultilineOption);
+    return line.match(report).captured(1).trimmed();
+}
+
 // The miles between a position and the line of a worked sight: along Zn from
 // the DR, less the intercept stepped toward (or away).
 double MilesOffLine(plot::Position p, const plot::Sight& s)
@@ -913,6 +921,8 @@ void PlotWindowTest::sheetLeavesAsSvgPdfAndPrint()
     const QString text = Run(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
     QVERIFY2(text.contains(place), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("FIX 1005")));
+    // The file's title names the fix, its time and its position.
+    QCOMPARE(Info(info, QStringLiteral("Title")), QStringLiteral("Fix 10:05 UT, ") + place);
 }
 
 void PlotWindowTest::failedSaveTellsWhyAndLeavesNothing()

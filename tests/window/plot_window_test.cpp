@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -101,6 +102,47 @@ QString Run(const QString& program, const QStringList& args)
         tool.exitCode() != 0)
         return QStringLiteral("%1 failed: %2").arg(program, tool.readAllStandardError());
     return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+// Whether every line of the fix's label (its name, its position) stands
+// clear of every line drawn: the lines of position, where they were, their
+// runs and azimuths. A label's box is measured in a face with Helvetica's
+// widths, from the baseline up three quarters of the em and down a quarter.
+bool FixLabelsClearOfLines(const plot::Sheet& sheet)
+{
+    int labels = 0;
+    for (const plot::Primitive& item : sheet.items) {
+        const auto* l = std::get_if<plot::Label>(&item);
+        if (!l || l->part != plot::Part::FixLabel) continue;
+        ++labels;
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPixelSize(100);  // a hundred pixels to the em, then back to mm
+        font.setBold(l->bold);
+        const double width =
+            QFontMetricsF(font).horizontalAdvance(QString::fromStdString(l->text)) / 100 * l->size;
+        const double left = l->anchor == plot::Anchor::Start    ? l->at.x
+                            : l->anchor == plot::Anchor::Middle ? l->at.x - width / 2
+                                                                : l->at.x - width;
+        const QRectF box(left, l->at.y - 0.75 * l->size, width, l->size);
+        for (const plot::Primitive& other : sheet.items) {
+            const auto* s = std::get_if<plot::Segment>(&other);
+            if (!s || (s->part != plot::Part::Line && s->part != plot::Part::Before &&
+                       s->part != plot::Part::RunLine && s->part != plot::Part::Azimuth))
+                continue;
+            // Sampled every tenth of a millimetre along the segment.
+            const double length = std::hypot(s->b.x - s->a.x, s->b.y - s->a.y);
+            for (double t = 0; t <= length; t += 0.1) {
+                const QPointF at(s->a.x + (s->b.x - s->a.x) * t / length,
+                                 s->a.y + (s->b.y - s->a.y) * t / length);
+                if (box.contains(at)) {
+                    qWarning().noquote() << "the label" << QString::fromStdString(l->text)
+                                         << "is crossed by a line at" << at;
+                    return false;
+                }
+            }
+        }
+    }
+    return labels == 2;
 }
 
 // The value of one "Key: value" line of pdfinfo's report.
@@ -802,6 +844,14 @@ void PlotWindowTest::runningFixAdvancesTheFirstLine()
     QVERIFY(w->Sentences().startsWith(QStringLiteral("Running fix ")));
     QVERIFY(HasPart(w->Area().Sheet(), plot::Part::Before));
     QVERIFY(HasPart(w->Area().Sheet(), plot::Part::RunLine));
+    QVERIFY2(FixLabelsClearOfLines(w->Area().Sheet()),
+             qPrintable(QString::fromStdString(w->Area().Sheet().description)));
+    // Faster, the run crosses the sheet by the fix: its labels still clear.
+    speed->setFocus();
+    QTest::keyClicks(speed, QStringLiteral("12"));
+    QTest::keyClick(speed, Qt::Key_Tab);
+    QVERIFY(w->Fix()->running);
+    QVERIFY(FixLabelsClearOfLines(w->Area().Sheet()));
 }
 
 void PlotWindowTest::clearFixLeavesTheWorksheetsLine()

@@ -188,7 +188,8 @@ private:
     // it may open must not hold the tool waiting.
     void Edit(int start, int end, const QString& text)
     {
-        auto* rules = Edit().window()->findChild<FieldRules*>();
+        auto* rules =
+            Edit().window()->findChild<FieldRules*>(QString(), Qt::FindDirectChildrenOnly);
         if (!rules) return;
         QPointer<QLineEdit> edit = &Edit();
         QMetaObject::invokeMethod(

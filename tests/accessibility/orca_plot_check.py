@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """What Orca speaks in the plot window: a sight worked in the main window,
 F3, then the plot's fields heard by their names as Tab reaches them, and
-whole, selected, as Shift+Tab comes back; Add to fix and its result. Orca,
+whole, selected, as Shift+Tab comes back; Add to fix and its result; a
+course out of range. Orca,
 the window manager and the log of its speech as orca_check.py has them.
 
     orca_plot_check.py PROGRAM   (inside atspi_session.sh, on an X server)
@@ -45,6 +46,19 @@ def check(orca, program):
         o.keys("alt+a")
         said = orca.wait(r"notification Line of position added at 14:32 UT.*")
         print("orca: Alt+A heard as %r" % said)
+
+        # A course out of range: the box, then the field, whole, held there
+        # and reminded of its range.
+        o.keys("alt+o")
+        orca.wait(r"Course text\.")
+        o.type_text("400")
+        orca.wait(r"Out of Range\.")
+        orca.wait(r"OK push button\.")
+        o.keys("Return")
+        orca.wait(r"Course text\.")
+        orca.wait(r"400\.?")
+        orca.wait(r"Out of Range\. Range 000 to 359 degrees true, for a running fix\.")
+        print("orca: Course 400 heard as out of range, whole, the focus held in the field")
     finally:
         o.stop(window)
 

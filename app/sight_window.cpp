@@ -438,25 +438,37 @@ void SightWindow::Message(const QString& text)
     services_().Message(this, text);
 }
 
-// What the two Hs fields hold, when the sight cannot be worked from it, in
-// the words of the fields; empty when they hold an altitude.
-QString SightWindow::HsRefusal() const
+// Why the sight cannot be worked from what its fields hold, in the words of
+// the fields: no Hs, an Hs the two fields cannot make, a field holding no
+// number ("." alone) or flagged out of range. Empty when the fields hold a
+// sight for the almanac and the corrections to judge.
+QString SightWindow::FieldRefusal() const
 {
     const QString deg = txtHsDeg->text(), min = txtHsMin->text();
     const QString takes =
         tr("Hs degrees take 0 to 90 and Hs minutes 0 to 59.9, none at 90 degrees");
     if (deg.isEmpty() && min.isEmpty()) return tr("Give Hs: %1.").arg(takes);
-    const double d = deg.toDouble(), m = min.toDouble();
-    if (d > 90 || m > 59.9 || (d == 90 && m != 0))
+    bool degRead = deg.isEmpty(), minRead = min.isEmpty();
+    const double d = deg.isEmpty() ? 0 : deg.toDouble(&degRead);
+    const double m = min.isEmpty() ? 0 : min.toDouble(&minRead);
+    if (!degRead || !minRead || d > 90 || m > 59.9 || (d == 90 && m != 0))
         return tr("Hs %1\u00b0 %2': %3.")
             .arg(deg.isEmpty() ? QStringLiteral("0") : deg,
                  min.isEmpty() ? QStringLiteral("0") : min, takes);
+    for (const QLineEdit* field : {txtIE, txtHE, txtTemp, txtPressure}) {
+        const QString text = field->text();
+        bool read = false;
+        text.toDouble(&read);
+        const bool flagged = field->palette().color(QPalette::Base) == tohlu::OutOfRangeColour();
+        if (!text.isEmpty() && (!read || flagged))
+            return tr("%1 \"%2\": %3.").arg(field->accessibleName(), text, field->toolTip());
+    }
     return QString();
 }
 
 bool SightWindow::Work()
 {
-    QString refusal = HsRefusal();
+    QString refusal = FieldRefusal();
     std::optional<tohlu::sight::WholeSight> w;
     if (refusal.isEmpty()) {
         w = tohlu::sight::WorkWholeSight(Texts());

@@ -69,7 +69,7 @@ private:
     void ChooseFileAndSave();
     void ChoosePrinterAndPrint();
     void BodyChanged();
-    QString HsRefusal() const;
+    QString FieldRefusal() const;
     void Message(const QString& text);
     // The main window's entries as its fields and lists hold them.
     tohlu::Entries MainEntries() const;

@@ -679,6 +679,14 @@ void SightWindowTest::refusalsLeaveNoSheet_data()
     QTest::newRow("24:00:00") << QStringList{"txtUT=24:00:00"} << "UT \"24:00:00\"";
     QTest::newRow("pressure below any atmosphere")
         << QStringList{"txtPressure=10"} << "The pressure";
+    // What the window's fields cannot make is said in their words.
+    QTest::newRow("Hs minutes a point alone")
+        << QStringList{"txtHsMin=."}
+        << "Hs 27° .': Hs degrees take 0 to 90 and Hs minutes 0 to 59.9, none at 90 degrees.";
+    QTest::newRow("height of eye a point alone")
+        << QStringList{"txtHE=."} << "Height of eye \".\": Range 0 to 100 m (328 ft).";
+    QTest::newRow("index error flagged")
+        << QStringList{"txtIE=61"} << "Index error \"61\": Range 0 to 59.9, on or off the arc.";
     QTest::newRow("Ha below the horizon")
         << QStringList{"txtHsDeg=0", "txtHsMin=2"} << "Ha is below 0°";
 }

@@ -338,7 +338,7 @@ PlotWindow::PlotWindow(QWidget* mainWindow, PlotHost host)
     auto* sideWidget = new QWidget(this);
     sideWidget->setLayout(side);
     sideWidget->setMaximumWidth(340);
-    sideWidget->setMinimumWidth(200);
+    sideWidget->setMinimumWidth(240);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(area_, 1);

@@ -496,10 +496,10 @@ void PlotWindowTest::pictureShowsTheLineWhereTheSheetPutsIt_data()
     QTest::addColumn<QSize>("size");     // of the window; empty: as it opens
     QTest::addColumn<bool>("diagonal");  // the second sight, its line running 140° to 320°
     QTest::newRow("as opened") << QSize() << false;
-    QTest::newRow("made small") << QSize(520, 420) << false;
+    QTest::newRow("made small") << QSize(540, 420) << false;
     QTest::newRow("made wide") << QSize(900, 460) << false;
     QTest::newRow("diagonal") << QSize() << true;
-    QTest::newRow("diagonal, made small") << QSize(520, 420) << true;
+    QTest::newRow("diagonal, made small") << QSize(540, 420) << true;
 }
 
 // The line of position's ink where the sheet says it is, within a pixel, its

@@ -38,6 +38,7 @@ constexpr double kMileSteps[] = {0.5, 1, 2, 5, 10, 20, 50, 100, 200, 500, 1000};
 constexpr double kPoleCos = 0.0174524;  // cos 89°
 constexpr double kLineHalfLength = 0.42 * kAreaSize;
 constexpr double kLabelAlong = 20, kLabelGap = 1.2;
+constexpr double kClearance = 0.8;  // mm between the fix's label and any line
 constexpr double kLabelSize = 2.8, kGridLabelSize = 2.4, kLegendSize = 2.8;
 
 Point Along(Point p, double bearingDeg, double mm)
@@ -472,8 +473,8 @@ void DrawFixMark(Drawer& d, const Sheet& sheet, const Fix& fix)
     for (const double far : {1.0, 2.0, 3.5})
         // Above and below, the labels clear the mark's ring.
         for (const Spot& s :
-             {Spot{3.4, -3.2, false}, Spot{-3.4, -3.2, true}, Spot{1.0, -7.0, false},
-              Spot{-1.0, -7.0, true}, Spot{1.0, 4.8, false}, Spot{-1.0, 4.8, true}})
+             {Spot{3.4, -3.2, false}, Spot{-3.4, -3.2, true}, Spot{1.5, -7.0, false},
+              Spot{-1.5, -7.0, true}, Spot{1.5, 4.8, false}, Spot{-1.5, 4.8, true}})
             spots.push_back({s.dx * far, s.dy * far, s.left});
     auto clear = [&](const Spot& s) {
         const double x0 = s.left ? p.x + s.dx - width : p.x + s.dx, x1 = x0 + width;
@@ -486,7 +487,9 @@ void DrawFixMark(Drawer& d, const Sheet& sheet, const Fix& fix)
             if (!seg || (seg->part != Part::Line && seg->part != Part::Before &&
                          seg->part != Part::RunLine && seg->part != Part::Azimuth))
                 continue;
-            if (CrossesBox(seg->a, seg->b, x0, y0, x1, y1)) return false;
+            // A margin round the labels, for the line's ink and the eye.
+            const double m = kClearance + seg->pen.width / 2;
+            if (CrossesBox(seg->a, seg->b, x0 - m, y0 - m, x1 + m, y1 + m)) return false;
         }
         return true;
     };

@@ -123,18 +123,22 @@ bool FixLabelsClearOfLines(const plot::Sheet& sheet)
         const double left = l->anchor == plot::Anchor::Start    ? l->at.x
                             : l->anchor == plot::Anchor::Middle ? l->at.x - width / 2
                                                                 : l->at.x - width;
-        const QRectF box(left, l->at.y - 0.75 * l->size, width, l->size);
+        // Half a millimetre clear all round, the line's ink besides.
+        const QRectF box =
+            QRectF(left, l->at.y - 0.75 * l->size, width, l->size).adjusted(-0.5, -0.5, 0.5, 0.5);
         for (const plot::Primitive& other : sheet.items) {
             const auto* s = std::get_if<plot::Segment>(&other);
             if (!s || (s->part != plot::Part::Line && s->part != plot::Part::Before &&
                        s->part != plot::Part::RunLine && s->part != plot::Part::Azimuth))
                 continue;
+            const QRectF inked = box.adjusted(-s->pen.width / 2, -s->pen.width / 2,
+                                              s->pen.width / 2, s->pen.width / 2);
             // Sampled every tenth of a millimetre along the segment.
             const double length = std::hypot(s->b.x - s->a.x, s->b.y - s->a.y);
             for (double t = 0; t <= length; t += 0.1) {
                 const QPointF at(s->a.x + (s->b.x - s->a.x) * t / length,
                                  s->a.y + (s->b.y - s->a.y) * t / length);
-                if (box.contains(at)) {
+                if (inked.contains(at)) {
                     qWarning().noquote() << "the label" << QString::fromStdString(l->text)
                                          << "is crossed by a line at" << at;
                     return false;

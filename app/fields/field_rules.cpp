@@ -189,7 +189,7 @@ FieldRules::FieldRules(QWidget& window, FieldVoice voice)
 }
 
 FieldRules::FieldRules(QWidget& window, FieldVoice voice, std::vector<EntryFieldRules> fields)
-    : QObject(&window), window_(window), voice_(std::move(voice))
+    : QObject(&window), window_(window), voice_(std::move(voice)), normalRole_(QPalette::Base)
 {
     Attach(fields, true);
 }
@@ -658,11 +658,9 @@ void FieldRules::Paint(QLineEdit& edit, const QColor& colour)
     edit.setPalette(pal);
 }
 
-// The main window's fields have its own colour (its base is its window
-// colour); the other windows' fields the desktop's.
 QColor FieldRules::NormalColour() const
 {
-    return window_.palette().color(QPalette::Base);
+    return window_.palette().color(normalRole_);
 }
 
 }  // namespace tohlu

@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QColor>
 #include <QObject>
+#include <QPalette>
 #include <QPointer>
 #include <cstdint>
 #include <functional>
@@ -25,7 +26,6 @@ class QMouseEvent;
 class QShortcutEvent;
 class QLineEdit;
 class QMenu;
-class QPalette;
 
 namespace tohlu {
 
@@ -171,6 +171,9 @@ private:
 
     QWidget& window_;
     FieldVoice voice_;
+    // A field's colour in range: the main window's own colour there, the
+    // desktop's colour of a field elsewhere.
+    QPalette::ColorRole normalRole_ = QPalette::Window;
     std::vector<Field> fields_;
     QPointer<QLineEdit> pressRefused_;
     QPointer<QLineEdit> focusingClick_;  // the field a click has just entered

@@ -106,6 +106,17 @@ def check_use_in_tohlu(main_window, events):
     print("use in Tohlu: the main window's worksheet printed and heard")
 
 
+def check_assistive_edit(window):
+    """An assistive tool's text goes in as typed, through the field's key
+    filter: a letter in a height of eye is passed over."""
+    he = a.child_named(window, "Height of eye", "text")
+    a.xdotool("key", "alt+e")
+    a.wait_for(lambda: "focused" in a.states(he), "the focus in Height of eye")
+    a.Atspi.EditableText.set_text_contents(he, "1a5")
+    a.wait_for(lambda: a.all_text(he) == "15", "Height of eye set to '1a5' read as '15'")
+    print("assistive edit: '1a5' set into Height of eye went in as '15'")
+
+
 def main(events):
     app, main_window = a.find_window()
     a.focus_x_window()
@@ -126,6 +137,8 @@ def main(events):
     type_sight(window)
     check_sheet(window, events)
     check_use_in_tohlu(main_window, events)
+    a.focus_x_window("Tohlu Sight")
+    check_assistive_edit(window)
     print("atspi sight check: passed")
 
 

@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QShortcut>
 #include <QShortcutEvent>
 #include <QTimer>
 #include <QWindow>
@@ -189,7 +190,11 @@ FieldRules::FieldRules(QWidget& window, FieldVoice voice)
 }
 
 FieldRules::FieldRules(QWidget& window, FieldVoice voice, std::vector<EntryFieldRules> fields)
-    : QObject(&window), window_(window), voice_(std::move(voice)), normalRole_(QPalette::Base)
+    : QObject(&window),
+      window_(window),
+      voice_(std::move(voice)),
+      normalRole_(QPalette::Base),
+      windowKeysInFields_(true)
 {
     Attach(fields, true);
 }
@@ -310,8 +315,17 @@ bool FieldRules::eventFilter(QObject* watched, QEvent* event)
 // shortcut (Ctrl+V, Ctrl+C ...) may act on it first.
 bool FieldRules::OnShortcutOverride(QKeyEvent& key)
 {
-    // Ctrl+Q is the window's, to quit, in a field too.
+    // Ctrl+Q is the window's, to quit, in a field too. The main window has no
+    // other command on a key that types a character; the plot window's
+    // (Escape to close, Ctrl+S, Ctrl+P, Ctrl+C) act from its fields as Ctrl+Q
+    // does.
     if (key.key() == Qt::Key_Q && key.modifiers() == Qt::ControlModifier) return false;
+    if (windowKeysInFields_) {
+        const QKeySequence pressed(key.keyCombination());
+        for (const QShortcut* command : window_.findChildren<QShortcut*>())
+            if (command->isEnabled() && command->key().matches(pressed) == QKeySequence::ExactMatch)
+                return false;
+    }
     if (!CharacterCode(key) && !IsPasteKey(key)) return false;
     key.accept();
     return true;

@@ -174,6 +174,9 @@ private:
     // A field's colour in range: the main window's own colour there, the
     // desktop's colour of a field elsewhere.
     QPalette::ColorRole normalRole_ = QPalette::Window;
+    // The keys of the window's own commands act in its fields (the other
+    // windows'); in the main window every control key meets the filter.
+    bool windowKeysInFields_ = false;
     std::vector<Field> fields_;
     QPointer<QLineEdit> pressRefused_;
     QPointer<QLineEdit> focusingClick_;  // the field a click has just entered

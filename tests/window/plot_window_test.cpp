@@ -817,6 +817,10 @@ void PlotWindowTest::namesAndAccessKeys()
         QTest::keyClick(QApplication::focusWidget(), k.key, Qt::AltModifier);
         QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(k.control));
     }
+    // The window's own keys act from a field too: Escape closes it, unheard.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!w->isVisible());
+    QCOMPARE(services.beeps, 0);
 }
 
 void PlotWindowTest::runningFixAdvancesTheFirstLine()

@@ -265,4 +265,13 @@ std::string DifferenceWords(Figure figure, double difference)
     return {};
 }
 
+slips::Finding FindStudentSlip(const slips::SightWorked& sight,
+                               const std::array<std::optional<double>, std::size(kFigures)>& given,
+                               const std::array<Mark, std::size(kFigures)>& marks)
+{
+    for (std::size_t i = 0; i < given.size(); ++i)
+        if (given[i] && marks[i].verdict == Verdict::Differs) return slips::FindSlip(sight, given);
+    return {};
+}
+
 }  // namespace tohlu::sheet

@@ -4,6 +4,8 @@
 // method's figures as the worksheet prints them.
 #pragma once
 
+#include <array>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,15 +13,15 @@
 
 #include "reduction/record.h"
 #include "sight/whole_sight.h"
+#include "slips/slips.h"
 #include "worksheet/sight_warnings.h"
 
 namespace tohlu::sheet {
 
 // The almanac's worked GHA and Dec and the corrected Ho (of a sight given by
 // its body, time and Hs), then the reduction's figures.
-enum class Figure { GHA, Dec, Ho, Hc, Zn, Intercept, Direction };
-inline constexpr Figure kFigures[] = {Figure::GHA, Figure::Dec,       Figure::Ho,       Figure::Hc,
-                                      Figure::Zn,  Figure::Intercept, Figure::Direction};
+using slips::Figure;
+using slips::kFigures;
 // Whether the figure is one of the sight's form (GHA, Dec, Ho), marked
 // against the almanac and the altitude tables rather than the reduction.
 inline bool FormFigure(Figure figure)
@@ -75,5 +77,12 @@ Mark MarkFormFigure(Figure figure, double student, const sight::WholeSight& work
 // "-0.4°", "1 mile").
 std::string DifferenceCell(Figure figure, double difference);
 std::string DifferenceWords(Figure figure, double difference);
+
+// The slip that explains a student's figures of a whole sight, found where
+// one of the figures given differs (not where all are within the method's
+// accuracy or the almanac's interpolation); none where none differs.
+slips::Finding FindStudentSlip(const slips::SightWorked& sight,
+                               const std::array<std::optional<double>, std::size(kFigures)>& given,
+                               const std::array<Mark, std::size(kFigures)>& marks);
 
 }  // namespace tohlu::sheet

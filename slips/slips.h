@@ -55,8 +55,7 @@ enum class Slip {
 
 struct SlipKind {
     Slip slip;
-    std::string_view key;          // the summary's word for it: "IE sign"
-    std::string_view fingerprint;  // what it leaves on the figures
+    std::string_view key;  // the summary's word for it: "IE sign"
 };
 // Every slip, in the table's order.
 std::span<const SlipKind> SlipKinds();

@@ -482,3 +482,42 @@ TEST(SlipClass, TheSlipColumnNamesEachStudentsSlipAndNoneForTheOthers)
 }
 
 }  // namespace
+
+namespace {
+
+// The hand-back says the slip in words on the first line it shows on, and
+// the totals count each slip: a lone slip, a pair, and a student's
+// figures no slip explains.
+TEST(SlipClass, TheHandBackSaysTheSlipAndTheTotalsCountIt)
+{
+    ClassSight s;
+    s.form = {"Sun", "2026-12-26", "14:23:05", "27 15.9", "2.0", "3", "L", "", ""};
+    s.hs = 27 * 600 + 159;
+    s.dr = {8 * 600 + 150, 62 * 600 + 300};
+    const std::optional<Written> ie = kSlips[0].make(s, 0);
+    ASSERT_TRUE(ie);
+    Written pair = *ie;
+    pair.direction = pair.direction == "T" ? "A" : "T";
+    Written unexplained = *WorkedAndReduced(s);
+    unexplained.hc = "20\u00b000'";
+    const std::string csv =
+        kHeader + Row("Ann", s, *ie) + Row("Bob", s, pair) + Row("Cid", s, unexplained);
+
+    std::string err;
+    const std::string sheets = RunClass(csv, sheet::BatchOutput::Worksheets, false, &err);
+    EXPECT_NE(sheets.find("student Ho 27\u00b029.3' differs by 4.0': the index correction (2.0' "
+                          "on the arc) was applied with the wrong sign\nstudent intercept"),
+              std::string::npos)
+        << sheets;
+    EXPECT_NE(sheets.find("with the wrong sign, and toward and away were swapped\n"),
+              std::string::npos);
+    EXPECT_NE(err.find("\nslips: 2 IE sign, 1 T/A, 1 none found\n"), std::string::npos) << err;
+
+    const std::string summary = RunClass(csv, sheet::BatchOutput::Summary, true);
+    for (const char* end : {",agrees,IE sign\n", ",differs,IE sign; T/A\n", ",agrees,\n",
+                            "totals,slip IE sign,2\ntotals,slip HE unit,0\n",
+                            "totals,slip T/A,1\n", "totals,slip none found,1\n"})
+        EXPECT_NE(summary.find(end), std::string::npos) << end << '\n' << summary;
+}
+
+}  // namespace

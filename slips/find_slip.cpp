@@ -10,14 +10,19 @@
 //    where no working does, or more than one does as well
 //
 // Notes:
-// 1) Each working is scored by how far its figures lie from the student's,
-//    in units of each figure's last place on the form; beyond the form's
-//    rounding rules it out. The layers are worked in the form's order and a working
-//    is dropped at the first figure it cannot give: most are dropped at
-//    the almanac's GHA and Dec, before any reduction.
-// 2) Of the workings left, the nearest is named, a single slip before a
-//    pair as near (the pair's second slip then showed nothing); another
-//    working of other slips as near leaves the figures unexplained.
+// 1) A working gives the student's figures when each figure given is the
+//    working's at the form's precision (Notes of Off). The layers are
+//    worked in the form's order and a working is dropped at the first
+//    figure it does not give: most are dropped at the almanac's GHA and
+//    Dec, before any reduction.
+// 2) A slip is tried only where the student gave the figure it shows on
+//    first, and two together only where they show first on different
+//    figures: two slips of Ho alone make one error of it, which some pair
+//    of them might give by chance.
+// 3) Of the workings left, the nearest is named (a direction under half a
+//    mile costs a unit), a single slip before a pair as near (the pair's
+//    second slip then showed nothing); another working of other slips as
+//    near leaves the figures unexplained.
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -35,25 +40,23 @@ double Rounded(double value)
 }
 
 // How many units of its last place the working's figure lies from the
-// student's; none beyond the form's rounding. GHA, Dec and Ho follow from
-// the slip by the form's own rules, to the tenth; Hc, Zn and the intercept
-// may take a unit of the student's own rounding of the tables besides.
+// student's, at the form's precision; none where it is not the same. A
+// student who made the slip and nothing else writes the working's figures
+// to the tenth and the minute: the form's rules leave no choice. Only the
+// direction of an intercept under half a mile goes with the rounding of Ho
+// and Hc, and costs a unit.
 std::optional<int> Off(Figure figure, double student, const WorkedFigures& w)
 {
     double off = 0;
-    double most = 1;
     switch (figure) {
         case Figure::GHA:
             off = std::remainder(Rounded(student * 10) - w.gha, 216000);
-            most = 0;
             break;
         case Figure::Dec:
             off = Rounded(student * 10) - w.dec;
-            most = 0;
             break;
         case Figure::Ho:
             off = Rounded(student * 10) - w.ho;
-            most = 0;
             break;
         case Figure::Hc:
             off = Rounded(student) - w.hc;
@@ -65,14 +68,12 @@ std::optional<int> Off(Figure figure, double student, const WorkedFigures& w)
             off = Rounded(student) - w.intercept;
             break;
         case Figure::Direction:
-            // Under a mile the direction goes with the rounding of Ho and Hc.
             if (w.direction == 0 || student == w.direction) return 0;
             if (w.intercept < 1) return 1;
             return std::nullopt;
     }
-    off = std::fabs(off);
-    if (off > most) return std::nullopt;
-    return static_cast<int>(off);
+    if (off != 0) return std::nullopt;
+    return 0;
 }
 
 // The sum of the figures' units off, over the figures of the span; none
@@ -124,10 +125,7 @@ std::optional<Scored> Work(SlippedWork& work, std::span<const Choice> slips,
     return Scored{*almanacScore + *hoScore + *reductionScore, *figures};
 }
 
-// The figure a slip shows on first: a pair is named only where each of its
-// slips leaves its own fingerprint. Two slips of the same figure (the index
-// correction's sign and the dip's) make one error of it, which any pair of
-// its slips might match by chance.
+// The figure a slip shows on first.
 enum class Shows { Gha, Dec, GhaAndDec, Ho, Reduction, Direction, Zn };
 
 Shows FirstShows(const Choice& c)
@@ -161,16 +159,45 @@ Shows FirstShows(const Choice& c)
     return Shows::Reduction;
 }
 
-// Whether the two slips make a pair worth working: slips that show on
-// figures of their own. Another star or hour is tried beside a second slip
-// only where a GHA or Dec was given to drop the workings it cannot give.
-bool Pairable(const Choice& a, const Choice& b, bool almanacGiven)
+// Whether the slip shows on a figure the student gave, of the layer it
+// shows on first: it is told by its own fingerprint there, not by what it
+// does to Hc and the intercept at their whole minutes and miles, which many
+// another error does as well. (Another hour of a star's sight changes its
+// GHA and not its Dec: without the GHA it is not tried.)
+bool Shown(SlippedWork& work, const Choice& c, const StudentFigures& student,
+           const WorkedFigures& right)
 {
-    if (FirstShows(a) == FirstShows(b)) return false;
-    const auto many = [](const Choice& c) {
-        return c.slip == Slip::UtHours || c.slip == Slip::Sha;
+    const auto given = [&student](Figure f) {
+        return student[static_cast<std::size_t>(f)].has_value();
     };
-    return almanacGiven || (!many(a) && !many(b));
+    const Choice slips[] = {c};
+    const std::optional<AlmanacWorked> almanac = work.Almanac(slips);
+    if (!almanac) return false;
+    switch (FirstShows(c)) {
+        case Shows::Gha:
+        case Shows::Dec:
+        case Shows::GhaAndDec:
+            return (given(Figure::GHA) && almanac->gha != right.gha) ||
+                   (given(Figure::Dec) && almanac->dec != right.dec);
+        case Shows::Ho: {
+            const std::optional<almanac::Tenths> ho = work.Ho(*almanac, slips);
+            return given(Figure::Ho) && ho && *ho != right.ho;
+        }
+        case Shows::Reduction: {
+            const std::optional<WorkedFigures> figures = work.Reduce(*almanac, right.ho, slips);
+            return figures && ((given(Figure::Hc) && figures->hc != right.hc) ||
+                               (given(Figure::Zn) && figures->zn != right.zn));
+        }
+        // Every figure right but the direction, or Zn: Ho and Hc must be
+        // seen right, or a slip of either that crosses the line (an index
+        // correction's sign that puts Ho as far on the other side of Hc)
+        // would pass for it.
+        case Shows::Direction:
+            return given(Figure::Direction) && given(Figure::Ho) && given(Figure::Hc);
+        case Shows::Zn:
+            return given(Figure::Zn) && given(Figure::Hc);
+    }
+    return false;
 }
 
 struct Candidate {
@@ -191,21 +218,25 @@ bool SameSlips(const Candidate& a, const Candidate& b)
 Finding FindSlip(const SightWorked& sight, const StudentFigures& student)
 {
     SlippedWork work(sight);
-    // Figures the right working gives within the form's rounding show no slip.
+    // Figures the right working gives show no slip.
     if (Work(work, {}, student)) return {};
+    const std::optional<AlmanacWorked> almanac = work.Almanac({});
+    const std::optional<WorkedFigures> right =
+        almanac ? work.Reduce(*almanac, almanac->sight->ho, {}) : std::nullopt;
+    if (!right) return {};
 
-    const std::vector<Choice> choices = work.Choices();
-    const bool almanacGiven = student[static_cast<std::size_t>(Figure::GHA)].has_value() ||
-                              student[static_cast<std::size_t>(Figure::Dec)].has_value();
+    std::vector<Choice> choices = work.Choices();
+    std::erase_if(choices, [&](const Choice& c) { return !Shown(work, c, student, *right); });
     std::vector<Candidate> found;
     const auto tryWorking = [&](std::vector<Choice> slips) {
         if (const std::optional<Scored> scored = Work(work, slips, student))
             found.push_back({std::move(slips), *scored});
     };
+    // Pairs of slips that show on figures of their own.
     for (std::size_t i = 0; i < choices.size(); ++i) {
         tryWorking({choices[i]});
         for (std::size_t j = i + 1; j < choices.size(); ++j)
-            if (Pairable(choices[i], choices[j], almanacGiven))
+            if (FirstShows(choices[i]) != FirstShows(choices[j]))
                 tryWorking({choices[i], choices[j]});
     }
     if (found.empty()) return {};

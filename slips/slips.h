@@ -91,18 +91,16 @@ struct SightWorked {
 
 // The slip that explains the student's figures, or none.
 //
-// Each figure the student gave must be the slipped working's within the
-// form's rounding: GHA, Dec and Ho to the tenth, as the form's rules give
-// them; Hc within a minute, Zn within a tenth of a degree and the
-// intercept within a mile, for the student's own rounding of the tables;
-// and the direction itself (but where the slipped intercept is under a
-// mile). Of the workings that do, the one nearest the student's figures is
-// named, a single slip before a pair as near; none is named where another
-// working of other slips comes as near, or where the right working itself
-// gives the student's figures within that rounding. A pair is tried where
-// its two slips show on different figures (not the index correction's
-// sign and the dip's, both on Ho alone); a pair with another star or
-// another hour only where the student gave a GHA or Dec to find it by.
+// Each figure the student gave must be the slipped working's at the form's
+// precision: GHA, Dec and Ho to the tenth, Hc to the minute, Zn to the
+// tenth of a degree, the intercept to the mile, and the direction (but
+// where the intercept is under half a mile). Of the workings that give
+// them, the nearest is named, a single slip before a pair; none is named
+// where another working of other slips gives them as well, or where the
+// right working itself does. A slip is tried only where the student gave
+// the figure it shows on first (the Ho of an index correction's sign, the
+// Dec of a d correction's), and two together only where they show first
+// on different figures.
 Finding FindSlip(const SightWorked& sight, const StudentFigures& student);
 
 }  // namespace tohlu::slips

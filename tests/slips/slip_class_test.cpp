@@ -395,19 +395,24 @@ std::string RunClass(const std::string& csv, sheet::BatchOutput output, bool tot
     return outText;
 }
 
-TEST(SlipClass, TheSlipColumnNamesEachStudentsSlipAndNoneForTheOthers)
+// The class: each sight's right figures, each slip of the table in a
+// variant the dice choose, and arithmetic slips no slip of the table gives.
+struct Class {
+    std::string csv;                    // the rows, without their header
+    std::vector<std::string> expected;  // each student's slip; "" right; "?" unexplained
+};
+
+Class MakeClass()
 {
     Dice dice(20270104);
-    std::string csv = kHeader;
-    std::vector<std::string> expected;  // the slip's key; "" right; "?" unexplained
+    Class c;
     for (int sight = 0; sight < 40; ++sight) {
         const ClassSight s = MakeSight(dice);
         const std::optional<Written> right = WorkedAndReduced(s);
-        ASSERT_TRUE(right);
         const auto add = [&](const std::string& key, const std::optional<Written>& w) {
             if (!w || (key != "" && *w == *right)) return;
-            csv += Row(std::to_string(expected.size()), s, *w);
-            expected.push_back(key);
+            c.csv += Row(std::to_string(c.expected.size()), s, *w);
+            c.expected.push_back(key);
         };
         add("", right);
         // Each slip in a variant of the dice that changes the figures.
@@ -432,53 +437,91 @@ TEST(SlipClass, TheSlipColumnNamesEachStudentsSlipAndNoneForTheOthers)
             if (w && std::find(slipped.begin(), slipped.end(), *w) == slipped.end()) add("?", w);
         }
     }
+    return c;
+}
 
-    const std::string out = RunClass(csv, sheet::BatchOutput::Summary, false);
+const Class& TheClass()
+{
+    static const Class c = MakeClass();
+    return c;
+}
+
+struct Rates {
+    int slipped = 0, found = 0, wrong = 0;  // students with a slip: named it, named another
+    int others = 0, named = 0;              // students right or unexplained: named a slip
+    std::map<std::string, std::pair<int, int>> byKey;  // found, made
+};
+
+// The class marked with the header given, its slip column set beside each
+// student's slip.
+Rates Mark(const std::string& header)
+{
+    const Class& c = TheClass();
+    const std::string out = RunClass(header + c.csv, sheet::BatchOutput::Summary, false);
     std::vector<std::string> named;
     std::size_t at = out.find('\n') + 1;  // past the header
-    ASSERT_NE(out.substr(0, at).find(",slip\n"), std::string::npos);
+    EXPECT_NE(out.substr(0, at).find(",slip\n"), std::string::npos);
     while (at < out.size()) {
         const std::size_t end = out.find('\n', at);
         const std::string row = out.substr(at, end - at);
         named.push_back(row.substr(row.rfind(',') + 1));
         at = end + 1;
     }
-    ASSERT_EQ(named.size(), expected.size());
-
-    int slipped = 0, found = 0, wrong = 0, others = 0, falselyNamed = 0;
-    std::map<std::string, std::pair<int, int>> byKey;  // found, made
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        const bool isSlip = expected[i] != "" && expected[i] != "?";
-        if (isSlip) {
-            ++slipped;
-            ++byKey[expected[i]].second;
-            if (named[i] == expected[i]) {
-                ++found;
-                ++byKey[expected[i]].first;
-            } else if (!named[i].empty()) {
-                ++wrong;
-            }
-            if (named[i] != expected[i])
-                std::cout << "not named: student " << i << ", " << expected[i] << "\n";
-            EXPECT_TRUE(named[i] == expected[i] || named[i].empty())
-                << "student " << i << " made " << expected[i] << ", named " << named[i];
-        } else {
-            ++others;
-            if (!named[i].empty()) ++falselyNamed;
+    EXPECT_EQ(named.size(), c.expected.size());
+    Rates rates;
+    for (std::size_t i = 0; i < std::min(named.size(), c.expected.size()); ++i) {
+        const std::string& made = c.expected[i];
+        if (made == "" || made == "?") {
+            ++rates.others;
+            if (!named[i].empty()) ++rates.named;
             EXPECT_EQ(named[i], "")
-                << "student " << i << (expected[i] == "" ? " right" : " unexplained");
+                << "student " << i << (made == "" ? ", right" : ", unexplained");
+            continue;
         }
+        ++rates.slipped;
+        ++rates.byKey[made].second;
+        if (named[i] == made) {
+            ++rates.found;
+            ++rates.byKey[made].first;
+        } else if (!named[i].empty()) {
+            ++rates.wrong;
+        }
+        if (named[i] != made) std::cout << "not named: student " << i << ", " << made << "\n";
+        EXPECT_TRUE(named[i] == made || named[i].empty())
+            << "student " << i << " made " << made << ", named " << named[i];
     }
-    std::cout << "slipped students " << slipped << ": named " << found << " ("
-              << 100.0 * found / slipped << "%), wrongly " << wrong << "; others " << others
-              << ": named " << falselyNamed << "\n";
-    for (const auto& [key, counts] : byKey)
+    std::cout << "slipped students " << rates.slipped << ": named " << rates.found << " ("
+              << 100.0 * rates.found / rates.slipped << "%), another named " << rates.wrong
+              << "; others " << rates.others << ": named " << rates.named << "\n";
+    for (const auto& [key, counts] : rates.byKey)
         std::cout << "  " << key << ": " << counts.first << " of " << counts.second << "\n";
-    EXPECT_GE(found, 0.95 * slipped);
-    EXPECT_EQ(wrong, 0);
-    EXPECT_EQ(falselyNamed, 0);
+    return rates;
+}
+
+TEST(SlipClass, TheSlipColumnNamesEachStudentsSlipAndNoneForTheOthers)
+{
+    const Rates rates = Mark(kHeader);
+    EXPECT_GE(rates.found, 0.95 * rates.slipped);
+    EXPECT_EQ(rates.wrong, 0);
+    EXPECT_EQ(rates.named, 0);
     // Every slip of the table was made and measured.
-    for (const auto& slip : kSlips) EXPECT_GT(byKey[slip.key].second, 0) << slip.key;
+    for (const auto& slip : kSlips) EXPECT_TRUE(rates.byKey.count(slip.key)) << slip.key;
+}
+
+// With the reduction's figures alone (the form's GHA, Dec and Ho not
+// given, their columns passed over) fewer slips can be told, and a slip is
+// never named from what it does to Hc and the intercept alone: no student
+// is given another's slip, and none of the others one.
+TEST(SlipClass, FewerFiguresNameFewerSlipsButNoWrongOne)
+{
+    std::string header = kHeader;
+    for (const std::string column : {",GHA,", ",Dec,", ",Ho,"})
+        header.replace(header.find(column), column.size(),
+                       column.substr(0, column.size() - 1) + " not marked,");
+    const Rates rates = Mark(header);
+    EXPECT_EQ(rates.wrong, 0);
+    EXPECT_EQ(rates.named, 0);
+    EXPECT_GT(rates.found, 0);
 }
 
 }  // namespace
@@ -515,8 +558,8 @@ TEST(SlipClass, TheHandBackSaysTheSlipAndTheTotalsCountIt)
 
     const std::string summary = RunClass(csv, sheet::BatchOutput::Summary, true);
     for (const char* end : {",agrees,IE sign\n", ",differs,IE sign; T/A\n", ",agrees,\n",
-                            "totals,slip IE sign,2\ntotals,slip HE unit,0\n",
-                            "totals,slip T/A,1\n", "totals,slip none found,1\n"})
+                            "totals,slip IE sign,2\ntotals,slip HE unit,0\n", "totals,slip T/A,1\n",
+                            "totals,slip none found,1\n"})
         EXPECT_NE(summary.find(end), std::string::npos) << end << '\n' << summary;
 }
 

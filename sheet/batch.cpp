@@ -764,6 +764,7 @@ private:
         } else {
             surface_.AppendText(text);
             // What to hand back: each of the student's figures that differs.
+            bool saidSlip = false;
             for (const Figure f : kFigures) {
                 const auto i = static_cast<std::size_t>(f);
                 if (!given_[i] || marks_[i].verdict == Verdict::Agrees) continue;
@@ -783,9 +784,9 @@ private:
                 if (marks_[i].verdict == Verdict::Untrusted)
                     text += " (where the method cannot be trusted: check it by direct computation)";
                 // The slip, said once, on the first line it shows on.
-                if (!slip_.slips.empty()) {
+                if (!slip_.slips.empty() && !saidSlip) {
                     text += ": " + slip_.Words();
-                    slip_.slips.clear();
+                    saidSlip = true;
                 }
                 text += '\n';
             }

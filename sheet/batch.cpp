@@ -678,7 +678,7 @@ private:
     {
         slip_ = {};
         if (!SlipColumn() || !worked_ || result.Stopped()) return;
-        slip_ = FindStudentSlip({form, *worked_, entries_}, given_, marks_);
+        slip_ = FindStudentSlip({form, *worked_, entries_}, given_, marks_, slipMemo_);
         for (const slips::SlipMade& made : slip_.slips)
             for (std::size_t k = 0; k < slips::SlipKinds().size(); ++k)
                 if (slips::SlipKinds()[k].slip == made.slip) ++slipTotals_[k];
@@ -883,6 +883,7 @@ private:
     std::array<std::optional<double>, std::size(kFigures)> given_;
     std::array<Mark, std::size(kFigures)> marks_{};
     slips::Finding slip_;  // of the line's figures, when they differ
+    slips::SlipMemo slipMemo_;
     std::vector<long> slipTotals_ = std::vector<long>(slips::SlipKinds().size());
     long unexplained_ = 0;  // sights whose figures differ and no slip explains
     std::array<FigureTotals, std::size(kFigures)> totals_;

@@ -81,8 +81,10 @@ std::string DifferenceWords(Figure figure, double difference);
 // The slip that explains a student's figures of a whole sight, found where
 // one of the figures given differs (not where all are within the method's
 // accuracy or the almanac's interpolation); none where none differs.
+// The memo keeps the workings a class's students share.
 slips::Finding FindStudentSlip(const slips::SightWorked& sight,
                                const std::array<std::optional<double>, std::size(kFigures)>& given,
-                               const std::array<Mark, std::size(kFigures)>& marks);
+                               const std::array<Mark, std::size(kFigures)>& marks,
+                               slips::SlipMemo& memo);
 
 }  // namespace tohlu::sheet

@@ -159,6 +159,23 @@ Shows FirstShows(const Choice& c)
     return Shows::Reduction;
 }
 
+// Whether another hour could give the student's GHA: each hour moves a GHA
+// by its body's rate (the Sun's and the planets' 15°, Aries' 15°02.5', the
+// Moon's 14°19' and its v, some 14°29'), so an hour far from the student's
+// need not be worked through the almanac at all.
+bool NearEnough(const Choice& c, const StudentFigures& student, const WorkedFigures& right,
+                almanac::BodyKind kind)
+{
+    const std::optional<double>& gha = student[static_cast<std::size_t>(Figure::GHA)];
+    if (c.slip != Slip::UtHours || !gha) return true;
+    const double tenthsAnHour = kind == almanac::BodyKind::Moon   ? 8690
+                                : kind == almanac::BodyKind::Star ? 9025
+                                                                  : 9000;
+    constexpr double kMostOff = 3 * 600;  // the v of twelve hours, and more
+    const double off = std::remainder(*gha * 10 - right.gha - c.variant * tenthsAnHour, 216000);
+    return std::fabs(off) <= kMostOff;
+}
+
 // Whether the slip shows on a figure the student gave, of the layer it
 // shows on first: it is told by its own fingerprint there, not by what it
 // does to Hc and the intercept at their whole minutes and miles, which many
@@ -215,9 +232,31 @@ bool SameSlips(const Candidate& a, const Candidate& b)
 
 }  // namespace
 
+FormWorkings& SlipMemo::For(const sight::FormTexts& form)
+{
+    std::string key;
+    for (const sight::FormColumn& c : sight::FormColumns()) {
+        key += form.*c.text;
+        key += '\n';  // no text of a form holds it
+    }
+    for (auto& [k, kept] : kept_)
+        if (k == key) return kept;
+    if (kept_.size() < kMost) return kept_.emplace_back(std::move(key), FormWorkings{}).second;
+    auto& slot = kept_[next_];
+    next_ = (next_ + 1) % kMost;
+    slot = {std::move(key), FormWorkings{}};
+    return slot.second;
+}
+
 Finding FindSlip(const SightWorked& sight, const StudentFigures& student)
 {
-    SlippedWork work(sight);
+    SlipMemo memo;
+    return FindSlip(sight, student, memo);
+}
+
+Finding FindSlip(const SightWorked& sight, const StudentFigures& student, SlipMemo& memo)
+{
+    SlippedWork work(sight, memo.For(sight.form));
     // Figures the right working gives show no slip.
     if (Work(work, {}, student)) return {};
     const std::optional<AlmanacWorked> almanac = work.Almanac({});
@@ -226,7 +265,11 @@ Finding FindSlip(const SightWorked& sight, const StudentFigures& student)
     if (!right) return {};
 
     std::vector<Choice> choices = work.Choices();
-    std::erase_if(choices, [&](const Choice& c) { return !Shown(work, c, student, *right); });
+    std::erase_if(choices, [&](const Choice& c) {
+        const almanac::Body* body = sight.worked.almanac.body;
+        return !NearEnough(c, student, *right, body ? body->kind : almanac::BodyKind::Sun) ||
+               !Shown(work, c, student, *right);
+    });
     std::vector<Candidate> found;
     const auto tryWorking = [&](std::vector<Choice> slips) {
         if (const std::optional<Scored> scored = Work(work, slips, student))

@@ -78,7 +78,7 @@ std::string DateText(const almanac::UtDate& d)
 
 }  // namespace
 
-SlippedWork::SlippedWork(const SightWorked& sight) : sight_(sight)
+SlippedWork::SlippedWork(const SightWorked& sight, FormWorkings& kept) : sight_(sight), kept_(kept)
 {
     feet_ = sight.form.he.find_first_of("fF") != std::string::npos;
 }
@@ -127,24 +127,34 @@ std::vector<Choice> SlippedWork::Choices() const
 const sight::WholeSight* SlippedWork::Timed(int days, int hours)
 {
     const auto key = std::make_pair(days, hours);
-    auto found = timed_.find(key);
-    if (found == timed_.end()) {
+    auto found = kept_.timed.find(key);
+    if (found == kept_.timed.end()) {
         sight::FormTexts form = sight_.form;
         const almanac::SightAlmanac& alm = sight_.worked.almanac;
         form.date = DateText(almanac::DateOf(almanac::JulianDate(alm.date) + days));
         form.ut =
             Printed("%02d:%02d:%02d", alm.time.hour + hours, alm.time.minute, alm.time.second);
-        found = timed_.emplace(key, sight::WorkWholeSight(form)).first;
+        found = kept_.timed.emplace(key, sight::WorkWholeSight(form)).first;
     }
     return found->second.refusal ? nullptr : &found->second;
 }
 
 std::optional<almanac::Tenths> SlippedWork::StarSha(const sight::WholeSight& at, int star)
 {
-    const almanac::PageLine line = almanac::DailyPage(
-        almanac::Bodies()[static_cast<std::size_t>(star)], at.almanac.date, at.almanac.time.hour);
-    if (line.status != almanac::Status::Ok || !line.has_sha) return std::nullopt;
-    return line.sha;
+    const almanac::SightAlmanac& alm = at.almanac;
+    const auto key =
+        std::make_tuple(static_cast<int>(almanac::JulianDate(alm.date) -
+                                         almanac::JulianDate(sight_.worked.almanac.date)),
+                        alm.time.hour, star);
+    auto found = kept_.sha.find(key);
+    if (found == kept_.sha.end()) {
+        const almanac::PageLine line = almanac::DailyPage(
+            almanac::Bodies()[static_cast<std::size_t>(star)], alm.date, alm.time.hour);
+        std::optional<almanac::Tenths> sha;
+        if (line.status == almanac::Status::Ok && line.has_sha) sha = line.sha;
+        found = kept_.sha.emplace(key, sha).first;
+    }
+    return found->second;
 }
 
 std::optional<AlmanacWorked> SlippedWork::Almanac(std::span<const Choice> slips)

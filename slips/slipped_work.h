@@ -46,7 +46,9 @@ struct WorkedFigures {
 
 class SlippedWork {
 public:
-    explicit SlippedWork(const SightWorked& sight);
+    // The form's workings at other hours and days are kept in (and taken
+    // from) those given.
+    SlippedWork(const SightWorked& sight, FormWorkings& kept);
 
     // Every slip this sight can show, one choice each: none where the slip
     // would change nothing (the v of a body without one, the limb of a star).
@@ -69,7 +71,7 @@ private:
 
     const SightWorked& sight_;
     bool feet_ = false;  // the height of eye given in feet
-    std::map<std::pair<int, int>, sight::WholeSight> timed_;
+    FormWorkings& kept_;
     std::map<std::tuple<almanac::Tenths, almanac::Tenths, almanac::Tenths, bool, bool>,
              std::optional<WorkedFigures>>
         reduced_;

@@ -11,10 +11,13 @@
 
 #include <array>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "reduction/entries.h"
@@ -89,6 +92,27 @@ struct SightWorked {
     const Entries& entries;
 };
 
+// What the workings of a form under its slips share, whoever the student:
+// the form worked at other hours and on other days, the other stars' SHAs.
+struct FormWorkings {
+    std::map<std::pair<int, int>, sight::WholeSight> timed;       // by days and hours off
+    std::map<std::tuple<int, int, int>, std::optional<int>> sha;  // by day, hour and star
+};
+
+// The forms worked lately under their slips, by their texts: a class's
+// students work the same sights, and each sight's other hours and days are
+// worked once for all of them. Holds a few dozen, so memory stays the same
+// however long the file.
+class SlipMemo {
+public:
+    FormWorkings& For(const sight::FormTexts& form);
+
+private:
+    static constexpr std::size_t kMost = 32;
+    std::vector<std::pair<std::string, FormWorkings>> kept_;
+    std::size_t next_ = 0;  // the one to replace when full
+};
+
 // The slip that explains the student's figures, or none.
 //
 // Each figure the student gave must be the slipped working's at the form's
@@ -102,5 +126,6 @@ struct SightWorked {
 // Dec of a d correction's), and two together only where they show first
 // on different figures.
 Finding FindSlip(const SightWorked& sight, const StudentFigures& student);
+Finding FindSlip(const SightWorked& sight, const StudentFigures& student, SlipMemo& memo);
 
 }  // namespace tohlu::slips

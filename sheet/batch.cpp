@@ -768,26 +768,10 @@ private:
             for (const Figure f : kFigures) {
                 const auto i = static_cast<std::size_t>(f);
                 if (!given_[i] || marks_[i].verdict == Verdict::Agrees) continue;
-                text += "student ";
-                text += f == Figure::Intercept   ? "intercept"
-                        : f == Figure::Direction ? "direction"
-                                                 : ColumnName(f);
-                text += ' ';
-                text += givenText_[i];
-                text += " differs";
-                if (f != Figure::Direction)
-                    text += " by " + DifferenceWords(f, marks_[i].difference);
-                if (marks_[i].verdict == Verdict::WithinAccuracy)
-                    text += " (within the method's accuracy)";
-                if (marks_[i].verdict == Verdict::WithinInterpolation)
-                    text += " (within the almanac's interpolation)";
-                if (marks_[i].verdict == Verdict::Untrusted)
-                    text += " (where the method cannot be trusted: check it by direct computation)";
                 // The slip, said once, on the first line it shows on.
-                if (!slip_.slips.empty() && !saidSlip) {
-                    text += ": " + slip_.Words();
-                    saidSlip = true;
-                }
+                text += HandBackLine(f, givenText_[i], marks_[i],
+                                     saidSlip ? std::string() : slip_.Words());
+                saidSlip = true;
                 text += '\n';
             }
         }

@@ -36,6 +36,7 @@
 #include "read_only_text_accessible.h"
 #include "reduction/entry_rules.h"
 #include "sight_fields.h"
+#include "student_figures.h"
 #include "tohlu_icon.xpm"
 #include "window_services.h"
 #include "worksheet_view.h"
@@ -317,10 +318,14 @@ void SightWindow::BuildControls()
                            sheetMetrics.lineSpacing() * 24 + 12);
     for (QPushButton* b : {cmdCopy, cmdSave, cmdPrint}) b->setEnabled(false);
 
+    students_ = new StudentFiguresGroup(
+        this, [this] { services_().Beep(); }, [this](const QString& text) { Message(text); });
+
     auto* page = new QVBoxLayout(this);
     page->addLayout(grid);
     page->addLayout(commands);
     page->addWidget(sheet_, 1);
+    page->addWidget(students_);
     setLayout(page);
 }
 
@@ -371,6 +376,8 @@ QString SightWindow::SheetText() const
     if (!worked_) return QString();
     QString text;
     for (const std::string& line : tohlu::sight::SightSheet(*worked_)) text += Text(line) + "\n";
+    // The student's figures that do not agree, after a blank line.
+    if (!handBack_.isEmpty()) text += QStringLiteral("\n") + handBack_.join('\n') + '\n';
     return text;
 }
 
@@ -416,6 +423,7 @@ bool SightWindow::Work()
     if (w.refusal) {
         // A sheet of another sight must not stand beside the refusal.
         worked_.reset();
+        handBack_.clear();
         sheet_->clear();
         for (QPushButton* b : {cmdCopy, cmdSave, cmdPrint}) b->setEnabled(false);
         AnnounceResult(this, QString());
@@ -425,6 +433,7 @@ bool SightWindow::Work()
     worked_ = std::move(w);
     workedAt_ = QDateTime::currentDateTime();
     const tohlu::sight::FormTexts t = Texts();
+    handBack_ = students_->HandBack(t, *worked_, MainEntries());
     workedTitle_ = QStringLiteral("%1 %2 %3 UT").arg(Text(t.body), Text(t.date), Text(t.ut));
     sheet_->setPlainText(SheetText());
     for (QPushButton* b : {cmdCopy, cmdSave, cmdPrint}) b->setEnabled(true);
@@ -437,6 +446,8 @@ bool SightWindow::Work()
     for (const std::string& warning : worked_->warnings) warnings << Text(warning);
     if (!warnings.isEmpty())
         sentence += QStringLiteral(". Warning: ") + warnings.join(QLatin1Char(' '));
+    if (!handBack_.isEmpty())
+        sentence += QStringLiteral(". ") + handBack_.join(QStringLiteral(". "));
     AnnounceResult(this, sentence);
     // The sheet stays: the box says where its figures are less reliable.
     if (!warnings.isEmpty()) Message(warnings.join(QStringLiteral("\n\n")));

@@ -136,10 +136,10 @@ StudentFiguresGroup::StudentFiguresGroup(QWidget* parent, std::function<void()> 
 
     auto* grid = new QGridLayout(this);
     grid->setHorizontalSpacing(6);
-    const auto label = [this](const QString& caption, QWidget* buddy) {
-        auto* l = new QLabel(caption, this);
-        l->setBuddy(buddy);
-        return l;
+    // The captions are not the fields' labels: a screen reader hears each
+    // field by its own name, the student's.
+    const auto label = [this](const QString& caption, QWidget*) {
+        return new QLabel(caption, this);
     };
     const auto sign = [this](const QString& caption) { return new QLabel(caption, this); };
     const auto row = [](std::initializer_list<QWidget*> widgets) {
@@ -250,8 +250,13 @@ QStringList StudentFiguresGroup::HandBack(const tohlu::sight::FormTexts& form,
                        : tohlu::slips::MarkFigure(f, *given[i], r, warnings);
         differs = differs || marks[i]->verdict == tohlu::slips::Verdict::Differs;
     }
+    // Without a DR to reduce from, the slip is looked for in the form's
+    // figures alone.
+    if (!reduced)
+        for (const Figure f : tohlu::slips::kFigures)
+            if (!tohlu::slips::FormFigure(f)) given[static_cast<std::size_t>(f)].reset();
     tohlu::slips::Finding finding;
-    if (differs && reduced) finding = tohlu::slips::FindSlip({form, worked, dr}, given);
+    if (differs) finding = tohlu::slips::FindSlip({form, worked, dr}, given);
 
     QStringList lines;
     std::string words = finding.Words();

@@ -97,6 +97,12 @@ constexpr Figure kHoFigure[] = {Figure::Ho};
 constexpr Figure kReductionFigures[] = {Figure::Hc, Figure::Zn, Figure::Intercept,
                                         Figure::Direction};
 
+bool ReductionGiven(const StudentFigures& student)
+{
+    return std::any_of(std::begin(kReductionFigures), std::end(kReductionFigures),
+                       [&student](Figure f) { return student[static_cast<std::size_t>(f)]; });
+}
+
 struct Scored {
     int score;
     WorkedFigures figures;
@@ -118,6 +124,8 @@ std::optional<Scored> Work(SlippedWork& work, std::span<const Choice> slips,
     partial.ho = *ho;
     const std::optional<int> hoScore = Score(kHoFigure, student, partial);
     if (!hoScore) return std::nullopt;
+    // The form's figures alone need no reduction (nor a DR to reduce from).
+    if (!ReductionGiven(student)) return Scored{*almanacScore + *hoScore, partial};
     const std::optional<WorkedFigures> figures = work.Reduce(*almanac, *ho, slips);
     if (!figures) return std::nullopt;
     const std::optional<int> reductionScore = Score(kReductionFigures, student, *figures);
@@ -201,6 +209,7 @@ bool Shown(SlippedWork& work, const Choice& c, const StudentFigures& student,
             return given(Figure::Ho) && ho && *ho != right.ho;
         }
         case Shows::Reduction: {
+            if (!given(Figure::Hc) && !given(Figure::Zn)) return false;
             const std::optional<WorkedFigures> figures = work.Reduce(*almanac, right.ho, slips);
             return figures && ((given(Figure::Hc) && figures->hc != right.hc) ||
                                (given(Figure::Zn) && figures->zn != right.zn));
@@ -260,8 +269,10 @@ Finding FindSlip(const SightWorked& sight, const StudentFigures& student, SlipMe
     // Figures the right working gives show no slip.
     if (Work(work, {}, student)) return {};
     const std::optional<AlmanacWorked> almanac = work.Almanac({});
-    const std::optional<WorkedFigures> right =
-        almanac ? work.Reduce(*almanac, almanac->sight->ho, {}) : std::nullopt;
+    if (!almanac) return {};
+    std::optional<WorkedFigures> right =
+        WorkedFigures{almanac->gha, almanac->dec, almanac->sight->ho};
+    if (ReductionGiven(student)) right = work.Reduce(*almanac, almanac->sight->ho, {});
     if (!right) return {};
 
     std::vector<Choice> choices = work.Choices();

@@ -78,7 +78,8 @@ async function pressTimes(browser, address) {
     await page.waitForSelector('html[data-ready="true"]');
     await page.evaluate((ids, texts) => {
         ids.forEach((id, k) => {
-            document.getElementById(id).value = texts[k];
+            // A list's choice by its plain name.
+            document.getElementById(id).value = texts[k].trim();
             document.getElementById(id).dispatchEvent(new Event('input'));
         });
     }, kEntries, example1);

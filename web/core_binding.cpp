@@ -242,13 +242,6 @@ EMSCRIPTEN_KEEPALIVE int tohlu_press(const char* texts)
     press.surface.AppendText(press.sheet);
     press.warnings = tohlu::WarningMessage(press.result.warnings);
     press.sentence = SpokenResult(press.record);
-    // Heard with the warnings' words, as the window's sentence is.
-    if (!press.warnings.empty()) {
-        std::string words = press.warnings;
-        for (std::size_t at; (at = words.find("\n\n")) != std::string::npos;)
-            words.replace(at, 2, " ");
-        press.sentence += ". Warning: " + words;
-    }
     return 0;
 }
 
@@ -263,6 +256,8 @@ EMSCRIPTEN_KEEPALIVE const char* tohlu_message()
     return press.result.message ? press.result.message->c_str() : "";
 }
 
+// The result in one sentence, without the warnings (the page says them
+// after it, as the window's sentence does).
 EMSCRIPTEN_KEEPALIVE const char* tohlu_sentence()
 {
     return ThePress().sentence.c_str();

@@ -394,7 +394,16 @@
         if (!pressRefused) return;
         pressRefused = false;
         e.preventDefault();
-        e.stopPropagation();
+        e.stopImmediatePropagation();
+    }
+
+    // The guard of the leave rule on each control the focus can go to, not
+    // on the document: a listener on an ancestor would make a screen reader
+    // call every line of text under it clickable. A press elsewhere (the
+    // page's text) moves the focus nowhere the blur rule does not take back.
+    function guard(el) {
+        el.addEventListener('mousedown', onPointerDown);
+        el.addEventListener('click', onClickCapture, true);
     }
 
     // --- the commands -------------------------------------------------------------
@@ -410,8 +419,32 @@
         if ($('sheetStatus').textContent) $('sheetStatus').textContent = '';
     }
 
+    // A list's choice is its plain name on the page ("S"), as a form filler
+    // or a script sets it; the core reads the list's own item ("S ").
+    const listItems = {};
+
     function entryTexts() {
-        return table.entries.map((id) => $(id).value);
+        return table.entries.map((id) => (id in listItems
+            ? listItems[id].find((item) => item.trim() === $(id).value) ?? $(id).value
+            : $(id).value));
+    }
+
+    // The result heard in one sentence, the warnings after it as the
+    // window says them; on the screen the warnings stand once, in the
+    // warning line under it.
+    function showResult(sentence, warnings = '') {
+        const result = $('result');
+        result.textContent = '';
+        $('warning').textContent = warnings;
+        if (!sentence) return;
+        const seen = document.createElement('span');
+        seen.textContent = sentence;
+        result.append(seen);
+        if (!warnings) return;
+        const heard = document.createElement('span');
+        heard.className = 'unseen';
+        heard.textContent = '. Warning: ' + warnings.split('\n\n').join(' ');
+        result.append(heard);
     }
 
     // Reduces the sight as the fields hold it and prints its worksheet, or
@@ -421,16 +454,17 @@
         const result = core.press(entryTexts());
         if (result.message !== undefined) {
             showSheet('');
-            $('result').textContent = '';
+            showResult('');
             message(result.message);
             return;
         }
         printedAt = new Date();
         showSheet(result.sheet);
-        $('result').textContent = result.sentence;
         // The worksheet stays; the warnings say where it cannot be trusted,
-        // as the window's message box after it does.
-        if (result.warnings) message(result.warnings);
+        // as the window's message box after it does, heard after the result.
+        showResult(result.sentence, result.warnings);
+        if (result.warnings)
+            document.dispatchEvent(new CustomEvent('tohlu-message', {detail: result.warnings}));
     }
 
     // The focus goes to GHA degrees first, then the fields are emptied.
@@ -439,7 +473,7 @@
         for (const f of fields.slice(0, count)) setText(f, '');
         core.clear();
         showSheet('');
-        $('result').textContent = '';
+        showResult('');
         clearMessage();
     }
 
@@ -503,6 +537,7 @@
     // --- start --------------------------------------------------------------------
 
     function build() {
+        for (const el of document.querySelectorAll('input, select, button')) guard(el);
         table = core.rules();
         fields = table.fields.map((rule) => ({rule, el: $(rule.id), text: '', composing: null}));
         for (const f of fields) byId[f.rule.id] = f;
@@ -521,7 +556,8 @@
         for (const list of table.lists) {
             const select = $(list.id);
             select.setAttribute('aria-label', list.name);
-            for (const item of list.items) select.add(new Option(item.trim(), item));
+            listItems[list.id] = list.items;
+            for (const item of list.items) select.add(new Option(item.trim(), item.trim()));
             select.selectedIndex = 0;
         }
         for (const [id, run] of Object.entries(commands)) {
@@ -533,13 +569,20 @@
         }
         $('copySheet').addEventListener('click', copySheet);
         $('saveSheet').addEventListener('click', saveSheet);
-        document.addEventListener('mousedown', onPointerDown, true);
-        document.addEventListener('click', onClickCapture, true);
         document.addEventListener('keydown', onAccessKey);
         $('sight').addEventListener('submit', (e) => e.preventDefault());
     }
 
     async function start() {
+        if (location.protocol === 'file:') {
+            // The browser lets no page opened from the disk fetch its
+            // WebAssembly module: the folder must be served.
+            $('starting').textContent = 'Tohlu cannot start from a file on the disk: the browser ' +
+                'does not let such a page load its WebAssembly module. Serve the folder with any ' +
+                'web server on this computer, for example "python3 -m http.server 8211" run in ' +
+                'the folder, then open http://localhost:8211/ in the browser.';
+            return;
+        }
         try {
             if (typeof createTohluCore !== 'function') throw new Error('the module did not load');
             core = bindCore(await createTohluCore());

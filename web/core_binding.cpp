@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "json_text.h"
 #include "reduction/entry_rules.h"
 #include "reduction/field_value.h"
 #include "reduction/record.h"
@@ -24,24 +25,7 @@
 
 namespace {
 
-void AppendJsonString(std::string& out, std::string_view text)
-{
-    out += '"';
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            static const char kHex[] = "0123456789abcdef";
-            out += "\\u00";
-            out += kHex[(c >> 4) & 0xF];
-            out += kHex[c & 0xF];
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
+using tohlu::web::AppendJsonString;
 
 // A limit as JSON: an infinite one (no lower leave limit) is null.
 void AppendJsonNumber(std::string& out, double value)

@@ -482,7 +482,7 @@
         cmdClear: () => clearFields(fields.length),
         cmdClearSome: () => clearFields(6),
     };
-    const accessKeys = {h: 'cmd211', a: 'cmdClear', c: 'cmdClearSome'};
+    const accessKeys = {h: 'cmd211', a: 'cmdClear', c: 'cmdClearSome', w: 'cmdWork', u: 'cmdUse'};
 
     function onAccessKey(e) {
         if (!e.altKey || e.ctrlKey || e.metaKey) return;
@@ -532,6 +532,348 @@
         link.click();
         link.remove();
         setTimeout(() => URL.revokeObjectURL(url), 60000);
+    }
+
+
+    // --- the whole sight: Tohlu Sight's form ----------------------------------------
+
+    // The sight window's fields, as its table has them: the name a screen
+    // reader says, the tooltip, what the field takes besides digits, whether
+    // a sign may lead, its length, and what its range rule looks at.
+    const sightFields = [
+        {id: 'txtDate', name: 'Date', tooltip: 'Write it as 2026-12-26', separators: '-',
+         maxLength: 10, range: 'date'},
+        {id: 'txtUT', name: 'UT', tooltip: 'Write it as 14:23:05, from 00:00:00 to 23:59:59',
+         separators: ':', maxLength: 8, range: 'time'},
+        {id: 'txtHsDeg', name: 'Hs degrees', tooltip: 'Range 0 to 90', separators: '', maxLength: 2,
+         range: 'degrees'},
+        {id: 'txtHsMin', name: 'Hs minutes', tooltip: 'Range 0 to 59.9', separators: '.', maxLength: 4,
+         range: 'minutes', partner: 'txtHsDeg'},
+        {id: 'txtIE', name: 'Index error', tooltip: 'Range 0 to 59.9, on or off the arc', separators: '.',
+         maxLength: 4, range: 'indexError'},
+        {id: 'txtHE', name: 'Height of eye', tooltip: 'Range 0 to 100 m (328 ft)', separators: '.',
+         maxLength: 5, range: 'height', partner: 'cboHE'},
+        {id: 'txtTemp', name: 'Temperature', tooltip: 'Range -90 to +60; empty is 10 \u00b0C',
+         separators: '.', leadingSign: true, maxLength: 5, range: 'temperature'},
+        {id: 'txtPressure', name: 'Pressure', tooltip: 'Range 800 to 1100; empty is 1010 hPa',
+         separators: '.', maxLength: 6, range: 'pressure'},
+    ];
+    const sightLists = {cboIE: 'Index error side', cboHE: 'Height of eye unit'};
+    const kMetresToAFoot = 0.3048, kHighestEye = 100;
+
+    // Whether the field may hold the text: digits and its separators, one
+    // point at most, a sign only first, no longer than its length.
+    function sightAccepts(rule, text) {
+        if (text.length > rule.maxLength) return false;
+        let points = 0;
+        for (let i = 0; i < text.length; ++i) {
+            const c = text[i];
+            if (c >= '0' && c <= '9') continue;
+            if (rule.leadingSign && i === 0 && (c === '-' || c === '+')) continue;
+            if (!rule.separators.includes(c)) return false;
+            if (c === '.' && ++points > 1) return false;
+        }
+        return true;
+    }
+
+    // A number as the window's field reads it; none while it holds no digit.
+    function sightNumber(text) {
+        if (!/^[-+]?(\d+\.?\d*|\.\d+)$/.test(text)) return null;
+        return Number(text);
+    }
+
+    // A part of a date or time once both its digits are typed.
+    function wholePart(parts, i) {
+        return i < parts.length && /^\d\d$/.test(parts[i]) ? Number(parts[i]) : null;
+    }
+
+    function sightOutOfRange(rule, text, partner) {
+        if (rule.range === 'date') {
+            const parts = text.split('-');
+            const month = wholePart(parts, 1), day = wholePart(parts, 2);
+            if (month !== null && (month < 1 || month > 12)) return true;
+            if (day === null) return false;
+            if (day < 1 || day > 31) return true;
+            if (month === null || !/^\d{4}$/.test(parts[0])) return false;
+            return day > new Date(Date.UTC(Number(parts[0]), month, 0)).getUTCDate();
+        }
+        if (rule.range === 'time') {
+            const parts = text.split(':');
+            const [hour, minute, second] = [0, 1, 2].map((i) => wholePart(parts, i));
+            return (hour !== null && hour > 23) || (minute !== null && minute > 59) ||
+                   (second !== null && second > 59);
+        }
+        const value = sightNumber(text);
+        if (value === null) return false;
+        switch (rule.range) {
+        case 'degrees': return value > 90;
+        case 'minutes': return value >= 60 || ((sightNumber(partner) ?? 0) === 90 && value > 0);
+        case 'indexError': return value >= 60;
+        case 'height': return value > (partner === 'ft' ? kHighestEye / kMetresToAFoot : kHighestEye);
+        case 'temperature': return value < -90 || value > 60;
+        // Only the top: a pressure is typed upward through smaller numbers.
+        case 'pressure': return value > 1100;
+        default: return false;
+        }
+    }
+
+    let sightWorker = null, sightAsked = 0;
+    const sightAnswers = new Map();
+
+    // The worker is started the first time the form is entered: the page
+    // without the almanac loads as fast as before.
+    function sightCore() {
+        if (!sightWorker) {
+            sightWorker = new Worker('sight_worker.js');
+            sightWorker.onmessage = (e) => {
+                const answer = sightAnswers.get(e.data.id);
+                sightAnswers.delete(e.data.id);
+                answer?.(e.data);
+            };
+        }
+        return sightWorker;
+    }
+
+    function workInWorker(texts) {
+        const id = ++sightAsked;
+        return new Promise((done) => {
+            sightAnswers.set(id, done);
+            sightCore().postMessage({id, op: 'work', texts});
+        });
+    }
+
+    let sightFieldsByName = {}, worked = null, workedAt = null, putInTohlu = null;
+
+    function sightMessage(text) {
+        const line = $('sightMessage');
+        line.textContent = '';
+        line.textContent = text;
+        document.dispatchEvent(new CustomEvent('tohlu-message', {detail: text}));
+    }
+
+    function checkSightRange(f) {
+        const partner = f.rule.partner ? $(f.rule.partner).value : '';
+        const out = sightOutOfRange(f.rule, f.el.value, partner);
+        f.el.dataset.colour = out ? 'red' : 'normal';
+        f.el.setAttribute('aria-invalid', out ? 'true' : 'false');
+        f.flag.hidden = !out;
+        if (out) {
+            f.el.setAttribute('aria-errormessage', f.flag.id);
+            f.el.setAttribute('aria-describedby', f.flag.id);
+            sightMessage('Out of Range');
+        } else {
+            f.el.removeAttribute('aria-errormessage');
+            f.el.removeAttribute('aria-describedby');
+        }
+        // The minutes' range reads the degrees.
+        if (f.el.id === 'txtHsDeg') checkSightRange(sightFieldsByName.txtHsMin);
+    }
+
+    function sightChanged(f) {
+        if (f.el.value === f.text) return;
+        f.text = f.el.value;
+        checkSightRange(f);
+    }
+
+    // Typed text, a character at a time through the field's filter; a paste
+    // ends at the first character it refuses, as the main form's does.
+    function sightType(f, text, pasted = false) {
+        for (const c of text) {
+            const [start, end] = [f.el.selectionStart ?? f.el.value.length, f.el.selectionEnd ?? f.el.value.length];
+            const next = f.el.value.slice(0, start) + c + f.el.value.slice(end);
+            if (!sightAccepts(f.rule, next)) {
+                beep();
+                if (pasted) return;
+                continue;
+            }
+            f.el.value = next;
+            f.el.setSelectionRange(start + c.length, start + c.length);
+            sightChanged(f);
+        }
+    }
+
+    function attachSightRules(f) {
+        const el = f.el;
+        el.maxLength = f.rule.maxLength;
+        el.title = f.rule.tooltip;
+        el.setAttribute('aria-label', f.rule.name);
+        el.setAttribute('autocapitalize', 'off');
+        el.setAttribute('spellcheck', 'false');
+        el.setAttribute('inputmode', f.rule.leadingSign || f.rule.separators.includes(':') ||
+                                     f.rule.separators.includes('-') ? 'text' : 'decimal');
+        el.addEventListener('beforeinput', (e) => {
+            if (e.inputType === 'insertCompositionText' || e.inputType.startsWith('delete')) return;
+            e.preventDefault();
+            if (!e.inputType.startsWith('insert')) return;
+            const text = e.data ?? e.dataTransfer?.getData('text/plain') ?? '';
+            sightType(f, text, e.inputType.startsWith('insertFrom'));
+        });
+        el.addEventListener('compositionend', (e) => {
+            const typed = e.data || '';
+            el.value = f.text;
+            sightType(f, typed);
+        });
+        el.addEventListener('input', (e) => {
+            if (!e.isComposing) sightChanged(f);
+        });
+        el.addEventListener('drop', (e) => e.preventDefault());
+        el.addEventListener('focus', () => {
+            el.setSelectionRange(0, el.value.length);
+            $('fieldRange').textContent = '';
+        });
+    }
+
+    // The limb is the Sun's and the Moon's only.
+    function bodyChanged() {
+        const kind = $('cboBody').selectedOptions[0]?.dataset.kind;
+        $('cboLimb').disabled = kind !== 'sun' && kind !== 'moon';
+    }
+
+    // The form's texts in its column order, as the sight window writes them:
+    // Hs as "27 15.9", the index error signed, the height with its unit,
+    // the limb by its letter.
+    function sightTexts() {
+        const v = (id) => $(id).value;
+        const deg = v('txtHsDeg'), min = v('txtHsMin');
+        const hs = deg || min ? `${deg || '0'} ${min || '0'}` : '';
+        const ie = v('txtIE') ? ($('cboIE').selectedIndex === 1 ? '-' : '') + v('txtIE') : '';
+        const he = v('txtHE') ? v('txtHE') + ($('cboHE').selectedIndex === 1 ? ' ft' : '') : '';
+        const limb = $('cboLimb').disabled ? '' : v('cboLimb').slice(0, 1);
+        return [v('cboBody'), v('txtDate'), v('txtUT'), hs, ie, he, limb, v('txtTemp'), v('txtPressure')];
+    }
+
+    function showSightSheet(text) {
+        $('txtSheet').textContent = text;
+        for (const id of ['cmdCopy', 'cmdSave']) $(id).disabled = !text;
+        $('sightStatus').textContent = '';
+    }
+
+    function showSightResult(sentence, warnings) {
+        const result = $('sightResult');
+        result.textContent = '';
+        $('sightWarning').textContent = warnings.join('\n\n');
+        if (!sentence) return;
+        const seen = document.createElement('span');
+        seen.textContent = sentence;
+        result.append(seen);
+        if (!warnings.length) return;
+        const heard = document.createElement('span');
+        heard.className = 'unseen';
+        heard.textContent = '. Warning: ' + warnings.join(' ');
+        result.append(heard);
+    }
+
+    // Works the sight as the form holds it; a refusal says why and leaves no
+    // sheet of another sight beside it.
+    async function cmdWork() {
+        $('sightMessage').textContent = '';
+        $('cmdWork').setAttribute('aria-busy', 'true');
+        const answer = await workInWorker(sightTexts());
+        $('cmdWork').removeAttribute('aria-busy');
+        putInTohlu = null;
+        const result = answer.result;
+        if (answer.error || result.refusal) {
+            worked = null;
+            showSightSheet('');
+            showSightResult('', []);
+            sightMessage(answer.error ? `The almanac cannot work the sight: ${answer.error}` : result.refusal);
+            return null;
+        }
+        worked = result;
+        workedAt = new Date();
+        showSightSheet(result.sheet);
+        showSightResult(`GHA ${result.gha}, Dec ${result.dec}, Ho ${result.ho}`, result.warnings);
+        // The sheet stays: the warnings say where its figures are less reliable.
+        if (result.warnings.length)
+            document.dispatchEvent(new CustomEvent('tohlu-message', {detail: result.warnings.join('\n\n')}));
+        document.dispatchEvent(new CustomEvent('tohlu-sight-worked', {detail: answer.ms}));
+        return result;
+    }
+
+    // Works the sight, types its GHA, Dec and Ho into the main form as the
+    // navigator would (each field's change rule running, the degrees before
+    // their minutes) and presses Tohlu.
+    async function cmdUse() {
+        const result = await cmdWork();
+        if (!result) return;
+        if (result.entriesRefusal) {
+            sightMessage(result.entriesRefusal);
+            return;
+        }
+        if (!focusMayLeave()) {
+            sightMessage(`Tohlu cannot work the sight: the main window's ${focusedField().rule.name} ` +
+                         'holds a value beyond its limit.');
+            return;
+        }
+        for (const f of fields)
+            if (f.rule.id in result.entries) setText(f, result.entries[f.rule.id]);
+        $('cboDec').value = result.entries.cboDec.trim();
+        putInTohlu = {...result.entries};
+        cmd211();
+    }
+
+    // The sheets as the sight window copies and saves them: the main
+    // worksheet goes with the sight while the main form still holds its
+    // GHA, Dec and Ho.
+    function sightDocument() {
+        let text = $('txtSheet').textContent;
+        const main = $('worksheet').textContent;
+        const holds = putInTohlu && Object.entries(putInTohlu).every(
+            ([id, t]) => (id in listItems ? $(id).value === t.trim() : $(id).value === t));
+        if (holds && main) text += '\n' + main;
+        return text;
+    }
+
+    async function copySheets() {
+        try {
+            await navigator.clipboard.writeText(sightDocument());
+            $('sightStatus').textContent = 'Sheets copied.';
+        } catch (e) {
+            $('sightStatus').textContent = 'Cannot copy the sheets: ' + e.message;
+        }
+    }
+
+    function saveSheets() {
+        const url = URL.createObjectURL(new Blob([sightDocument()], {type: 'text/plain;charset=utf-8'}));
+        const link = document.createElement('a');
+        link.href = url;
+        link.download = proposedFileName(workedAt || new Date()).replace(/^tohlu-/, 'tohlu-sight-');
+        document.body.append(link);
+        link.click();
+        link.remove();
+        setTimeout(() => URL.revokeObjectURL(url), 60000);
+    }
+
+    function buildSight() {
+        for (const rule of sightFields) {
+            const f = {rule, el: $(rule.id), text: ''};
+            const mark = document.createElement('span');
+            mark.id = rule.id + 'Flag';
+            mark.className = 'flag';
+            mark.hidden = true;
+            mark.textContent = rule.name + ': Out of Range';
+            $('sightFlags').append(mark);
+            f.flag = mark;
+            sightFieldsByName[rule.id] = f;
+            attachSightRules(f);
+            f.el.dataset.colour = 'normal';
+            f.el.setAttribute('aria-invalid', 'false');
+        }
+        for (const [id, name] of Object.entries(sightLists)) $(id).setAttribute('aria-label', name);
+        $('cboLimb').setAttribute('aria-label', 'Limb');
+        $('cboBody').addEventListener('change', bodyChanged);
+        $('cboHE').addEventListener('change', () => checkSightRange(sightFieldsByName.txtHE));
+        bodyChanged();
+        const command = (id, run) => $(id).addEventListener('click', () => {
+            if (focusMayLeave()) run();
+        });
+        command('cmdWork', cmdWork);
+        command('cmdUse', cmdUse);
+        command('cmdCopy', copySheets);
+        command('cmdSave', saveSheets);
+        $('sightForm').addEventListener('focusin', () => sightCore(), {once: true});
+        $('sightForm').addEventListener('submit', (e) => e.preventDefault());
+        $('sightForm').inert = false;
     }
 
     // --- start --------------------------------------------------------------------
@@ -587,6 +929,7 @@
             if (typeof createTohluCore !== 'function') throw new Error('the module did not load');
             core = bindCore(await createTohluCore());
             build();
+            buildSight();
         } catch (e) {
             // The form stays closed: no field takes a key that no rule checks.
             const reason = String(e?.message ?? e).replace(/\. Build with .*$/, '');

@@ -163,4 +163,4 @@ if [[ "$what" == bench ]]; then
     exec node "$root/bench/web_bench.mjs"
 fi
 [[ -x "$TOHLU_SHEET" ]] || { echo "web: no $TOHLU_SHEET to compare with (build it first)" >&2; exit 1; }
-exec node --test "${@:2}" "$root/tests/web/page.test.mjs"
+exec node --test "${@:2}" "$root/tests/web/page.test.mjs" "$root/tests/web/sight.test.mjs"

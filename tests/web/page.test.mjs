@@ -813,14 +813,14 @@ describe('the page in the world', () => {
     });
 
     test('at 360 pixels wide nothing is cut off, and the worksheet scrolls sideways', async () => {
-        const page = await freshPage({width: 360, height: 1200});
+        const page = await freshPage({width: 360, height: 2400});
         await typeSight(page, fixtureSight('example1_east_of_meridian.txt').texts);
         const layout = await page.evaluate(() => {
             const cut = [];
-            for (const el of document.querySelectorAll('h1, input, select, button, .caption, .sign, .hint, #result, #worksheet, footer p')) {
+            for (const el of document.querySelectorAll('h1, h2, input, select, button, .caption, .sign, .hint, #result, #worksheet, #txtSheet, footer p')) {
                 const r = el.getBoundingClientRect();
                 if (r.left < 0 || r.right > window.innerWidth + 0.5) cut.push(`${el.id || el.className} ${r.left}..${r.right}`);
-                if (el.scrollWidth > el.clientWidth + 1 && el.id !== 'worksheet') cut.push(`${el.id} text wider than its box`);
+                if (el.scrollWidth > el.clientWidth + 1 && el.id !== 'worksheet' && el.id !== 'txtSheet') cut.push(`${el.id} text wider than its box`);
             }
             const sheet = document.getElementById('worksheet');
             return {pageWidth: document.documentElement.scrollWidth, cut,

@@ -254,6 +254,31 @@ EMSCRIPTEN_KEEPALIVE const char* tohlu_warnings()
     return ThePress().warnings.c_str();
 }
 
+// The printed sight as the plotting sheet takes it: the DR's signed L
+// (north +) and Lo (west +), Zn, the intercept and its direction, as JSON
+// numbers that read back to the same doubles; null when no worksheet is
+// printed.
+EMSCRIPTEN_KEEPALIVE const char* tohlu_plot_sight()
+{
+    static std::string json;
+    const Press& press = ThePress();
+    if (press.sheet.empty()) return "null";
+    const tohlu::Record& r = press.record;
+    json = "{\"L\":";
+    AppendJsonNumber(json, r.L);
+    json += ",\"Lo\":";
+    AppendJsonNumber(json, r.Lo);
+    json += ",\"zn\":";
+    AppendJsonNumber(json, r.ZN);
+    json += ",\"intercept\":";
+    AppendJsonNumber(json, r.Intercept);
+    const char direction = tohlu::Direction(r);
+    json += ",\"direction\":\"";
+    if (direction) json += direction;
+    json += "\"}";
+    return json.c_str();
+}
+
 // The worksheet erased, as the clear commands erase it.
 EMSCRIPTEN_KEEPALIVE void tohlu_clear()
 {

@@ -46,6 +46,7 @@
                                   sentence: m.UTF8ToString(m._tohlu_sentence()),
                                   warnings: m.UTF8ToString(m._tohlu_warnings())};
             },
+            plotSight: () => JSON.parse(m.UTF8ToString(m._tohlu_plot_sight())),
             clear: () => m._tohlu_clear(),
         };
     }
@@ -456,10 +457,12 @@
             showSheet('');
             showResult('');
             message(result.message);
+            refreshPlot();
             return;
         }
         printedAt = new Date();
         showSheet(result.sheet);
+        refreshPlot();
         // The worksheet stays; the warnings say where it cannot be trusted,
         // as the window's message box after it does, heard after the result.
         showResult(result.sentence, result.warnings);
@@ -475,6 +478,7 @@
         showSheet('');
         showResult('');
         clearMessage();
+        refreshPlot();
     }
 
     const commands = {
@@ -634,13 +638,15 @@
         return sightWorker;
     }
 
-    function workInWorker(texts) {
+    function ask(op, data = {}) {
         const id = ++sightAsked;
         return new Promise((done) => {
             sightAnswers.set(id, done);
-            sightCore().postMessage({id, op: 'work', texts});
+            sightCore().postMessage({id, op, ...data});
         });
     }
+
+    const workInWorker = (texts) => ask('work', {texts});
 
     let sightFieldsByName = {}, worked = null, workedAt = null, putInTohlu = null;
 
@@ -876,6 +882,235 @@
         $('sightForm').inert = false;
     }
 
+    // --- the plotting sheet and the fix: Tohlu Plot ------------------------------------
+
+    let fixSights = [], plotRun = null, fixTime = '', plotted = null, plotZoom = 1;
+
+    // The worksheet's sight as the plot takes it, with its body while the
+    // main form still holds the sight that Use in Tohlu put there.
+    function worksheetSight() {
+        const r = core.plotSight();
+        if (!r) return null;
+        const holds = putInTohlu && Object.entries(putInTohlu).every(
+            ([id, t]) => (id in listItems ? $(id).value === t.trim() : $(id).value === t));
+        return {...r, ut: NaN, body: holds && worked ? worked.body : ''};
+    }
+
+    const sameSight = (a, b) => a.L === b.L && a.Lo === b.Lo && a.zn === b.zn &&
+        a.intercept === b.intercept && a.direction === b.direction &&
+        (Number.isNaN(a.ut) ? Number.isNaN(b.ut) : a.ut === b.ut);
+
+    const figuresOf = (s) => [s.L, s.Lo, s.zn, s.intercept, s.direction ? s.direction.charCodeAt(0) : 0, s.ut];
+
+    function plotMessage(text) {
+        const line = $('plotMessage');
+        line.textContent = '';
+        line.textContent = text;
+        document.dispatchEvent(new CustomEvent('tohlu-message', {detail: text}));
+    }
+
+    // Draws the fix, or the worksheet's line, or says there is nothing to
+    // draw; the sentences under the sheet are what a screen reader hears of it.
+    async function refreshPlot() {
+        const sight = worksheetSight();
+        $('plotAddToFix').disabled = !sight;
+        $('plotClearFix').disabled = fixSights.length === 0;
+        if (!sight && !fixSights.length) {
+            plotted = null;
+            $('plotArea').replaceChildren();
+            $('plotText').textContent = 'No sight to plot: work a sight with Tohlu, then its line is drawn here.';
+            for (const id of ['plotSaveSvg', 'plotSavePdf']) $(id).disabled = true;
+            return null;
+        }
+        const figures = [plotRun ? 1 : 0, plotRun?.course ?? 0, plotRun?.speed ?? 0,
+                         ...(sight ? figuresOf(sight) : [NaN, 0, 0, 0, 0, NaN])];
+        for (const s of fixSights) figures.push(...figuresOf(s));
+        const answer = await ask('plot', {figures, count: fixSights.length, title: `Fix ${fixTime}`,
+                                          bodies: [sight?.body ?? '', ...fixSights.map((s) => s.body)]});
+        if (answer.error) {
+            plotMessage(`The plotting sheet cannot be drawn: ${answer.error}`);
+            return null;
+        }
+        plotted = answer.result;
+        const svg = new DOMParser().parseFromString(plotted.svg, 'image/svg+xml').documentElement;
+        svg.setAttribute('aria-hidden', 'true');
+        $('plotArea').replaceChildren(document.importNode(svg, true));
+        const lines = [];
+        if (fixSights.length) {
+            lines.push(plotted.fix, ...plotted.lines);
+            const inFix = sight && fixSights.some((s) => sameSight({...s, ut: NaN}, sight));
+            if (sight && !inFix) lines.push(`The worksheet's sight, not in the fix: ${plotted.sight}`);
+        } else {
+            lines.push(plotted.sight);
+        }
+        $('plotText').textContent = lines.join('\n');
+        for (const id of ['plotSaveSvg', 'plotSavePdf']) $(id).disabled = false;
+        return plotted;
+    }
+
+    // A course in degrees true or a speed in knots as typed: a number in range.
+    function readNumber(text, least, most) {
+        const t = text.trim();
+        if (!/^[-+]?(\d+\.?\d*|\.\d+)$/.test(t)) return null;
+        const value = Number(t);
+        return value >= least && value <= most ? value : null;
+    }
+
+    // The run, both figures or neither: undefined when it cannot be read.
+    function readRun(tell) {
+        const course = $('plotCourse').value.trim(), speed = $('plotSpeed').value.trim();
+        if (!course && !speed) return null;
+        const c = readNumber(course, 0, 360), v = readNumber(speed, 0, 60);
+        if (c === null || v === null) {
+            if (tell)
+                plotMessage('A running fix needs both the course, 0 to 360 degrees true, and the speed, ' +
+                            `0 to 60 knots: "${course}" and "${speed}" cannot be read.`);
+            return undefined;
+        }
+        return {course: c, speed: v};
+    }
+
+    async function addToFix() {
+        $('plotMessage').textContent = '';
+        const sight = worksheetSight();
+        if (!sight) {
+            plotMessage('No sight to add: work a sight with Tohlu first.');
+            return;
+        }
+        const typed = $('plotUt').value.trim();
+        const time = (await ask('time', {text: typed})).result ?? {};
+        if (time.ut === undefined) {
+            plotMessage(typed ? `UT "${typed}" is no time: write it as hh:mm or hh:mm:ss, from 00:00 to 23:59:59.`
+                              : "Give the sight's UT to add it to the fix, as hh:mm or hh:mm:ss.");
+            $('plotUt').focus();
+            $('plotUt').select();
+            return;
+        }
+        const run = readRun(true);
+        if (run === undefined) return;
+        sight.ut = time.ut;
+        if (fixSights.some((s) => sameSight(s, sight))) {
+            plotMessage(`This sight is in the fix already, at ${time.text} UT.`);
+            return;
+        }
+        if (fixSights.length >= 64) {
+            plotMessage('A fix takes 64 sights at most: clear it to start another.');
+            return;
+        }
+        plotRun = run;
+        fixSights.push(sight);
+        fixTime = time.text;
+        const drawn = await refreshPlot();
+        $('plotUt').value = '';
+        $('plotStatus').textContent = fixSights.length >= 2 ? drawn?.fix ?? ''
+            : `Line of position added at ${time.text} UT; a fix needs a second line.`;
+    }
+
+    async function clearFix() {
+        fixSights = [];
+        fixTime = '';
+        await refreshPlot();
+        $('plotStatus').textContent = 'Fix cleared.';
+    }
+
+    function download(bytes, type, name) {
+        const url = URL.createObjectURL(new Blob([bytes], {type}));
+        const link = document.createElement('a');
+        link.href = url;
+        link.download = name;
+        document.body.append(link);
+        link.click();
+        link.remove();
+        setTimeout(() => URL.revokeObjectURL(url), 60000);
+    }
+
+    function plotFileName(suffix) {
+        const at = new Date();
+        return `tohlu-plot-${at.getFullYear()}-${pad(at.getMonth() + 1)}-${pad(at.getDate())}-` +
+               `${pad(at.getHours())}${pad(at.getMinutes())}.${suffix}`;
+    }
+
+    async function savePlot(pdf) {
+        if (!plotted) return;
+        if (!pdf) {
+            download(plotted.svg, 'image/svg+xml', plotFileName('svg'));
+            return;
+        }
+        const answer = await ask('pdf');
+        if (answer.error) plotMessage(`Cannot save the plotting sheet: ${answer.error}`);
+        else download(answer.result, 'application/pdf', plotFileName('pdf'));
+    }
+
+    // The sheet at the column's width times the zoom, kept to 1 to 8.
+    function zoomTo(zoom) {
+        plotZoom = Math.min(8, Math.max(1, zoom));
+        $('plotArea').style.setProperty('--zoom', String(plotZoom));
+        $('plotArea').dataset.zoom = plotZoom.toFixed(2);
+    }
+
+    function buildPlot() {
+        $('plotAddToFix').addEventListener('click', () => focusMayLeave() && addToFix());
+        $('plotClearFix').addEventListener('click', () => focusMayLeave() && clearFix());
+        $('plotSaveSvg').addEventListener('click', () => focusMayLeave() && savePlot(false));
+        $('plotSavePdf').addEventListener('click', () => focusMayLeave() && savePlot(true));
+        $('plotZoomIn').addEventListener('click', () => zoomTo(plotZoom * 1.5));
+        $('plotZoomOut').addEventListener('click', () => zoomTo(plotZoom / 1.5));
+        $('plotFit').addEventListener('click', () => zoomTo(1));
+        $('plotUt').addEventListener('keydown', (e) => {
+            if (e.key === 'Enter') {
+                e.preventDefault();
+                addToFix();
+            }
+        });
+        // A changed run moves the earlier lines again once it can be read.
+        for (const id of ['plotCourse', 'plotSpeed'])
+            $(id).addEventListener('change', () => {
+                const run = readRun(false);
+                if (run === undefined || JSON.stringify(run) === JSON.stringify(plotRun)) return;
+                plotRun = run;
+                if (fixSights.length) refreshPlot();
+            });
+        const area = $('plotArea');
+        area.addEventListener('wheel', (e) => {
+            if (!e.ctrlKey) return;
+            e.preventDefault();
+            zoomTo(plotZoom * (e.deltaY < 0 ? 1.25 : 0.8));
+        }, {passive: false});
+        // Two fingers: the zoom follows the distance between them.
+        const touches = new Map();
+        let pinch = null;
+        const spread = () => {
+            const [a, b] = [...touches.values()];
+            return Math.hypot(a.x - b.x, a.y - b.y);
+        };
+        area.addEventListener('pointerdown', (e) => {
+            if (e.pointerType !== 'touch') return;
+            touches.set(e.pointerId, {x: e.clientX, y: e.clientY});
+            if (touches.size === 2) pinch = {distance: spread(), zoom: plotZoom};
+        });
+        area.addEventListener('pointermove', (e) => {
+            const was = touches.get(e.pointerId);
+            if (!was) return;
+            touches.set(e.pointerId, {x: e.clientX, y: e.clientY});
+            if (pinch && touches.size === 2 && pinch.distance > 0) {
+                zoomTo(pinch.zoom * spread() / pinch.distance);
+            } else if (touches.size === 1) {
+                // One finger moves the zoomed sheet under it.
+                area.scrollLeft -= e.clientX - was.x;
+                area.scrollTop -= e.clientY - was.y;
+            }
+        });
+        for (const type of ['pointerup', 'pointercancel'])
+            area.addEventListener(type, (e) => {
+                touches.delete(e.pointerId);
+                if (touches.size < 2) pinch = null;
+            });
+        for (const id of ['plotSaveSvg', 'plotSavePdf']) $(id).disabled = true;
+        zoomTo(1);
+        $('plotForm').addEventListener('submit', (e) => e.preventDefault());
+        $('plotForm').inert = false;
+    }
+
     // --- start --------------------------------------------------------------------
 
     function build() {
@@ -930,6 +1165,7 @@
             core = bindCore(await createTohluCore());
             build();
             buildSight();
+            buildPlot();
         } catch (e) {
             // The form stays closed: no field takes a key that no rule checks.
             const reason = String(e?.message ?? e).replace(/\. Build with .*$/, '');

@@ -6,7 +6,8 @@
 // only, and works again offline.
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
-import {readFileSync} from 'node:fs';
+import {mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {gzipSync} from 'node:zlib';
 import {after, before, describe, test} from 'node:test';
@@ -275,6 +276,144 @@ describe('the form', () => {
         await page.click('#txtHsDeg', {clickCount: 3});
         await page.keyboard.type('95');
         await check('red');
+        await page.close();
+    });
+});
+
+// Two sights of one DR, typed into the main form, then added to the fix
+// with their UT, the second with the run since the first.
+const kFix = [
+    {texts: ['350', '41.7', '3', '29.8', 'N', '18', '25.3', '8', '15', 'N', '62', '30', 'W'], ut: '14:00'},
+    {texts: ['65', '0', '20', '0', 'S', '61', '40.0', '8', '15', 'N', '62', '30', 'W'], ut: '14:32',
+     course: '090', speed: '6'},
+];
+const kEntryIds = ['txtGHADeg', 'txtGHAMin', 'txtDecDeg', 'txtDecMin', 'cboDec', 'txtHoDeg', 'txtHoMin',
+                   'txtLDeg', 'txtLMin', 'cboL', 'txtLoDeg', 'txtLoMin', 'cboLo'];
+
+async function typeMainSight(page, texts) {
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('KeyA');
+    await page.keyboard.up('Alt');
+    for (const [k, id] of kEntryIds.entries()) {
+        if (id.startsWith('cbo')) {
+            await page.select(`#${id}`, texts[k]);
+            continue;
+        }
+        await page.click(`#${id}`);
+        await page.keyboard.type(texts[k]);
+    }
+    await page.click('#cmd211');
+    await page.waitForFunction(() => !document.getElementById('plotAddToFix').disabled);
+}
+
+async function saved(page, id, folder) {
+    const before = new Set(readdirSync(folder));
+    await page.click(`#${id}`);
+    for (let t = 0; t < 100; ++t) {
+        const added = readdirSync(folder).filter((f) => !before.has(f) && !f.endsWith('.crdownload'));
+        if (added.length) return readFileSync(join(folder, added[0]));
+        await new Promise((r) => setTimeout(r, 50));
+    }
+    throw new Error(`${id} saved nothing`);
+}
+
+describe('the plot and the fix', () => {
+    test('a running fix of two sights gives the tool\'s fix, SVG and PDF byte for byte', async () => {
+        const page = await freshPage();
+        const folder = mkdtempSync(join(tmpdir(), 'tohlu-plot-'));
+        const cdp = await page.createCDPSession();
+        await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: folder});
+        for (const [k, sight] of kFix.entries()) {
+            await typeMainSight(page, sight.texts);
+            await page.click('#plotUt');
+            await page.keyboard.type(sight.ut);
+            for (const [id, text] of [['plotCourse', sight.course], ['plotSpeed', sight.speed]]) {
+                if (!text) continue;
+                await page.click(`#${id}`);
+                await page.keyboard.type(text);
+            }
+            await page.$eval('#plotStatus', (e) => { e.textContent = ''; });
+            await page.click('#plotAddToFix');
+            await page.waitForFunction(() => document.getElementById('plotStatus').textContent);
+            if (k === 0)
+                assert.equal(await page.$eval('#plotStatus', (e) => e.textContent),
+                             'Line of position added at 14:00 UT; a fix needs a second line.');
+        }
+        // The tool's batch of the same two sights, one fix named by its time.
+        const csv = join(folder, 'fix.csv');
+        writeFileSync(csv, 'GHADeg,GHAMin,DecDeg,DecMin,DecName,HoDeg,HoMin,LDeg,LMin,LName,LoDeg,LoMin,LoName,' +
+                      'UT,Fix,Course,Speed\n' + kFix.map((f) => [...f.texts, f.ut, '14:32', f.course ?? '',
+                                                                 f.speed ?? ''].join(',')).join('\n') + '\n');
+        const plots = join(folder, 'plots');
+        const run = spawnSync('mkdir', [plots]);
+        assert.equal(run.status, 0);
+        const batch = tool(['--batch', csv, '--plot', plots]);
+        assert.equal(batch.status, 0, batch.err);
+        const sentence = batch.out.match(/^fix 14:32\n(.*)$/m)[1];
+        assert.match(sentence, /^Running fix /);
+        assert.equal(await page.$eval('#plotStatus', (e) => e.textContent), sentence);
+        assert.ok((await page.$eval('#plotText', (e) => e.textContent)).startsWith(sentence + '\n'));
+        assert.deepEqual(readdirSync(plots).sort(), ['fix-2-14_32.pdf', 'fix-2-14_32.svg']);
+        const svg = await saved(page, 'plotSaveSvg', folder);
+        assert.ok(svg.equals(readFileSync(join(plots, 'fix-2-14_32.svg'))), 'the SVG differs');
+        const pdf = await saved(page, 'plotSavePdf', folder);
+        assert.ok(pdf.equals(readFileSync(join(plots, 'fix-2-14_32.pdf'))), 'the PDF differs');
+        // The sheet on the page is the same drawing, zoomed by the buttons.
+        assert.equal(await page.$eval('#plotArea svg desc', (e) => e.textContent), sentence);
+        const width = () => page.$eval('#plotArea svg', (e) => e.getBoundingClientRect().width);
+        const fitted = await width();
+        await page.click('#plotZoomIn');
+        assert.ok(Math.abs(await width() - 1.5 * fitted) < 1);
+        await page.click('#plotFit');
+        assert.equal(await width(), fitted);
+        // Clear fix: the worksheet's line alone.
+        await page.click('#plotClearFix');
+        await page.waitForFunction(() => document.getElementById('plotStatus').textContent === 'Fix cleared.');
+        assert.match(await page.$eval('#plotText', (e) => e.textContent), /^Line of position: from DR /);
+        rmSync(folder, {recursive: true, force: true});
+        await page.close();
+    });
+
+    test('Add to fix refuses what it cannot read, in the window\'s words; axe passes with the line drawn and refused', async () => {
+        const page = await freshPage({bypassCSP: true});
+        await typeMainSight(page, kFix[0].texts);
+        await page.waitForSelector('#plotArea svg');
+        await page.addScriptTag({path: requireDep.resolve('axe-core/axe.min.js')});
+        const axeFinds = () => page.evaluate(async () => (await axe.run(document, {resultTypes: ['violations']}))
+            .violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`));
+        assert.deepEqual(await axeFinds(), []);
+        const rows = [
+            ['', '', '', "Give the sight's UT to add it to the fix, as hh:mm or hh:mm:ss."],
+            ['25:00', '', '', 'UT "25:00" is no time: write it as hh:mm or hh:mm:ss, from 00:00 to 23:59:59.'],
+            ['14:00', '090', '', 'A running fix needs both the course, 0 to 360 degrees true, and the speed, ' +
+             '0 to 60 knots: "090" and "" cannot be read.'],
+        ];
+        for (const [ut, course, speed, said] of rows) {
+            for (const [id, text] of [['plotUt', ut], ['plotCourse', course], ['plotSpeed', speed]])
+                await page.$eval(`#${id}`, (e, t) => { e.value = t; }, text);
+            await page.$eval('#plotMessage', (e) => { e.textContent = ''; });
+            await page.click('#plotAddToFix');
+            await page.waitForFunction(() => document.getElementById('plotMessage').textContent);
+            assert.equal(await page.$eval('#plotMessage', (e) => e.textContent), said);
+        }
+        assert.deepEqual(await axeFinds(), []);
+        await page.close();
+    });
+
+    test('pinching two fingers on the sheet zooms it', async () => {
+        const page = await freshPage();
+        await typeMainSight(page, kFix[0].texts);
+        await page.waitForSelector('#plotArea svg');
+        await page.$eval('#plotArea', (e) => e.scrollIntoView());
+        const box = await (await page.$('#plotArea')).boundingBox();
+        const cdp = await page.createCDPSession();
+        await cdp.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 2});
+        const at = (dx) => [{x: box.x + box.width / 2 - dx, y: box.y + 50, id: 1},
+                            {x: box.x + box.width / 2 + dx, y: box.y + 50, id: 2}];
+        await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: at(40)});
+        await cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: at(80)});
+        await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+        assert.equal(await page.$eval('#plotArea', (e) => e.dataset.zoom), '2.00');
         await page.close();
     });
 });

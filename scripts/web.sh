@@ -124,6 +124,40 @@ FACTS="$facts" VERSION="$version" node -e '
         .replace("@BODY_OPTIONS@", options)
         .replaceAll("@ALMANAC_FIRST@", range.first).replaceAll("@ALMANAC_LAST@", range.last));
 ' <"$root/web/index.html" >"$site.partial/index.html"
+# The guide, the desktop program's own, as a page of the site.
+cmark-gfm -e table --to html "$root/docs/guide.md" >"$out/guide-body.html"
+GUIDE="$out/guide-body.html" VERSION="$version" node -e '
+    const fs = require("node:fs");
+    process.stdout.write(fs.readFileSync(0, "utf8").replace("@GUIDE@", fs.readFileSync(process.env.GUIDE, "utf8"))
+        .replaceAll("@TOHLU_VERSION@", process.env.VERSION));
+' <"$root/web/guide.html.in" >"$site.partial/guide.html"
+# The complete source of what the page runs, as the AGPL asks of a page that
+# links Swiss Ephemeris: Tohlu's files the build reads, packed the same way
+# every time, and Debian's Swiss Ephemeris tarball the module was built from.
+mkdir -p "$site.partial/source"
+source_tar="tohlu-$version-web-source.tar.gz"
+stamp="$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 0)"
+(cd "$root" && tar --sort=name --mtime="@$stamp" --owner=0 --group=0 --numeric-owner \
+    --transform "s|^|tohlu-$version/|" -cf - \
+    LICENSE README.md CMakeLists.txt web surface reduction worksheet almanac altitude sight plot \
+    docs/guide.md scripts/web.sh scripts/web-packages.txt scripts/install_packages.sh \
+    scripts/web_serve.mjs bench/web_bench.mjs tests/web/browser.mjs tests/web/page.test.mjs \
+    tests/web/sight.test.mjs tests/web/site.test.mjs tests/web/charconv_floating_test.cpp \
+    tests/web/package.json tests/web/package-lock.json \
+    dist/icons/hicolor/scalable/apps/tohlu.svg dist/icons/hicolor/256x256/apps/tohlu.png) |
+    gzip -9n >"$site.partial/source/$source_tar"
+swe_tar="$(cd "$swe_prefix/src" && ls libswe_*.orig.tar.gz)"
+cp "$swe_prefix/src/$swe_tar" "$site.partial/source/"
+cp "$root/LICENSE" "$site.partial/source/COPYING-GPL-3.0.txt"
+cp "$swe_prefix/share/agpl-3.0.txt" "$site.partial/source/agpl-3.0.txt"
+cp "$swe_prefix/share/LICENSE" "$site.partial/source/swisseph-LICENSE.txt"
+kib() { echo "$(( ($(stat -c %s "$1") + 1023) / 1024 )) KiB"; }
+sed -e "s/@TOHLU_VERSION@/$version/g" -e "s/@SWE_VERSION@/${swe_version%%-*}/" \
+    -e "s/@SOURCE_TAR@/$source_tar/g" -e "s/@SWE_TAR@/$swe_tar/g" \
+    -e "s/@SOURCE_SIZE@/$(kib "$site.partial/source/$source_tar")/" \
+    -e "s/@SWE_SIZE@/$(kib "$site.partial/source/$swe_tar")/" \
+    -e "s/@EMSCRIPTEN_VERSION@/$(emcc --version | head -1 | sed 's/.* \([0-9][0-9.]*\) .*/\1/')/" \
+    "$root/web/about.html.in" >"$site.partial/about.html"
 cp "$root/web/tohlu.css" "$root/web/tohlu.js" \
     "$root/web/manifest.webmanifest" "$out/wasm/tohlu-core.js" "$out/wasm/tohlu-core.wasm" \
     "$out/wasm/tohlu-sight.js" "$out/wasm/tohlu-sight.wasm" \
@@ -133,7 +167,7 @@ cp "$root/dist/icons/hicolor/256x256/apps/tohlu.png" "$site.partial/tohlu-256.pn
 # The service worker keeps every file of the page, under a version made of
 # their contents; the ephemeris' parts it keeps as they are fetched.
 files=(./ index.html tohlu.css tohlu.js tohlu-core.js tohlu-core.wasm manifest.webmanifest
-    tohlu.svg tohlu-256.png sight_worker.js tohlu-sight.js tohlu-sight.wasm)
+    tohlu.svg tohlu-256.png sight_worker.js tohlu-sight.js tohlu-sight.wasm guide.html about.html)
 cache="$(cd "$site.partial" && cat "${files[@]:1}" "$root/web/sw.js.in" | sha256sum | cut -c1-16)"
 list="$(printf "'%s', " "${files[@]}")"
 sed -e "s/@VERSION@/$cache/" -e "s|@FILES@|${list%, }|" "$root/web/sw.js.in" >"$site.partial/sw.js"
@@ -163,4 +197,5 @@ if [[ "$what" == bench ]]; then
     exec node "$root/bench/web_bench.mjs"
 fi
 [[ -x "$TOHLU_SHEET" ]] || { echo "web: no $TOHLU_SHEET to compare with (build it first)" >&2; exit 1; }
-exec node --test "${@:2}" "$root/tests/web/page.test.mjs" "$root/tests/web/sight.test.mjs"
+exec node --test "${@:2}" "$root/tests/web/page.test.mjs" "$root/tests/web/sight.test.mjs" \
+    "$root/tests/web/site.test.mjs"

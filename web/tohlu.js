@@ -415,7 +415,7 @@
     // compared column by column; only what changes is touched.
     function showSheet(text) {
         $('worksheet').textContent = text;
-        for (const id of ['copySheet', 'saveSheet'])
+        for (const id of ['copySheet', 'saveSheet', 'printSheet'])
             if ($(id).disabled !== !text) $(id).disabled = !text;
         if ($('sheetStatus').textContent) $('sheetStatus').textContent = '';
     }
@@ -648,7 +648,7 @@
 
     const workInWorker = (texts) => ask('work', {texts});
 
-    let sightFieldsByName = {}, worked = null, workedAt = null, putInTohlu = null;
+    let sightFieldsByName = {}, worked = null, workedAt = null, workedTitle = '', putInTohlu = null;
 
     function sightMessage(text) {
         const line = $('sightMessage');
@@ -750,7 +750,7 @@
 
     function showSightSheet(text) {
         $('txtSheet').textContent = text;
-        for (const id of ['cmdCopy', 'cmdSave']) $(id).disabled = !text;
+        for (const id of ['cmdCopy', 'cmdSave', 'cmdPrint']) $(id).disabled = !text;
         $('sightStatus').textContent = '';
     }
 
@@ -787,6 +787,8 @@
         }
         worked = result;
         workedAt = new Date();
+        const texts = sightTexts();
+        workedTitle = `${texts[0]} ${texts[1]} ${texts[2]} UT`;
         showSightSheet(result.sheet);
         showSightResult(`GHA ${result.gha}, Dec ${result.dec}, Ho ${result.ho}`, result.warnings);
         // The sheet stays: the warnings say where its figures are less reliable.
@@ -877,6 +879,7 @@
         command('cmdUse', cmdUse);
         command('cmdCopy', copySheets);
         command('cmdSave', saveSheets);
+        command('cmdPrint', () => worked && printDocument(sightDocument(), `Sight ${workedTitle}`));
         $('sightForm').addEventListener('focusin', () => sightCore(), {once: true});
         $('sightForm').addEventListener('submit', (e) => e.preventDefault());
         $('sightForm').inert = false;
@@ -1111,6 +1114,29 @@
         $('plotForm').inert = false;
     }
 
+    // --- printing -----------------------------------------------------------------------
+
+    // The document alone on the printed page (the browser's Print, or its
+    // Save as PDF), in the worksheet's face at its size on the screen, made
+    // smaller only if its longest line would not fit the 170 mm between the
+    // margins (a character of the face is 0.6 em wide).
+    function printDocument(text, title) {
+        const box = $('printDocument');
+        box.textContent = text;
+        const columns = Math.max(1, ...text.split('\n').map((line) => [...line].length));
+        const fit = 170 / 25.4 * 72 / (columns * 0.6);
+        box.style.setProperty('--print-size', `${Math.min(9.75, fit).toFixed(2)}pt`);
+        const before = document.title;
+        document.title = title;
+        document.body.classList.add('printing');
+        window.addEventListener('afterprint', () => {
+            document.body.classList.remove('printing');
+            document.title = before;
+            box.textContent = '';
+        }, {once: true});
+        window.print();
+    }
+
     // --- start --------------------------------------------------------------------
 
     function build() {
@@ -1145,6 +1171,15 @@
             });
         }
         $('copySheet').addEventListener('click', copySheet);
+        $('printSheet').addEventListener('click', () => {
+            if ($('worksheet').textContent) printDocument($('worksheet').textContent, 'Tohlu worksheet');
+        });
+        // F1 opens the guide, as in the window.
+        document.addEventListener('keydown', (e) => {
+            if (e.key !== 'F1' || e.altKey || e.ctrlKey || e.metaKey || e.shiftKey) return;
+            e.preventDefault();
+            window.open('guide.html', '_blank', 'noopener');
+        });
         $('saveSheet').addEventListener('click', saveSheet);
         document.addEventListener('keydown', onAccessKey);
         $('sight').addEventListener('submit', (e) => e.preventDefault());

@@ -98,8 +98,8 @@ EMSCRIPTEN_KEEPALIVE const char* tohlu_sight_range()
         json += "\"message\":";
         AppendJsonString(json, range.message);
     } else {
-        json += "\"first\":\"" + DateText(range.first) + "\",\"last\":\"" + DateText(range.last) +
-                "\"";
+        json +=
+            "\"first\":\"" + DateText(range.first) + "\",\"last\":\"" + DateText(range.last) + "\"";
     }
     json += "}";
     return json.c_str();

@@ -45,16 +45,11 @@ struct Fixed {
 };
 
 const Fixed kFixed[] = {
-    {0x1.6e3a5e353f7cfp+7, 3, "183.114"},
-    {0x1.5666666666666p+1, 2, "2.67"},
-    {0x1.0624dd2f1a9fcp-11, 3, "0.001"},
-    {0x1.0000000000000p-3, 2, "0.12"},
-    {0x1.8000000000000p-2, 2, "0.38"},
-    {0x1.b1ae4d6e2ef50p+69, 3, "1000000000000000000000.000"},
-    {0x1.df9999999999ap+5, 1, "60.0"},
-    {-0x1.a36e2eb1c432dp-12, 3, "-0.000"},
-    {0x1.2900000000000p+8, 3, "297.000"},
-    {0x1.e240c9fcb923ap+16, 6, "123456.789012"},
+    {0x1.6e3a5e353f7cfp+7, 3, "183.114"}, {0x1.5666666666666p+1, 2, "2.67"},
+    {0x1.0624dd2f1a9fcp-11, 3, "0.001"},  {0x1.0000000000000p-3, 2, "0.12"},
+    {0x1.8000000000000p-2, 2, "0.38"},    {0x1.b1ae4d6e2ef50p+69, 3, "1000000000000000000000.000"},
+    {0x1.df9999999999ap+5, 1, "60.0"},    {-0x1.a36e2eb1c432dp-12, 3, "-0.000"},
+    {0x1.2900000000000p+8, 3, "297.000"}, {0x1.e240c9fcb923ap+16, 6, "123456.789012"},
 };
 
 struct Read {
@@ -95,7 +90,8 @@ int main()
                                      std::chars_format::fixed, f.decimals);
         const std::string got(buffer, r.ptr);
         if (r.ec != std::errc{} || got != f.text) {
-            std::printf("to_chars fixed %a: \"%s\", expected \"%s\"\n", f.value, got.c_str(), f.text);
+            std::printf("to_chars fixed %a: \"%s\", expected \"%s\"\n", f.value, got.c_str(),
+                        f.text);
             ++failures;
         }
     }

@@ -30,8 +30,8 @@ inline to_chars_result to_chars(char* first, char* last, double value, chars_for
     if (fmt != chars_format::scientific && fmt != chars_format::fixed)
         return {last, errc::invalid_argument};
     char buffer[400];
-    const int n = std::snprintf(buffer, sizeof buffer,
-                                fmt == chars_format::fixed ? "%.*f" : "%.*e", precision, value);
+    const int n = std::snprintf(buffer, sizeof buffer, fmt == chars_format::fixed ? "%.*f" : "%.*e",
+                                precision, value);
     if (n < 0 || n >= static_cast<int>(sizeof buffer) || n > last - first)
         return {last, errc::value_too_large};
     for (int i = 0; i < n; ++i) first[i] = buffer[i];

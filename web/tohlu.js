@@ -435,8 +435,8 @@
     // warning line under it.
     function showResult(sentence, warnings = '') {
         const result = $('result');
-        result.textContent = '';
-        $('warning').textContent = warnings;
+        if (result.firstChild) result.textContent = '';
+        if ($('warning').textContent !== warnings) $('warning').textContent = warnings;
         if (!sentence) return;
         const seen = document.createElement('span');
         seen.textContent = sentence;
@@ -457,12 +457,12 @@
             showSheet('');
             showResult('');
             message(result.message);
-            refreshPlot();
+            schedulePlot();
             return;
         }
         printedAt = new Date();
         showSheet(result.sheet);
-        refreshPlot();
+        schedulePlot();
         // The worksheet stays; the warnings say where it cannot be trusted,
         // as the window's message box after it does, heard after the result.
         showResult(result.sentence, result.warnings);
@@ -478,7 +478,7 @@
         showSheet('');
         showResult('');
         clearMessage();
-        refreshPlot();
+        schedulePlot();
     }
 
     const commands = {
@@ -912,12 +912,23 @@
         document.dispatchEvent(new CustomEvent('tohlu-message', {detail: text}));
     }
 
+    // The sheet drawn again once the press that changed the worksheet is
+    // done: a press lays out its worksheet first, and presses in a row draw
+    // the sheet once.
+    let plotPending = null;
+    function schedulePlot() {
+        plotPending ??= setTimeout(() => {
+            plotPending = null;
+            refreshPlot();
+        }, 0);
+    }
+
     // Draws the fix, or the worksheet's line, or says there is nothing to
     // draw; the sentences under the sheet are what a screen reader hears of it.
     async function refreshPlot() {
         const sight = worksheetSight();
-        $('plotAddToFix').disabled = !sight;
-        $('plotClearFix').disabled = fixSights.length === 0;
+        if ($('plotAddToFix').disabled !== !sight) $('plotAddToFix').disabled = !sight;
+        if ($('plotClearFix').disabled !== !fixSights.length) $('plotClearFix').disabled = !fixSights.length;
         if (!sight && !fixSights.length) {
             plotted = null;
             $('plotArea').replaceChildren();

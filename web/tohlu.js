@@ -917,9 +917,11 @@
     // the sheet once.
     let plotPending = null;
     function schedulePlot() {
-        plotPending ??= setTimeout(() => {
+        $('plotArea').setAttribute('aria-busy', 'true');
+        plotPending ??= setTimeout(async () => {
             plotPending = null;
-            refreshPlot();
+            await refreshPlot();
+            if (!plotPending) $('plotArea').removeAttribute('aria-busy');
         }, 0);
     }
 

@@ -303,7 +303,9 @@ async function typeMainSight(page, texts) {
         await page.keyboard.type(texts[k]);
     }
     await page.click('#cmd211');
-    await page.waitForFunction(() => !document.getElementById('plotAddToFix').disabled);
+    // Drawn whole, the sheet at its size under the fields below it.
+    await page.waitForFunction(() => !document.getElementById('plotAddToFix').disabled &&
+        document.querySelector('#plotArea svg') && !document.getElementById('plotArea').hasAttribute('aria-busy'));
 }
 
 async function saved(page, id, folder) {

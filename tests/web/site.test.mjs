@@ -138,4 +138,35 @@ describe('printing', () => {
         rmSync(folder, {recursive: true, force: true});
         await page.close();
     });
+
+    test('Print of the sight lays its sheet and, while the main form holds its figures, the worksheet after it', async () => {
+        const page = await browser.newPage();
+        await page.evaluateOnNewDocument(() => {
+            window.print = () => { window.printed = (window.printed ?? 0) + 1; };
+        });
+        await page.goto(address, {waitUntil: 'load'});
+        await page.waitForSelector('html[data-ready="true"]');
+        for (const [id, text] of [['txtLDeg', '30'], ['txtLoDeg', '20'], ['txtDate', '2026-12-26'],
+                                  ['txtUT', '14:23:05'], ['txtHsDeg', '27'], ['txtHsMin', '15.9'], ['txtHE', '3']]) {
+            await page.click(`#${id}`);
+            await page.keyboard.type(text);
+        }
+        await page.click('#cmdUse');
+        await page.waitForFunction(() => document.getElementById('worksheet').textContent);
+        await page.click('#cmdPrint');
+        assert.equal(await page.evaluate(() => window.printed), 1);
+        const [sheet, worksheet, printed, title] = await page.evaluate(() => [
+            document.getElementById('txtSheet').textContent, document.getElementById('worksheet').textContent,
+            document.getElementById('printDocument').textContent, document.title]);
+        assert.equal(printed, sheet + '\n' + worksheet);
+        assert.equal(title, 'Sight Sun 2026-12-26 14:23:05 UT');
+        const folder = mkdtempSync(join(tmpdir(), 'tohlu-print-'));
+        const pdf = join(folder, 'sight.pdf');
+        await page.pdf({path: pdf, preferCSSPageSize: true});
+        assert.match(execFileSync('pdfinfo', [pdf]).toString(), /^Pages: +1$/m);
+        const words = (t) => t.split(/\s+/).filter(Boolean);
+        assert.deepEqual(words(execFileSync('pdftotext', ['-layout', pdf, '-']).toString()), words(printed));
+        rmSync(folder, {recursive: true, force: true});
+        await page.close();
+    });
 });

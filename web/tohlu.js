@@ -934,7 +934,7 @@
         if (!sight && !fixSights.length) {
             plotted = null;
             $('plotArea').replaceChildren();
-            $('plotText').textContent = 'No sight to plot: work a sight with Tohlu, then its line is drawn here.';
+            $('plotLines').textContent = 'No sight to plot: work a sight with Tohlu, then its line is drawn here.';
             for (const id of ['plotSaveSvg', 'plotSavePdf']) $(id).disabled = true;
             return null;
         }
@@ -959,7 +959,7 @@
         } else {
             lines.push(plotted.sight);
         }
-        $('plotText').textContent = lines.join('\n');
+        $('plotLines').textContent = lines.join('\n');
         for (const id of ['plotSaveSvg', 'plotSavePdf']) $(id).disabled = false;
         return plotted;
     }

@@ -53,10 +53,26 @@ if [[ ! -f "$swe_prefix/.whole" ]]; then
     work="$swe_cache/work-swe-$swe_key"
     rm -rf "$work" "$swe_prefix"
     mkdir -p "$work/objects" "$swe_prefix/include" "$swe_prefix/lib" "$swe_prefix/share" "$swe_prefix/src"
+    # The archive the host's libswe-dev came from, as a source entry, when
+    # apt has none for it yet (as scripts/windows.sh adds one for Qt).
+    line="$(apt-cache policy libswe-dev | awk '/^ +[0-9]+ (http|https|file):/ {print $2, $3; exit}')"
+    uri="${line%% *}" suite="${line#* }"
+    suite="${suite%%/*}"
+    if [[ -n "$uri" && -n "$suite" ]] &&
+        ! apt-get indextargets --format '$(CREATED_BY) $(SITE) $(RELEASE)' 2>/dev/null |
+        grep -q "^Sources $uri/\? $suite\$"; then
+        say "adding a deb-src entry for $uri $suite"
+        sudo=""
+        [[ "$(id -u)" == 0 ]] || sudo="sudo"
+        printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+            "$uri" "$suite" | $sudo tee /etc/apt/sources.list.d/tohlu-swe-source.sources >/dev/null
+        source "$root/scripts/apt.sh"
+        apt_get update -qq
+    fi
     say "fetching Debian's source of Swiss Ephemeris $swe_version"
     if ! (cd "$work" && apt-get source -qq --download-only --tar-only "libswe=$swe_version" >/dev/null); then
-        echo "web: cannot fetch Debian's source of libswe $swe_version: add a deb-src entry" \
-            "for the archive it came from (scripts/windows.sh shows one) and run apt-get update" >&2
+        echo "web: cannot fetch Debian's source of libswe $swe_version (no deb-src entry for" \
+            "the archive it came from?)" >&2
         exit 1
     fi
     tar -xzf "$work"/libswe_*.orig.tar.gz -C "$work"

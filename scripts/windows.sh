@@ -47,6 +47,13 @@ qt_options=(
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF
     -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_testlib=OFF
     -DFEATURE_tabletevent=OFF
+    # The same bytes from any builder's cache: relocatable, Qt names no
+    # install prefix in its library (it finds its folders from the program's),
+    # and its own source and build folders are mapped out of the file names
+    # the compiler records.
+    -DFEATURE_relocatable=ON
+    "-DCMAKE_C_FLAGS=-ffile-prefix-map=@WORK@=qt"
+    "-DCMAKE_CXX_FLAGS=-ffile-prefix-map=@WORK@=qt"
 )
 qt_key="$(printf '%s\n' "$qt_version" "$compiler_version" "${qt_options[@]}" \
     "$(sha256sum <"$root/cmake/mingw-w64-x86_64.cmake")" | sha256sum | cut -c1-12)"
@@ -84,7 +91,7 @@ build_qt() {
     cmake -S "$work/src" -B "$work/build" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" \
-        -DCMAKE_INSTALL_PREFIX="$qt_prefix" "${qt_options[@]}" >"$work/configure.log" 2>&1 ||
+        -DCMAKE_INSTALL_PREFIX="$qt_prefix" "${qt_options[@]//@WORK@/$work}" >"$work/configure.log" 2>&1 ||
         { tail -40 "$work/configure.log" >&2; exit 1; }
     cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 ||
         { grep -m20 -B2 -A10 'error' "$work/build.log" >&2 || tail -40 "$work/build.log" >&2; exit 1; }
@@ -96,6 +103,11 @@ build_qt() {
     say "static Qt built in $((SECONDS - started)) s: $qt_prefix"
 }
 
+# One build at a time for each cache folder: a second run waits for the
+# first and then takes its Qt.
+mkdir -p "$cache"
+exec 9>"$cache/.lock"
+flock 9
 if [[ ! -f "$qt_prefix/.whole" ]]; then
     build_qt
 else

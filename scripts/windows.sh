@@ -104,7 +104,8 @@ build_qt() {
 }
 
 # One build at a time for each cache folder: a second run waits for the
-# first and then takes its Qt.
+# first and then takes its Qt and Swiss Ephemeris (the lock is let go once
+# both are there).
 mkdir -p "$cache"
 exec 9>"$cache/.lock"
 flock 9
@@ -121,10 +122,17 @@ fi
 # them, cached as Qt is. Only the upstream tarball is fetched (--tar-only,
 # checked against the archive's signed index): Debian's packaging of it
 # builds the Linux shared library and names the Linux folder of the data
-# files, which the Windows programs set for themselves.
+# files, which the Windows programs set for themselves. The library opens
+# its files with the narrow fopen, which reads a name in the ANSI code page:
+# dist/windows/swe_utf8_fopen.h, forced into each of its files, opens them
+# by their Unicode names instead, from the folder the programs give in UTF-8,
+# so the almanac works in any folder (C:\users\Zoë\...). Its source is as
+# Debian has it.
 swe_version="$(dpkg-query -W -f='${Version}' libswe-dev)"
-swe_flags=(-O2 -Wall -ffp-contract=off)
-swe_key="$(printf '%s\n' "$swe_version" "$compiler_version" "${swe_flags[@]}" | sha256sum | cut -c1-12)"
+swe_wrapper="$root/dist/windows/swe_utf8_fopen.h"
+swe_flags=(-O2 -Wall -ffp-contract=off -include "$swe_wrapper")
+swe_key="$(printf '%s\n' "$swe_version" "$compiler_version" "${swe_flags[@]//$root/}" \
+    "$(sha256sum <"$swe_wrapper")" | sha256sum | cut -c1-12)"
 swe_prefix="$cache/swe-${swe_version%%-*}-$swe_key"
 
 build_swe() {
@@ -159,6 +167,7 @@ if [[ ! -f "$swe_prefix/.whole" ]]; then
 else
     say "Swiss Ephemeris for Windows: $swe_prefix"
 fi
+exec 9>&-
 
 # --- Tohlu.exe and tohlu-sheet.exe, the zip and the installer ---------------
 
@@ -172,9 +181,9 @@ if [[ ! -f "$out/build.ninja" ]] || ! grep -q "^TOHLU_WINDOWS_QT:PATH=$qt_prefix
         -DTOHLU_WINDOWS_SWE:PATH="$swe_prefix" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" >/dev/null
 fi
-# The almanac is linked into neither program yet: it is built, and checked
-# through tohlu-almanac-lines, on its own.
-cmake --build "$out" --parallel "$jobs" --target Tohlu tohlu-sheet tohlu_almanac tohlu-almanac-lines
+# Both programs work the almanac; tohlu-almanac-lines prints its lines for
+# the check to compare with the Linux build's.
+cmake --build "$out" --parallel "$jobs" --target Tohlu tohlu-sheet tohlu-almanac-lines
 rm -rf "$out/stage"
 cmake --install "$out" --prefix "$out/stage" >/dev/null
 

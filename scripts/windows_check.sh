@@ -238,6 +238,11 @@ almanac_from "without the manifest" "$plain/tohlu-sheet-plain.exe"
 say "$checked runs compared"
 
 say "the programs' manifests and version information"
+# Whether the file holds the text in UTF-16 (as Windows' resources do).
+holds_utf16() {
+    perl -MEncode -0777 -ne 'BEGIN { $t = encode("UTF-16LE", decode("UTF-8", shift)) } exit(index($_, $t) < 0)' \
+        "$1" "$2"
+}
 for exe in Tohlu tohlu-sheet; do
     for text in '<activeCodePage xmlns="http://schemas.microsoft.com/SMI/2019/WindowsSettings">UTF-8</activeCodePage>' \
         '<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">PerMonitorV2, PerMonitor</dpiAwareness>' \
@@ -245,13 +250,12 @@ for exe in Tohlu tohlu-sheet; do
         grep -qaF "$text" "$out/stage/$exe.exe" || fail "$exe.exe's manifest lacks $text"
     done
     # UTF-16, as the version information holds its texts.
-    grep -qaF "$(printf '%s' "$exe.exe" | iconv -t UTF-16LE)" "$out/stage/$exe.exe" ||
+    holds_utf16 "OriginalFilename" "$out/stage/$exe.exe" && holds_utf16 "$exe.exe" "$out/stage/$exe.exe" ||
         fail "$exe.exe has no version information naming it"
     # The builder's folders (the Qt and Swiss Ephemeris caches, the tree)
     # are nowhere in a program, which is the same from any builder.
     for folder in "$(dirname "$(sed -n 's/^TOHLU_WINDOWS_QT:PATH=//p' "$out/CMakeCache.txt")")" "$root" "$HOME"; do
-        if grep -qaF "$folder" "$out/stage/$exe.exe" ||
-            grep -qaF "$(printf '%s' "$folder" | iconv -t UTF-16LE)" "$out/stage/$exe.exe"; then
+        if grep -qaF "$folder" "$out/stage/$exe.exe" || holds_utf16 "$folder" "$out/stage/$exe.exe"; then
             fail "$exe.exe names the builder's folder $folder"
         fi
     done

@@ -475,6 +475,27 @@ almanac_from "installed into $navigation" "$(in_prefix "$navigation")/tohlu-shee
 install CurrentUser
 ((installer_status == 2)) || fail "CurrentUser beside AllUsers: exit $installer_status, not 2"
 not_installed "CurrentUser beside AllUsers" HKCU "$programs_user"
+# Interactively the refusal is a message on leaving the folder's page, which
+# stays (Back leads to the other mode); cancelled, nothing is installed.
+(export WINEDEBUG=trace+msgbox && "$wine" "$setup" /CurrentUser) >"$work/setup.out" 2>&1 &
+setup_runner=$!
+if page="$(timeout 60 xdotool search --sync --name '^Tohlu Checker Setup' | head -1)" && [[ -n "$page" ]]; then
+    xdotool windowactivate --sync "$page" >/dev/null 2>&1 || true
+    sleep 0.5
+    # I Agree, Next (for the user alone, as /CurrentUser chose), Install;
+    # then the message's OK, and Cancel.
+    for press in Return Return Return Return Escape; do
+        xdotool key "$press"
+        sleep 2
+    done
+else
+    fail "the installer showed no window"
+fi
+wait "$setup_runner" || true
+timeout 60 "$wineserver" -w || fail "the cancelled installer did not end"
+[[ "$(grep -c 'MSGBOX_OnInit L"Tohlu Checker is already installed for all users, in C:\\\\Navigation\\\\' "$work/setup.out")" == 1 ]] ||
+    fail "CurrentUser beside AllUsers, interactively: not one message naming the installation: $(grep -o 'MSGBOX_OnInit.\{0,90\}' "$work/setup.out")"
+not_installed "CurrentUser beside AllUsers, cancelled" HKCU "$programs_user"
 installed "AllUsers, after a refused CurrentUser" HKLM "$navigation"
 uninstall "$navigation"
 not_installed "AllUsers uninstalled" HKLM "$navigation"

@@ -47,11 +47,13 @@ qt_options=(
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF
     -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_testlib=OFF
     -DFEATURE_tabletevent=OFF
-    # The same bytes from any builder's cache: relocatable, Qt names no
-    # install prefix in its library (it finds its folders from the program's),
-    # and its own source and build folders are mapped out of the file names
-    # the compiler records.
-    -DFEATURE_relocatable=ON
+    # The same bytes from any builder's cache, built at any time:
+    # relocatable, Qt names no install prefix in its library (it finds its
+    # folders from the program's); its own source and build folders are
+    # mapped out of the file names the compiler records; and its MIME
+    # database is compressed by its Perl script, whose gzip header holds no
+    # time (CMake's archive writer stamps the time of the build).
+    -DFEATURE_relocatable=ON -DQT_AVOID_CMAKE_ARCHIVING_API=ON
     "-DCMAKE_C_FLAGS=-ffile-prefix-map=@WORK@=qt"
     "-DCMAKE_CXX_FLAGS=-ffile-prefix-map=@WORK@=qt"
 )

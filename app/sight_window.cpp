@@ -415,7 +415,8 @@ tohlu::sight::FormTexts SightWindow::Texts() const
         t.hs = (deg.isEmpty() ? QStringLiteral("0") : deg).toStdString() + " " +
                (min.isEmpty() ? QStringLiteral("0") : min).toStdString();
     if (!txtIE->text().isEmpty())
-        t.ie = (cboIE->currentIndex() == 1 ? "-" : "") + txtIE->text().toStdString();
+        t.ie =
+            std::string(cboIE->currentIndex() == 1 ? "-" : "").append(txtIE->text().toStdString());
     if (!txtHE->text().isEmpty())
         t.he = txtHE->text().toStdString() + (cboHE->currentIndex() == 1 ? " ft" : "");
     if (cboLimb->isEnabled()) t.limb = Letter(cboLimb).toStdString();

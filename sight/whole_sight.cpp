@@ -151,7 +151,7 @@ std::string DecText(almanac::Tenths dec)
 
 std::string HoText(almanac::Tenths ho)
 {
-    return (ho < 0 ? "-" : "") + Angle(std::abs(ho));
+    return std::string(ho < 0 ? "-" : "").append(Angle(std::abs(ho)));
 }
 
 WholeSight WorkWholeSight(const FormTexts& t)

@@ -136,13 +136,17 @@ struct SightAlmanac {
 
     // The Increments and Corrections pages for the minutes and seconds: the
     // increment of the body's GHA (a star's: of GHA Aries) at the standard
-    // rate, then the v and d corrections of the minute, signed.
+    // rate, then the v and d corrections of the minute. v's correction is
+    // signed as v; d's as the almanac signs it: + when the Dec grows in the
+    // name of the page's Dec (N for 0°00.0'), - when it falls (Venus S 14°03.9'
+    // going north by d 0.6: -0.2').
     Tenths increment = 0;
     Tenths v_correction = 0;
     Tenths d_correction = 0;
 
     // The worked figures: GHA = page GHA + increment + v correction (+ SHA
-    // for a star), taken to 0..360°; Dec = page Dec + d correction.
+    // for a star), taken to 0..360°; Dec = page Dec with the d correction
+    // applied in its name, north positive (S 14°03.9' - 0.2' is S 14°03.7').
     Tenths gha = 0;
     Tenths dec = 0;
 

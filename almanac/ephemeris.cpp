@@ -20,8 +20,9 @@
 //    from the analytical theory is up to 0.05' off.
 // 2) The apparent place is geocentric, on the true equator and equinox of
 //    date (light time, aberration, deflection, precession and nutation), at
-//    TT = UTC + TtMinusUt. GHA = GAST - RA; GAST from swe_sidtime0 at UT
-//    with the true obliquity and the nutation in longitude at TT.
+//    TT = UTC + TtMinusUt. GHA = GAST - RA; GAST is ApparentSiderealTime
+//    at UT with the nutation in longitude and the mean obliquity at TT
+//    that Swiss Ephemeris gives the place with.
 // 3) From 1985 Venus and Mars are given for their centre of light, as the
 //    almanac tabulates them (CentreOfLight); Mars' offset is under 0.03'.
 // 4) SD and HP: the Sun's 15'59.63" and 8.794" at 1 au; the Moon's HP from
@@ -250,7 +251,7 @@ Place PlaceLocked(const Body& body, double jd_utc)
 
     double nutation[6];
     if (swe_calc(jd_tt, SE_ECL_NUT, 0, nutation, error) < 0) return failed("the nutation");
-    const double gast_deg = swe_sidtime0(jd_utc, nutation[0], nutation[2]) * 15.0;
+    const double gast_deg = ApparentSiderealTime(jd_utc, jd_tt, nutation[2], nutation[1]);
 
     Place place;
     if (body.kind == BodyKind::Aries) {

@@ -22,6 +22,11 @@ struct Place {
 
 Place ApparentPlace(const Body& body, double jd_utc);
 
+// Greenwich apparent sidereal time in degrees (0..360): the IAU 2006 mean
+// sidereal time plus the equation of the equinoxes, from the nutation in
+// longitude and the mean obliquity the places were computed with.
+double ApparentSiderealTime(double jd_ut1, double jd_tt, double dpsi_deg, double mean_eps_deg);
+
 // Whole hours of UTC counted from 2000 January 1, 0h, and back.
 long HourOf(double jd_utc);
 double JulianDateOfHour(long hour);

@@ -218,6 +218,11 @@ WholeSight WorkWholeSight(const FormTexts& t)
     // from the ephemeris, as the additional correction's table is made.
     if (w.almanac.page.has_hp) a.moonHp = w.almanac.page.hp / 10.0;
     a.planetHp = w.almanac.exact_hp_arcmin;
+    // The exact column's: the Sun's and the Moon's SD and HP at the instant.
+    if (body.kind == almanac::BodyKind::Sun || body.kind == almanac::BodyKind::Moon) {
+        a.exactSd = w.almanac.exact_sd_arcmin;
+        a.exactHp = w.almanac.exact_hp_arcmin;
+    }
     w.altitude = altitude::Correct(a);
     if (w.altitude.status == altitude::Status::Refused) return refuse(w.altitude.message);
     if (w.altitude.status == altitude::Status::Unreliable) w.warnings.push_back(w.altitude.message);

@@ -65,6 +65,57 @@ TEST(WorkAlmanac, RefusedWithTheReason)
     }
 }
 
+// d's correction signed as the almanac signs it, + when the Dec grows in its
+// own name: north and south, growing and falling, across the equator, for
+// the Sun, the Moon and a planet. The worked Dec is the page's with the
+// correction applied in its name.
+TEST(WorkAlmanac, DCorrectionSignedInTheDecsName)
+{
+    const struct {
+        const char* body;
+        UtDate date;
+        UtTime time;
+        Tenths page_dec, d_correction, dec;
+    } cases[] = {
+        // S 14°03.9' going south, d 0.6: +0.2', S 14°04.1'.
+        {"Venus", {2026, 12, 26}, {14, 23, 5}, -(14 * 600 + 39), 2, -(14 * 600 + 41)},
+        // The Sun at the March equinox, going north: S 0°01.7' - 0.2'; and
+        // S 0°00.8' - 0.8' at the equator.
+        {"Sun", {2026, 3, 20}, {13, 10, 0}, -17, -2, -15},
+        {"Sun", {2026, 3, 20}, {14, 50, 0}, -8, -8, 0},
+        // N and going north in June; N and going south in August.
+        {"Sun", {2026, 6, 1}, {10, 30, 0}, 22 * 600 + 50, 2, 22 * 600 + 52},
+        {"Sun", {2026, 8, 20}, {10, 30, 0}, 12 * 600 + 221, -4, 12 * 600 + 217},
+        // The Moon N 18°33.6' going south, d 13.3: -10.1'.
+        {"Moon", {2026, 12, 26}, {14, 45, 0}, 18 * 600 + 336, -101, 18 * 600 + 235},
+    };
+    for (const auto& c : cases) {
+        const SightAlmanac a = WorkAlmanac(c.body, c.date, c.time);
+        ASSERT_EQ(a.status, Status::Ok) << a.message;
+        const int name = a.page.dec < 0 ? -1 : 1;
+        // The sign: + when the Dec's change over the hour is of its name.
+        EXPECT_EQ(a.d_correction, name * a.page.d_sign * Correction(a.page.d, c.time.minute))
+            << c.body << " " << c.time.hour << ":" << c.time.minute;
+        EXPECT_EQ(a.dec, a.page.dec + name * a.d_correction) << c.body;
+        EXPECT_EQ(a.page.dec, c.page_dec) << c.body;
+        EXPECT_EQ(a.d_correction, c.d_correction) << c.body;
+        EXPECT_EQ(a.dec, c.dec) << c.body;
+    }
+    // Every body of the Sun, the Moon and the planets over a year: a
+    // correction of a Dec growing in its name is never negative, one of a
+    // falling Dec never positive.
+    for (const char* body : {"Sun", "Moon", "Venus", "Mars", "Jupiter", "Saturn"}) {
+        for (int day = 1; day <= 365; day += 3) {
+            const UtDate date = DateOf(JulianDate({2027, 1, 1}) + day);
+            const SightAlmanac a = WorkAlmanac(body, date, {day % 24, 59, 0});
+            ASSERT_EQ(a.status, Status::Ok) << a.message;
+            const bool growing = (a.page.dec < 0 ? -1 : 1) * a.page.d_sign > 0;
+            EXPECT_TRUE(growing ? a.d_correction >= 0 : a.d_correction <= 0) << body << day;
+            EXPECT_EQ(std::abs(a.d_correction), Correction(a.page.d, 59)) << body << day;
+        }
+    }
+}
+
 TEST(WorkAlmanac, EveryBodyToTheEndsOfTheFiles)
 {
     const EphemerisRange range = FilesRange();

@@ -97,7 +97,8 @@ TEST(WholeSight, WorkedFiguresAreTheSumsOfTheirLines)
         const almanac::SightAlmanac& a = w.almanac;
         const int sha = a.page.has_sha ? a.page.sha : 0;
         EXPECT_EQ(w.gha, (a.page.gha + a.increment + a.v_correction + sha) % 216000) << body;
-        EXPECT_EQ(w.dec, a.page.dec + a.d_correction) << body;
+        // d applied in the name of the page's Dec.
+        EXPECT_EQ(w.dec, a.page.dec + (a.page.dec < 0 ? -a.d_correction : a.d_correction)) << body;
         const altitude::Corrections& c = w.altitude;
         double sum = 27 * 60 + 15.9 + c.indexCorrection.table + c.dip.table + c.main.table;
         for (const altitude::Line* l : {&c.additional, &c.temperaturePressure, &c.moonHp})

@@ -79,6 +79,8 @@ struct KeptPlace {
 };
 std::vector<KeptPlace> kept_places;
 std::optional<EphemerisRange> files_range;
+// The stars' catalogue, checked at the first star of a folder.
+std::optional<std::optional<std::string>> catalogue_problem;
 double computable_first = 0, computable_last = 0;  // Julian dates, UTC
 
 // Venus and Mars are tabulated for their centre of light from 1985.
@@ -153,23 +155,38 @@ EphemerisRange RangeLocked()
     OpenLocked();  // in this thread, before any call of the library
     if (files_range) return *files_range;
     EphemerisRange range;
+    range.status = Status::EphemerisError;
+    // Each file checked before the library reads it (kept, refused or not,
+    // until the next folder: a refused file is not read again a sight).
+    if (const auto problem = FilesProblem(ephemeris_path, false)) {
+        range.message = *problem;
+        files_range = range;
+        return range;
+    }
     double xx[6];
     char error[AS_MAXCH] = {};
     const int ret = swe_calc(2451545.0, SE_MOON, SEFLG_SWIEPH, xx, error);
     if (ret < 0 || !(ret & SEFLG_SWIEPH)) {
-        range.status = Status::EphemerisError;
-        range.message = "the Swiss Ephemeris data files (sepl_*.se1, semo_*.se1) cannot be read";
-        if (error[0]) range.message += std::string(": ") + error;
-        return range;  // not kept: a path set later may find them
+        range.message = "Swiss Ephemeris cannot read its data files (sepl_18.se1, semo_18.se1)";
+        if (error[0]) range.message += ": " + OneLine(error);
+        files_range = range;
+        return range;
     }
     double start_jd = -1e30, end_jd = 1e30;
     for (int file : {0, 1}) {  // the planets' file, the Moon's file
         double start = 0, end = 0;
         int denum = 0;
-        if (!swe_get_current_file_data(file, &start, &end, &denum)) continue;
+        const char* name = swe_get_current_file_data(file, &start, &end, &denum);
+        if (!name || !name[0] || end <= start) {
+            range.message = file == 0 ? "Swiss Ephemeris opened no planets' file (sepl_18.se1)"
+                                      : "Swiss Ephemeris opened no Moon's file (semo_18.se1)";
+            files_range = range;
+            return range;
+        }
         start_jd = std::max(start_jd, start);
         end_jd = std::min(end_jd, end);
     }
+    range.status = Status::Ok;
     // Half a day inside the files for the light time (a planet's place is
     // where it was up to 1.5 hours before), and the dates whose page can
     // be worked whole: a date's line needs the places from 0h of the day
@@ -210,6 +227,7 @@ void SetEphemerisPath(std::string path)
     ephemeris_path = std::move(path);
     ++path_generation;  // each thread opens the new folder before its next place
     files_range.reset();
+    catalogue_problem.reset();
     kept_places.clear();  // other files may give other places
 }
 
@@ -245,7 +263,7 @@ Place PlaceLocked(const Body& body, double jd_utc)
     char error[AS_MAXCH] = {};
     auto failed = [&](const char* what) {
         std::string message = std::string("Swiss Ephemeris cannot give ") + what;
-        if (error[0]) message += std::string(": ") + error;
+        if (error[0]) message += ": " + OneLine(error);
         return Refused(Status::EphemerisError, message);
     };
 
@@ -261,6 +279,8 @@ Place PlaceLocked(const Body& body, double jd_utc)
 
     double xx[6];
     if (body.kind == BodyKind::Star) {
+        if (!catalogue_problem) catalogue_problem = FilesProblem(ephemeris_path, true);
+        if (*catalogue_problem) return Refused(Status::EphemerisError, **catalogue_problem);
         char name[AS_MAXCH] = {};
         std::snprintf(name, sizeof name, "%.*s", static_cast<int>(body.catalogue_name.size()),
                       body.catalogue_name.data());

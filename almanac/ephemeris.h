@@ -2,6 +2,7 @@
 // The exact apparent place of a body, from Swiss Ephemeris and its files.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -40,6 +41,19 @@ Place PlaceAt(const Body& body, double jd_utc);
 // Why a date's page cannot be worked from the files (outside FilesRange, or
 // the files unreadable); nothing when it can.
 std::optional<std::string> OutsideFiles(UtDate date);
+
+// Why the data files cannot be used, naming the file: one missing, or not
+// the one this almanac is made for (damaged, truncated or of another
+// edition; see ephemeris_files.cpp). Nothing when all are there and known.
+// The folder is the front end's (empty: the library's default). The
+// planets' and the Moon's files, or (catalogue) the stars' sefstars.txt.
+std::optional<std::string> FilesProblem(const std::string& path, bool catalogue);
+
+// The checksum the files are known by.
+std::uint64_t FileChecksum(const std::string& bytes);
+
+// A message of Swiss Ephemeris on one line, without its fallback's words.
+std::string OneLine(const char* library_message);
 
 // The centre of light of a planet shown as a phase: its place moved toward
 // the Sun by the offset of the lit part's centroid. Angles in degrees.

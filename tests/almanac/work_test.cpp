@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <future>
+#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
@@ -341,6 +343,82 @@ TEST(WorkAlmanac, TheFilesFolderHoldsInEveryThread)
 
     SetEphemerisPath("");
     EXPECT_EQ(std::async(std::launch::async, sight("Vega")).get().status, Status::Ok);
+    fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace tohlu::almanac
+
+namespace tohlu::almanac {
+namespace {
+
+// A damaged or unknown data file is refused with a message that names it,
+// whatever its length: missing, truncated, bytes changed in a file of the
+// right length (the planets', the Moon's, the stars' catalogue). The
+// message is one line of our own, never Swiss Ephemeris' fallback.
+TEST(WorkAlmanac, DamagedFilesRefusedByName)
+{
+    namespace fs = std::filesystem;
+    const fs::path original = "/usr/share/libswe/ephe";
+    enum Spoil { Missing, Truncated, OneByte };
+    const struct {
+        const char* what;
+        const char* file;  // the file spoiled
+        Spoil how;
+        const char* body;
+        const char* says;
+    } cases[] = {
+        {"no Moon's file", "semo_18.se1", Missing, "Sun",
+         "semo_18.se1 (the Moon's file) is not in"},
+        {"no planets' file", "sepl_18.se1", Missing, "Moon",
+         "sepl_18.se1 (the planets' file) is not"},
+        {"a truncated Moon's file", "semo_18.se1", Truncated, "Moon",
+         "semo_18.se1 (the Moon's file) is damaged"},
+        {"a truncated planets' file", "sepl_18.se1", Truncated, "Sun",
+         "sepl_18.se1 (the planets' file) is damaged"},
+        {"a byte changed in the Moon's", "semo_18.se1", OneByte, "Moon",
+         "semo_18.se1 (the Moon's file) is damaged"},
+        {"a byte changed in the planets'", "sepl_18.se1", OneByte, "Mars",
+         "sepl_18.se1 (the planets' file) is damaged"},
+        {"a digit changed in the catalogue", "sefstars.txt", OneByte, "Sirius",
+         "sefstars.txt (the stars' catalogue) is damaged"},
+    };
+    unsetenv("SE_EPHE_PATH");  // it would be taken before the folder
+    for (const auto& c : cases) {
+        const fs::path folder = fs::path(testing::TempDir()) / "damaged-ephemeris";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        for (const char* file : {"sepl_18.se1", "semo_18.se1", "sefstars.txt"}) {
+            if (c.how == Missing && std::string(file) == c.file) continue;
+            fs::copy_file(original / file, folder / file);
+        }
+        if (c.how != Missing) {
+            std::ifstream in(folder / c.file, std::ios::binary);
+            std::string bytes{std::istreambuf_iterator<char>(in), {}};
+            in.close();
+            if (c.how == Truncated) bytes.resize(bytes.size() / 2);
+            // In the middle of the data: a digit, or one bit of a coefficient.
+            if (c.how == OneByte) bytes[bytes.size() / 2 + 1] ^= 0x01;
+            std::ofstream(folder / c.file, std::ios::binary | std::ios::trunc) << bytes;
+        }
+        SetEphemerisPath(folder.string());
+        const SightAlmanac sight = WorkAlmanac(c.body, {2026, 12, 26}, {14, 23, 5});
+        EXPECT_EQ(sight.status, Status::EphemerisError) << c.what;
+        EXPECT_NE(sight.message.find(c.says), std::string::npos) << c.what << ": " << sight.message;
+        EXPECT_EQ(sight.message.find('\n'), std::string::npos) << c.what;
+        EXPECT_EQ(sight.message.find("Moshier"), std::string::npos) << c.what;
+        EXPECT_EQ(sight.message.find("-4713"), std::string::npos) << c.what;
+        fs::remove_all(folder);
+    }
+    // The files themselves, copied whole, are taken.
+    const fs::path folder = fs::path(testing::TempDir()) / "whole-ephemeris";
+    fs::create_directories(folder);
+    for (const char* file : {"sepl_18.se1", "semo_18.se1", "sefstars.txt"})
+        fs::copy_file(original / file, folder / file, fs::copy_options::overwrite_existing);
+    SetEphemerisPath(folder.string());
+    for (const char* body : {"Moon", "Mars", "Sirius"})
+        EXPECT_EQ(WorkAlmanac(body, {2026, 12, 26}, {14, 23, 5}).status, Status::Ok) << body;
+    SetEphemerisPath("");
     fs::remove_all(folder);
 }
 

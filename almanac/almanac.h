@@ -132,7 +132,9 @@ struct SightAlmanac {
     UtDate date;
     UtTime time;
 
-    PageLine page;  // the daily page's line for the whole hour
+    // The daily page's line for the whole hour; a star's without its exact
+    // values at the hour (zero), which the work does not use.
+    PageLine page;
 
     // The Increments and Corrections pages for the minutes and seconds: the
     // increment of the body's GHA (a star's: of GHA Aries) at the standard

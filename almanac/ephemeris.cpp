@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// ApparentPlace, HourPlace, PlaceAt, SetEphemerisPath, FilesRange
+// ApparentPlace, HourPlace, SetEphemerisPath, FilesRange
 //
 // Given:
 //    body     one of Bodies()
@@ -10,7 +10,6 @@
 //    ApparentPlace   GHA and Dec of the apparent place, with SD and HP, or
 //                    the status and message of a refusal
 //    HourPlace       the same at a whole hour, kept for the next asking
-//    PlaceAt         the same at any instant, from the whole hours around it
 //    FilesRange      the dates the ephemeris files cover
 //
 // Notes:
@@ -31,15 +30,13 @@
 // 5) Swiss Ephemeris keeps its state in globals: every call is made under
 //    one lock. Its interpolated nutation (swe_set_interpolate_nut) is not
 //    used: it would make a place depend on the places asked for before it.
-// 6) One place costs Swiss Ephemeris some 10 microseconds, a sight's page
-//    half a dozen of them. The pages ask only for whole hours, and sights
-//    of a class or a voyage share their hours and pages: the places of
-//    whole hours are kept (16384 of them, the last asked for in each slot).
-//    The place at an instant between is the cubic through the four whole
-//    hours around it: the bodies' hour angles and declinations are smooth
-//    enough over four hours that it is the direct computation to 0.00002'
-//    (the Moon's; checked by the tests), but where Venus or Mars
-//    takes on its centre of light (1985) the instant is computed directly.
+// 6) One place costs Swiss Ephemeris some 10 microseconds (its nutation is
+//    worked once an instant: the body's place first, then the nutation of
+//    the same instant, which the library keeps). The pages ask only for
+//    whole hours, and sights of a class or a voyage share their hours and
+//    pages: the places of whole hours are kept (16384 of them, the last
+//    asked for in each slot). The exact place of a sight is one place at
+//    its instant.
 #include "almanac/ephemeris.h"
 
 #include <algorithm>
@@ -267,12 +264,19 @@ Place PlaceLocked(const Body& body, double jd_utc)
         return Refused(Status::EphemerisError, message);
     };
 
-    double nutation[6];
-    if (swe_calc(jd_tt, SE_ECL_NUT, 0, nutation, error) < 0) return failed("the nutation");
-    const double gast_deg = ApparentSiderealTime(jd_utc, jd_tt, nutation[2], nutation[1]);
+    // GAST from the nutation of the instant: asked after the body's place,
+    // the library gives the one it computed the place with, not again.
+    auto sidereal = [&](double& gast_deg) {
+        double nutation[6];
+        if (swe_calc(jd_tt, SE_ECL_NUT, 0, nutation, error) < 0) return false;
+        gast_deg = ApparentSiderealTime(jd_utc, jd_tt, nutation[2], nutation[1]);
+        return true;
+    };
+    double gast_deg = 0;
 
     Place place;
     if (body.kind == BodyKind::Aries) {
+        if (!sidereal(gast_deg)) return failed("the nutation");
         place.gha_deg = Normalized(gast_deg);
         return place;
     }
@@ -292,6 +296,7 @@ Place PlaceLocked(const Body& body, double jd_utc)
             refused.message += " (its catalogue sefstars.txt is read from the ephemeris folder)";
             return refused;
         }
+        if (!sidereal(gast_deg)) return failed("the nutation");
         place.gha_deg = Normalized(gast_deg - xx[0]);
         place.dec_deg = xx[1];
         return place;
@@ -327,6 +332,7 @@ Place PlaceLocked(const Body& body, double jd_utc)
             break;
         }
     }
+    if (!sidereal(gast_deg)) return failed("the nutation");
     place.gha_deg = Normalized(gast_deg - point.ra_deg);
     place.dec_deg = point.dec_deg;
     return place;
@@ -375,44 +381,6 @@ Place HourPlace(const Body& body, long hour)
 {
     std::lock_guard lock(ephemeris_lock);
     return HourPlaceLocked(body, hour);
-}
-
-Place PlaceAt(const Body& body, double jd_utc)
-{
-    std::lock_guard lock(ephemeris_lock);
-    const double hours = (jd_utc - kHourZero) * 24.0;
-    const long h0 = static_cast<long>(std::floor(hours));
-    const double x = hours - static_cast<double>(h0);
-    if (x < 1e-9) return HourPlaceLocked(body, h0);
-    if (x > 1 - 1e-9) return HourPlaceLocked(body, h0 + 1);
-    if (Phased(body) && JulianDateOfHour(h0 - 1) < kCentreOfLightFrom &&
-        JulianDateOfHour(h0 + 2) >= kCentreOfLightFrom)
-        return PlaceLocked(body, jd_utc);
-
-    Place nodes[4];
-    for (int k = 0; k < 4; ++k) {
-        nodes[k] = HourPlaceLocked(body, h0 - 1 + k);
-        // Near the ends of the files the hours around may be out of reach.
-        if (nodes[k].status != Status::Ok) return PlaceLocked(body, jd_utc);
-    }
-    // Lagrange's cubic through the hours -1, 0, 1 and 2 at x.
-    const double weights[4] = {-x * (x - 1) * (x - 2) / 6, (x + 1) * (x - 1) * (x - 2) / 2,
-                               -(x + 1) * x * (x - 2) / 2, (x + 1) * x * (x - 1) / 6};
-    // The hour angles unwound: each within half a turn of the one before.
-    double gha[4];
-    gha[1] = nodes[1].gha_deg;
-    gha[0] = gha[1] + Wrap180(nodes[0].gha_deg - nodes[1].gha_deg);
-    gha[2] = gha[1] + Wrap180(nodes[2].gha_deg - nodes[1].gha_deg);
-    gha[3] = gha[2] + Wrap180(nodes[3].gha_deg - nodes[2].gha_deg);
-    Place place;
-    for (int k = 0; k < 4; ++k) {
-        place.gha_deg += weights[k] * gha[k];
-        place.dec_deg += weights[k] * nodes[k].dec_deg;
-        place.sd_arcmin += weights[k] * nodes[k].sd_arcmin;
-        place.hp_arcmin += weights[k] * nodes[k].hp_arcmin;
-    }
-    place.gha_deg = Normalized(place.gha_deg);
-    return place;
 }
 
 }  // namespace tohlu::almanac

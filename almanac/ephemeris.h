@@ -35,8 +35,9 @@ double JulianDateOfHour(long hour);
 // The apparent place at a whole hour, computed once and kept.
 Place HourPlace(const Body& body, long hour);
 
-// The apparent place at any instant, from the whole hours around it.
-Place PlaceAt(const Body& body, double jd_utc);
+// DailyPage, and for a star without its own place at the hour (the
+// line's exact values then zero) unless star_at_hour.
+PageLine DailyPageLine(const Body& body, UtDate date, int hour, bool star_at_hour);
 
 // Why a date's page cannot be worked from the files (outside FilesRange, or
 // the files unreadable); nothing when it can.

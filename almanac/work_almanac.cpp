@@ -54,7 +54,7 @@ SightAlmanac WorkAlmanac(const Body& body, UtDate date, UtTime time)
         return refuse(Status::BadTime, text);
     }
 
-    sight.page = DailyPage(body, date, time.hour);
+    sight.page = DailyPageLine(body, date, time.hour, false);
     if (sight.page.status != Status::Ok) return refuse(sight.page.status, sight.page.message);
     const PageLine& page = sight.page;
 
@@ -71,7 +71,7 @@ SightAlmanac WorkAlmanac(const Body& body, UtDate date, UtTime time)
 
     const double jd =
         JulianDate(date) + (3600.0 * time.hour + 60.0 * time.minute + time.second) / 86400.0;
-    const Place exact = PlaceAt(body, jd);
+    const Place exact = ApparentPlace(body, jd);
     if (exact.status != Status::Ok) return refuse(exact.status, exact.message);
     sight.exact_gha_deg = exact.gha_deg;
     sight.exact_dec_deg = exact.dec_deg;

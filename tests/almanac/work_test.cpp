@@ -274,45 +274,33 @@ TEST(WorkAlmanac, VenusForItsCentreOfLight)
     }
 }
 
-// The exact place at an instant comes from the whole hours around it (kept
-// for the sights that follow): it is the direct computation to far below
-// what a page shows, for every body, near the files' ends, and where Venus
-// takes on its centre of light.
-TEST(WorkAlmanac, ExactPlaceFromTheHoursAround)
+// The exact column is the apparent place at the instant itself, for every
+// body, to the ends of the files and about the day Venus and Mars take on
+// their centre of light.
+TEST(WorkAlmanac, ExactPlaceAtTheInstant)
 {
-    std::vector<double> instants;
-    for (const auto& [date, time] : SampleInstants(300, 13)) {
-        instants.push_back(JulianDate(date) +
-                           (3600.0 * time.hour + 60.0 * time.minute + time.second) / 86400.0);
-    }
+    std::vector<std::pair<UtDate, UtTime>> instants = SampleInstants(100, 13);
     const EphemerisRange range = FilesRange();
-    instants.push_back(JulianDate(range.first) + 0.3 / 24);
-    instants.push_back(JulianDate(range.last) + 23.9 / 24);
-    instants.push_back(JulianDate({1984, 12, 31}) + 23.5 / 24);
-    instants.push_back(JulianDate({1985, 1, 1}) + 0.5 / 24);
-    instants.push_back(JulianDate({1985, 1, 1}) + 1.5 / 24);
-    double worst = 0;
+    instants.push_back({range.first, {0, 18, 0}});
+    instants.push_back({range.last, {23, 54, 0}});
+    instants.push_back({{1984, 12, 31}, {23, 30, 0}});
+    instants.push_back({{1985, 1, 1}, {0, 30, 0}});
     for (const Body& body : Bodies()) {
-        for (double jd : instants) {
-            const Place direct = ApparentPlace(body, jd);
-            const Place kept = PlaceAt(body, jd);
-            ASSERT_EQ(direct.status, Status::Ok) << direct.message;
-            ASSERT_EQ(kept.status, Status::Ok) << kept.message;
-            double gap = std::abs(std::remainder(kept.gha_deg - direct.gha_deg, 360.0)) * 60;
-            gap = std::max(gap, std::abs(kept.dec_deg - direct.dec_deg) * 60);
-            gap = std::max(gap, std::abs(kept.sd_arcmin - direct.sd_arcmin));
-            gap = std::max(gap, std::abs(kept.hp_arcmin - direct.hp_arcmin));
-            EXPECT_LT(gap, 1e-4) << body.name << " at " << jd;
-            worst = std::max(worst, gap);
+        if (body.kind == BodyKind::Aries) continue;
+        for (const auto& [date, time] : instants) {
+            const SightAlmanac sight = WorkAlmanac(body, date, time);
+            ASSERT_EQ(sight.status, Status::Ok) << sight.message;
+            const Place direct = ApparentPlace(
+                body, JulianDate(date) +
+                          (3600.0 * time.hour + 60.0 * time.minute + time.second) / 86400.0);
+            EXPECT_EQ(sight.exact_gha_deg, direct.gha_deg) << body.name;
+            EXPECT_EQ(sight.exact_dec_deg, direct.dec_deg) << body.name;
+            EXPECT_EQ(sight.exact_sd_arcmin, direct.sd_arcmin) << body.name;
+            EXPECT_EQ(sight.exact_hp_arcmin, direct.hp_arcmin) << body.name;
         }
     }
-    std::printf("exact place from the hours around beside the direct one: worst %.2g'\n", worst);
 }
 
-// The folder of the files holds for every thread (Swiss Ephemeris keeps
-// its state per thread), and for the places already kept. A folder with the
-// planets' and the Moon's files but no star catalogue tells it from the
-// library's own default folder, which has one.
 TEST(WorkAlmanac, TheFilesFolderHoldsInEveryThread)
 {
     namespace fs = std::filesystem;

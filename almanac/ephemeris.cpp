@@ -24,6 +24,8 @@
 //    that Swiss Ephemeris gives the place with.
 // 3) From 1985 Venus and Mars are given for their centre of light, as the
 //    almanac tabulates them (CentreOfLight); Mars' offset is under 0.03'.
+//    The phase angle is swe_pheno's, worked here without the magnitude and
+//    the diameter it works too (half the cost of a Venus place).
 // 4) SD and HP: the Sun's 15'59.63" and 8.794" at 1 au; the Moon's HP from
 //    the Earth's equatorial radius 6378.137 km and its SD with k = 0.2725076;
 //    a planet's from its equatorial radius.
@@ -247,6 +249,30 @@ std::optional<std::string> OutsideFiles(UtDate date)
 
 namespace {
 
+// The phase angle Earth - planet - Sun in degrees, as swe_pheno works it
+// (its first figure, to the bit): the geocentric place at the instant, the
+// heliocentric one a light time before, the angle between them. Its
+// magnitude and the rest are not needed; NaN when the library fails. The
+// planet's place at jd_tt must be the last asked for (its distance given).
+double PhaseAngleLocked(int planet, double jd_tt, double distance_au, char* error)
+{
+    double geocentric[6], heliocentric[6];
+    if (swe_calc(jd_tt, planet, SEFLG_SWIEPH | SEFLG_XYZ, geocentric, error) < 0) return NAN;
+    const double light_time = distance_au * 1.49597870700e+11 / 2.99792458e+8 / 86400.0;
+    if (swe_calc(jd_tt - light_time, planet, SEFLG_SWIEPH | SEFLG_HELCTR | SEFLG_XYZ, heliocentric,
+                 error) < 0)
+        return NAN;
+    const double* a = geocentric;
+    const double* b = heliocentric;
+    double cosine = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+    const double na = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+    const double nb = std::sqrt(b[0] * b[0] + b[1] * b[1] + b[2] * b[2]);
+    if (na == 0 || nb == 0) return NAN;
+    cosine /= na;
+    cosine /= nb;
+    return std::acos(std::clamp(cosine, -1.0, 1.0)) * RADTODEG;
+}
+
 Place PlaceLocked(const Body& body, double jd_utc)
 {
     const EphemerisRange range = RangeLocked();
@@ -304,6 +330,9 @@ Place PlaceLocked(const Body& body, double jd_utc)
 
     const int ret = swe_calc(jd_tt, body.ephemeris_number, kFlags, xx, error);
     if (ret < 0 || !(ret & SEFLG_SWIEPH)) return failed(std::string(body.name).c_str());
+    // Before the phase's heliocentric place, a light time earlier, takes
+    // the library's nutation to another instant.
+    if (!sidereal(gast_deg)) return failed("the nutation");
     EquatorialPoint point{xx[0], xx[1]};
     const double distance_km = xx[2] * kAuKm;
 
@@ -323,16 +352,17 @@ Place PlaceLocked(const Body& body, double jd_utc)
             place.sd_arcmin =
                 std::asin(PlanetRadiusKm(body.ephemeris_number) / distance_km) / kRad * 60.0;
             if (Phased(body) && jd_utc >= kCentreOfLightFrom) {
-                double sun[6], pheno[20];
+                // The Sun first: it shares the Earth of the instant with the
+                // planet's place, which the heliocentric place would replace.
+                double sun[6];
                 if (swe_calc(jd_tt, SE_SUN, kFlags, sun, error) < 0) return failed("the Sun");
-                if (swe_pheno(jd_tt, body.ephemeris_number, SEFLG_SWIEPH, pheno, error) < 0)
-                    return failed("the phase");
-                point = CentreOfLight(point, {sun[0], sun[1]}, pheno[0], place.sd_arcmin);
+                const double phase = PhaseAngleLocked(body.ephemeris_number, jd_tt, xx[2], error);
+                if (std::isnan(phase)) return failed("the phase");
+                point = CentreOfLight(point, {sun[0], sun[1]}, phase, place.sd_arcmin);
             }
             break;
         }
     }
-    if (!sidereal(gast_deg)) return failed("the nutation");
     place.gha_deg = Normalized(gast_deg - point.ra_deg);
     place.dec_deg = point.dec_deg;
     return place;

@@ -29,7 +29,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include <swephexp.h>
@@ -124,10 +123,18 @@ std::optional<std::string> FilesProblem(const std::string& path, bool catalogue)
             return std::string("the ephemeris file ") + known.name + " (" + known.what +
                    ") is not in the ephemeris folder (" + where + ")";
         }
-        std::ifstream in(PathOf(found), std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-        if (!in.eof() && in.fail())
-            return "the ephemeris file " + found + " (" + known.what + ") cannot be read";
+        std::string bytes;
+        {
+            std::ifstream in(PathOf(found), std::ios::binary | std::ios::ate);
+            const std::streamoff length = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+            if (length >= 0) {
+                bytes.resize(static_cast<std::size_t>(length));
+                in.seekg(0);
+                in.read(bytes.data(), length);
+            }
+            if (length < 0 || !in)
+                return "the ephemeris file " + found + " (" + known.what + ") cannot be read";
+        }
         if (bytes.size() != known.size || FileChecksum(bytes) != known.checksum) {
             return "the ephemeris file " + found + " (" + known.what +
                    ") is damaged or not the one this almanac is made for: its " +

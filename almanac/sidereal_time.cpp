@@ -63,13 +63,20 @@ double ComplementaryTerms(double t)
         1072260.703692 + t * (1602961601.2090 + t * (-6.3706 + t * (0.006593 - t * 0.00003169)));
     const double om =
         450160.398036 + t * (-6962890.5431 + t * (7.4722 + t * (0.007702 - t * 0.00005939)));
+    // Each argument taken within the circle once; the terms' sums of a
+    // few of them need no reduction of their own.
+    const double arguments[5] = {
+        std::fmod(l, 1296000.0) * kRadPerArcsec, std::fmod(lp, 1296000.0) * kRadPerArcsec,
+        std::fmod(f, 1296000.0) * kRadPerArcsec, std::fmod(d, 1296000.0) * kRadPerArcsec,
+        std::fmod(om, 1296000.0) * kRadPerArcsec};
     double sum = 0;  // microarcseconds
     for (const Term& term : kTerms) {
-        const double a = (term.l * l + term.lp * lp + term.f * f + term.d * d + term.om * om);
-        sum += term.sine * std::sin(std::fmod(a, 1296000.0) * kRadPerArcsec);
+        const double a = term.l * arguments[0] + term.lp * arguments[1] + term.f * arguments[2] +
+                         term.d * arguments[3] + term.om * arguments[4];
+        sum += term.sine * std::sin(a);
     }
-    // The one term of the first order in t, and Omega's cosine.
-    const double omega = std::fmod(om, 1296000.0) * kRadPerArcsec;
+    // The one term of the first order in t, and Omega's cosines.
+    const double omega = arguments[4];
     sum += -0.87 * t * std::sin(omega) - 0.39 * std::cos(omega) - 0.02 * std::cos(2 * omega);
     return sum * 1e-6 * kArcsec;
 }

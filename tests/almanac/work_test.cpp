@@ -274,6 +274,36 @@ TEST(WorkAlmanac, VenusForItsCentreOfLight)
     }
 }
 
+// The phase angle of Venus's and Mars's centre of light is swe_pheno's to
+// the bit: the places are those CentreOfLight gives from swe_pheno's.
+TEST(WorkAlmanac, PhaseAngleIsSwissEphemerisOwn)
+{
+    FilesRange();  // opens the files for the direct calls below
+    int compared = 0;
+    for (const auto& [date, time] : SampleInstants(150, 17)) {
+        const double jd = JulianDate(date) + (3600.0 * time.hour + 60.0 * time.minute) / 86400.0;
+        if (jd < JulianDate({1985, 1, 1})) continue;
+        for (const char* name : {"Venus", "Mars"}) {
+            const Body& body = *FindBody(name).body;
+            const Place light = ApparentPlace(body, jd);
+            ASSERT_EQ(light.status, Status::Ok) << light.message;
+            const double tt = jd + TtMinusUt(jd) / 86400.0;
+            double disc[6], sun[6], pheno[20];
+            char error[AS_MAXCH];
+            ASSERT_GE(
+                swe_calc(tt, body.ephemeris_number, SEFLG_SWIEPH | SEFLG_EQUATORIAL, disc, error),
+                0);
+            ASSERT_GE(swe_calc(tt, SE_SUN, SEFLG_SWIEPH | SEFLG_EQUATORIAL, sun, error), 0);
+            ASSERT_GE(swe_pheno(tt, body.ephemeris_number, SEFLG_SWIEPH, pheno, error), 0);
+            const EquatorialPoint expected =
+                CentreOfLight({disc[0], disc[1]}, {sun[0], sun[1]}, pheno[0], light.sd_arcmin);
+            EXPECT_EQ(light.dec_deg, expected.dec_deg) << name << " " << jd;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 100);
+}
+
 // The exact column is the apparent place at the instant itself, for every
 // body, to the ends of the files and about the day Venus and Mars take on
 // their centre of light.

@@ -130,9 +130,14 @@ almanac::Tenths ToTenths(double minutes)
 // Degrees and minutes of a magnitude in tenths: 39°17.7'.
 std::string Angle(almanac::Tenths tenths)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%d\u00b0%02d.%d'", tenths / 600, tenths % 600 / 10,
-                  tenths % 10);
+    std::string text = std::to_string(tenths / 600);
+    const int minutes = tenths % 600 / 10;
+    text += "\u00b0";
+    text += static_cast<char>('0' + minutes / 10);
+    text += static_cast<char>('0' + minutes % 10);
+    text += '.';
+    text += static_cast<char>('0' + tenths % 10);
+    text += '\'';
     return text;
 }
 

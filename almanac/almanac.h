@@ -154,6 +154,8 @@ struct SightAlmanac {
 
     // The exact apparent values at the instant, and the worked figures
     // less them, in minutes of arc (the GHA's taken the short way round).
+    // All zero when worked with ExactPlace::ForTablesOnly, but for Venus
+    // and Mars, whose HP the additional correction's table takes.
     double exact_gha_deg = 0;
     double exact_dec_deg = 0;
     double gha_difference_arcmin = 0;
@@ -165,7 +167,14 @@ struct SightAlmanac {
     double exact_hp_arcmin = 0;
 };
 
-SightAlmanac WorkAlmanac(const Body& body, UtDate date, UtTime time);
+// Whether the exact place at the instant is worked: for the exact column
+// (Column, the default), or only where a table's figure needs it
+// (ForTablesOnly: Venus's and Mars's HP), for work that shows no exact value.
+// One place of the four to six a sight takes.
+enum class ExactPlace { Column, ForTablesOnly };
+
+SightAlmanac WorkAlmanac(const Body& body, UtDate date, UtTime time,
+                         ExactPlace exact = ExactPlace::Column);
 
 // The same, finding the body by name first (FindBody): an unknown name gives
 // UnknownBody with FindBody's message.

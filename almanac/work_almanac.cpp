@@ -20,6 +20,9 @@
 //    difference is the work's own error (the rounding and the linear
 //    interpolation), not the ephemeris'.
 // 3) A leap second (second 60) is refused: the almanac's UT has none.
+// 4) ExactPlace::ForTablesOnly leaves the exact place unworked where no
+//    table figure takes it: all but Venus and Mars, whose HP at the instant
+//    the additional correction's table is read with.
 #include <cstdio>
 
 #include "almanac/almanac.h"
@@ -29,7 +32,7 @@
 
 namespace tohlu::almanac {
 
-SightAlmanac WorkAlmanac(const Body& body, UtDate date, UtTime time)
+SightAlmanac WorkAlmanac(const Body& body, UtDate date, UtTime time, ExactPlace exact_place)
 {
     SightAlmanac sight;
     sight.body = &body;
@@ -69,6 +72,9 @@ SightAlmanac WorkAlmanac(const Body& body, UtDate date, UtTime time)
         WrapTenths(page.gha + sight.increment + sight.v_correction + (page.has_sha ? page.sha : 0));
     sight.dec = page.dec + name * sight.d_correction;
 
+    const bool phased =
+        body.kind == BodyKind::Planet && (body.name == "Venus" || body.name == "Mars");
+    if (exact_place == ExactPlace::ForTablesOnly && !phased) return sight;
     const double jd =
         JulianDate(date) + (3600.0 * time.hour + 60.0 * time.minute + time.second) / 86400.0;
     const Place exact = ApparentPlace(body, jd);

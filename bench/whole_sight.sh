@@ -25,9 +25,14 @@ python=/usr/bin/python3  # Debian's, with python3-ephem
 "$bench" --write "$n" >"$work/n.csv"
 "$bench" --write $((2 * n)) >"$work/2n.csv"
 
+# tohlu-sheet exits 1 when the method refuses a sight of the file (a few,
+# near the pole, as in any season's sights): the count is taken all the same.
 instructions() {
-    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
-        sed -n 's/.*Collected : //p'
+    local count
+    count="$( (valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null || true) |
+        sed -n 's/.*Collected : //p')"
+    [[ -n "$count" ]] || { echo "whole_sight.sh: callgrind counted nothing for $*" >&2; exit 1; }
+    echo "$count"
 }
 per_sight() {  # COMMAND-WITH-@FILE@: the instructions a sight between N and 2N
     local a b
@@ -45,8 +50,8 @@ printf '%-52s %9s %9s %6s\n' "instructions a whole sight ($n and $((2 * n)))" ou
 awk -v a="$ours" -v b="$floor" 'BEGIN { printf "%-52s %9d %9d %6.2f\n", "tohlu-sheet --batch --summary", a, b, a / b }'
 
 seconds() {  # the wall time of a command, in seconds
-    /usr/bin/time -f "%e" -o "$work/time" "$@" >/dev/null 2>/dev/null
-    cat "$work/time"
+    /usr/bin/time -f "%e" -o "$work/time" "$@" >/dev/null 2>/dev/null || true
+    tail -1 "$work/time"
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 : >"$work/ours.t"
@@ -65,8 +70,9 @@ printf '%-52s %8ss %8ss %8ss\n' "" "$ours_t" "$peer_t" "$floor_t"
 awk -v a="$ours_t" -v b="$peer_t" 'BEGIN { printf "%-52s %9.2f\n", "PyEphem time / ours (above 1: ours faster)", b / a }'
 
 peak() {
-    /usr/bin/time -f "%M" -o "$work/peak" "$sheet" --batch "$1" --summary >/dev/null 2>/dev/null
-    cat "$work/peak"
+    /usr/bin/time -f "%M" -o "$work/peak" "$sheet" --batch "$1" --summary >/dev/null 2>/dev/null ||
+        true
+    tail -1 "$work/peak"
 }
 printf '%-52s %9s %9s\n' "peak memory, KiB" "$n" $((2 * n))
 printf '%-52s %9s %9s\n' "tohlu-sheet --batch --summary" "$(peak "$work/n.csv")" "$(peak "$work/2n.csv")"

@@ -163,7 +163,7 @@ std::string HoText(almanac::Tenths ho)
     return (ho < 0 ? "-" : "") + Angle(std::abs(ho));
 }
 
-WholeSight WorkWholeSight(const FormTexts& t)
+WholeSight WorkWholeSight(const FormTexts& t, almanac::ExactPlace exact)
 {
     WholeSight w;
     const auto refuse = [&w](std::string why) {
@@ -216,7 +216,7 @@ WholeSight WorkWholeSight(const FormTexts& t)
         a.pressure = *pressure;
     }
 
-    w.almanac = almanac::WorkAlmanac(body, *date, *time);
+    w.almanac = almanac::WorkAlmanac(body, *date, *time, exact);
     if (w.almanac.status != almanac::Status::Ok) return refuse(w.almanac.message);
     a.month = date->month;
     // The Moon's HP as the student reads it from the hour's line; a planet's

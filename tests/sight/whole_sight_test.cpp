@@ -139,5 +139,44 @@ TEST(WholeSight, IntoTheWindowsEntries)
     EXPECT_EQ(HoText(-123), "-0\u00b012.3'");
 }
 
+// Worked without the exact column, every figure of the tables is the same,
+// for every kind of body, at instants spread over the files (Venus and Mars
+// about their centre of light's first day too); only Venus and Mars keep
+// their exact place, whose HP their additional correction reads.
+TEST(WholeSight, FiguresTheSameWithoutTheExactColumn)
+{
+    int compared = 0;
+    for (const char* body : {"Sun", "Moon", "Venus", "Mars", "Jupiter", "Saturn", "Sirius",
+                             "Polaris", "Rigil Kentaurus"}) {
+        for (const char* date :
+             {"1800-06-01", "1984-12-31", "1985-01-01", "2026-12-26", "2050-01-01", "2399-12-30"}) {
+            for (const char* ut : {"00:00:00", "07:31:59", "23:59:59"}) {
+                FormTexts t = Sun();
+                t.body = body;
+                t.date = date;
+                t.ut = ut;
+                t.hs = "45 10.0";
+                const WholeSight column = WorkWholeSight(t);
+                const WholeSight tables = WorkWholeSight(t, almanac::ExactPlace::ForTablesOnly);
+                ASSERT_FALSE(column.refusal) << body << " " << date << ": " << *column.refusal;
+                ASSERT_FALSE(tables.refusal) << body << " " << date;
+                EXPECT_EQ(tables.gha, column.gha) << body << date << ut;
+                EXPECT_EQ(tables.dec, column.dec) << body << date << ut;
+                EXPECT_EQ(tables.ho, column.ho) << body << date << ut;
+                EXPECT_EQ(tables.almanac.d_correction, column.almanac.d_correction);
+                EXPECT_EQ(tables.altitude.main.table, column.altitude.main.table);
+                EXPECT_EQ(tables.altitude.additional.table, column.altitude.additional.table);
+                EXPECT_EQ(tables.warnings, column.warnings);
+                const bool phased = std::string(body) == "Venus" || std::string(body) == "Mars";
+                EXPECT_EQ(tables.almanac.exact_hp_arcmin,
+                          phased ? column.almanac.exact_hp_arcmin : 0.0)
+                    << body;
+                ++compared;
+            }
+        }
+    }
+    EXPECT_EQ(compared, 9 * 6 * 3);
+}
+
 }  // namespace
 }  // namespace tohlu::sight

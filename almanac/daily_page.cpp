@@ -105,7 +105,7 @@ PageLine DailyPageLine(const Body& body, UtDate date, int hour, bool star_at_hou
             line.dec = 0;
             break;
         case BodyKind::Star: {
-            const Body& aries = *FindBody("Aries").body;
+            static const Body& aries = *FindBody("Aries").body;
             const Place aries_now = place(aries, jd);
             const Place star = place(body, middle + 0.5);
             const Place aries_then = place(aries, middle + 0.5);

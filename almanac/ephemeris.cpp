@@ -293,9 +293,14 @@ Place PlaceLocked(const Body& body, double jd_utc)
     // GAST from the nutation of the instant: asked after the body's place,
     // the library gives the one it computed the place with, not again.
     auto sidereal = [&](double& gast_deg) {
+        // A star's SHA asks for it twice an instant, the star's and Aries'.
+        static thread_local double last_jd = 0, last_gast = 0;
+        if (jd_utc == last_jd && last_jd != 0) return gast_deg = last_gast, true;
         double nutation[6];
         if (swe_calc(jd_tt, SE_ECL_NUT, 0, nutation, error) < 0) return false;
         gast_deg = ApparentSiderealTime(jd_utc, jd_tt, nutation[2], nutation[1]);
+        last_jd = jd_utc;
+        last_gast = gast_deg;
         return true;
     };
     double gast_deg = 0;
@@ -311,9 +316,9 @@ Place PlaceLocked(const Body& body, double jd_utc)
     if (body.kind == BodyKind::Star) {
         if (!catalogue_problem) catalogue_problem = FilesProblem(ephemeris_path, true);
         if (*catalogue_problem) return Refused(Status::EphemerisError, **catalogue_problem);
+        // The library writes the name it found back into the buffer.
         char name[AS_MAXCH] = {};
-        std::snprintf(name, sizeof name, "%.*s", static_cast<int>(body.catalogue_name.size()),
-                      body.catalogue_name.data());
+        body.catalogue_name.copy(name, std::min(body.catalogue_name.size(), sizeof name - 1));
         const int ret = swe_fixstar2(name, jd_tt, kFlags, xx, error);
         if (ret < 0 || !(ret & SEFLG_SWIEPH)) {
             // The library says only that it cannot find the star, also when

@@ -63,12 +63,13 @@ double ComplementaryTerms(double t)
         1072260.703692 + t * (1602961601.2090 + t * (-6.3706 + t * (0.006593 - t * 0.00003169)));
     const double om =
         450160.398036 + t * (-6962890.5431 + t * (7.4722 + t * (0.007702 - t * 0.00005939)));
-    // Each argument taken within the circle once; the terms' sums of a
-    // few of them need no reduction of their own.
-    const double arguments[5] = {
-        std::fmod(l, 1296000.0) * kRadPerArcsec, std::fmod(lp, 1296000.0) * kRadPerArcsec,
-        std::fmod(f, 1296000.0) * kRadPerArcsec, std::fmod(d, 1296000.0) * kRadPerArcsec,
-        std::fmod(om, 1296000.0) * kRadPerArcsec};
+    // Each argument taken within a few turns once (to some 1e-7", far
+    // below the terms' microarcseconds); the terms' sums of a few of them
+    // need no reduction of their own.
+    const auto turns = [](double arcsec) {
+        return (arcsec - 1296000.0 * std::floor(arcsec / 1296000.0)) * kRadPerArcsec;
+    };
+    const double arguments[5] = {turns(l), turns(lp), turns(f), turns(d), turns(om)};
     double sum = 0;  // microarcseconds
     for (const Term& term : kTerms) {
         const double a = term.l * arguments[0] + term.lp * arguments[1] + term.f * arguments[2] +

@@ -238,16 +238,26 @@ WholeSight WorkWholeSight(const FormTexts& t, almanac::ExactPlace exact)
     return w;
 }
 
+namespace {
+
+// The minutes of a magnitude in tenths as a field holds them: 17.7, 5.0.
+std::string MinutesText(int tenths)
+{
+    std::string text = std::to_string(tenths % 600 / 10);
+    text += '.';
+    text += static_cast<char>('0' + tenths % 10);
+    return text;
+}
+
+}  // namespace
+
 std::optional<std::string> PutIntoEntries(const WholeSight& w, Entries& e)
 {
-    char text[16];
     e.txtGHADeg = std::to_string(w.gha / 600);
-    std::snprintf(text, sizeof text, "%d.%d", w.gha % 600 / 10, w.gha % 10);
-    e.txtGHAMin = text;
+    e.txtGHAMin = MinutesText(w.gha);
     const int dec = std::abs(w.dec);
     e.txtDecDeg = std::to_string(dec / 600);
-    std::snprintf(text, sizeof text, "%d.%d", dec % 600 / 10, dec % 10);
-    e.txtDecMin = text;
+    e.txtDecMin = MinutesText(dec);
     e.cboDec = w.dec < 0 ? "S " : "N ";
     if (w.ho <= -600)
         return "Ho " + HoText(w.ho) +
@@ -255,8 +265,7 @@ std::optional<std::string> PutIntoEntries(const WholeSight& w, Entries& e)
                "can be reduced";
     const int ho = std::abs(w.ho);
     e.txtHoDeg = w.ho < 0 ? std::string() : std::to_string(ho / 600);
-    std::snprintf(text, sizeof text, "%s%d.%d", w.ho < 0 ? "-" : "", ho % 600 / 10, ho % 10);
-    e.txtHoMin = text;
+    e.txtHoMin = (w.ho < 0 ? "-" : "") + MinutesText(ho);
     return std::nullopt;
 }
 

@@ -167,7 +167,7 @@ EphemerisRange RangeLocked()
     const int ret = swe_calc(2451545.0, SE_MOON, SEFLG_SWIEPH, xx, error);
     if (ret < 0 || !(ret & SEFLG_SWIEPH)) {
         range.message = "Swiss Ephemeris cannot read its data files (sepl_18.se1, semo_18.se1)";
-        if (error[0]) range.message += ": " + OneLine(error);
+        if (error[0]) range.message.append(": ").append(OneLine(error));
         files_range = range;
         return range;
     }
@@ -286,7 +286,7 @@ Place PlaceLocked(const Body& body, double jd_utc)
     char error[AS_MAXCH] = {};
     auto failed = [&](const char* what) {
         std::string message = std::string("Swiss Ephemeris cannot give ") + what;
-        if (error[0]) message += ": " + OneLine(error);
+        if (error[0]) message.append(": ").append(OneLine(error));
         return Refused(Status::EphemerisError, message);
     };
 

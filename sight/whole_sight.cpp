@@ -265,7 +265,8 @@ std::optional<std::string> PutIntoEntries(const WholeSight& w, Entries& e)
                "can be reduced";
     const int ho = std::abs(w.ho);
     e.txtHoDeg = w.ho < 0 ? std::string() : std::to_string(ho / 600);
-    e.txtHoMin = (w.ho < 0 ? "-" : "") + MinutesText(ho);
+    e.txtHoMin = w.ho < 0 ? "-" : "";
+    e.txtHoMin += MinutesText(ho);
     return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "sight/whole_sight.h"
 
@@ -176,6 +177,25 @@ TEST(WholeSight, FiguresTheSameWithoutTheExactColumn)
         }
     }
     EXPECT_EQ(compared, 9 * 6 * 3);
+}
+
+// The sheet signs d as the almanac does: Venus S 14°03.9' going south, d
+// 0.6, +0.2' to S 14°04.1'.
+TEST(WholeSight, SheetSignsDInTheDecsName)
+{
+    FormTexts t = Sun();
+    t.body = "Venus";
+    const WholeSight w = WorkWholeSight(t);
+    ASSERT_FALSE(w.refusal) << *w.refusal;
+    const std::vector<std::string> sheet = SightSheet(w);
+    const auto line = [&sheet](const std::string& start) {
+        for (const std::string& l : sheet)
+            if (l.rfind(start, 0) == 0) return l;
+        return std::string();
+    };
+    EXPECT_NE(line("Dec 14h   d 0.6").find("S 14\u00b003.9'"), std::string::npos);
+    EXPECT_NE(line("d correction").find("+0.2'"), std::string::npos) << line("d correction");
+    EXPECT_NE(line("Dec   ").find("S 14\u00b004.1'"), std::string::npos) << line("Dec   ");
 }
 
 }  // namespace

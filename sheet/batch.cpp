@@ -667,6 +667,14 @@ private:
             return "the header names a fix's columns but no Fix column to group its sights";
         fixStudentColumn_ = fixed(FixColumn::FixLat);
         formMode_ = form;
+        // A summary that marks no figure of the form shows no exact value:
+        // the almanac works no exact place for it.
+        bool marksForm = false;
+        for (const Figure f : kFigures)
+            marksForm = marksForm || (FormFigure(f) && studentColumn_[static_cast<std::size_t>(f)]);
+        formMemo_.exact = options_.output == BatchOutput::Summary && !marksForm
+                              ? almanac::ExactPlace::ForTablesOnly
+                              : almanac::ExactPlace::Column;
         columns_ = std::move(columns);
         return std::nullopt;
     }

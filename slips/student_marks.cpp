@@ -227,10 +227,14 @@ Mark MarkFormFigure(Figure figure, double student, const sight::WholeSight& work
         difference = std::remainder(difference, 216000);
         fromExact = std::remainder(fromExact, 216000);
     }
+    // Within the interpolation: between the worked figure and the exact
+    // value, or half a tenth past either (the exact value rounded).
+    const double toExact = -fromExact;
+    const bool between =
+        difference >= std::min(0.0, toExact) - 0.5 && difference <= std::max(0.0, toExact) + 0.5;
     const Verdict verdict = difference == 0 ? Verdict::Agrees
-                            : std::fabs(difference) <= std::fabs(fromExact) + 0.5
-                                ? Verdict::WithinInterpolation
-                                : Verdict::Differs;
+                            : between       ? Verdict::WithinInterpolation
+                                            : Verdict::Differs;
     return {verdict, difference / 10};
 }
 

@@ -45,9 +45,9 @@ enum class Verdict {
     Differs,         // an arithmetic slip, or a table misread
     WithinAccuracy,  // differs, but no more than the method differs from direct computation
     Untrusted,       // differs where the method's own figure cannot be trusted (a warning)
-    // An almanac's or altitude figure that differs, but no more than the
-    // worked figure itself lies from the exact value (with the half tenth of
-    // its rounding): a student who computed the place exactly.
+    // An almanac's or altitude figure that differs, but lies between the
+    // worked figure and the exact value (or half a tenth past either, the
+    // exact value's rounding): a student who computed the place exactly.
     WithinInterpolation,
 };
 std::string_view VerdictText(Verdict verdict);

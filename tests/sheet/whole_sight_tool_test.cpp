@@ -232,8 +232,8 @@ TEST(WholeSightTool, AClassFormMarked)
     EXPECT_NE(run.out.find(",35 37.5,0.0,agrees,S 23 21.0,0.0,agrees,27 25.3,0.0,agrees,\n"),
               std::string::npos);
     // The exact GHA is 35°37.44': a tenth off the worked figure, toward the
-    // exact, is the almanac's own interpolation. The exact Ho, 27°25.25',
-    // rounds to the worked 27°25.3': a tenth the other way is a slip.
+    // exact, is the almanac's own interpolation. The exact Ho, 27°25.37',
+    // lies above the worked 27°25.3': a tenth the other way is a slip.
     EXPECT_NE(run.out.find(",-0.1,differs (within the almanac's interpolation),23\u00b021.0' S,0.0,"
                            "agrees,27 25.2,-0.1,differs,\n"),
               std::string::npos)

@@ -30,6 +30,7 @@ out="${TOHLU_WEB_BUILD:-$root/build-web}"
 site="$out/site"
 say() { echo "web: $*"; }
 
+# What building needs; what only the checks need comes after the build.
 bash "$root/scripts/install_packages.sh" "$root/scripts/web-packages.txt"
 # Debian's emscripten runs its JavaScript tools with the node on the PATH,
 # which finds Debian's own node modules (acorn) only through NODE_PATH.
@@ -73,6 +74,16 @@ case "$what" in
     build) exit 0 ;;
     serve) exec node "$root/scripts/web_serve.mjs" "$site" "${TOHLU_WEB_PORT:-8211}" ;;
 esac
+
+# What the checks and measurements need: Chromium, and npm where the machine
+# has none. A Node installed from elsewhere (such as NodeSource's, which
+# brings its own npm) is used as it is: Debian's npm would have apt replace
+# that Node with Debian's.
+bash "$root/scripts/install_packages.sh" "$root/scripts/web-test-packages.txt"
+if ! command -v npm >/dev/null; then
+    say "no npm on the PATH: installing Debian's"
+    bash "$root/scripts/install_packages.sh" "$root/scripts/web-npm-packages.txt"
+fi
 
 # The checks' npm packages, as the lock file pins them, in the build folder.
 deps="$out/node"

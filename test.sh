@@ -39,6 +39,7 @@ fi
 # takes clients; only holders of the cookie may connect.
 export XAUTHORITY="$work/Xauthority"
 cookie="$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')"
+: >"$XAUTHORITY"
 xauth -q -f "$XAUTHORITY" add :0 . "$cookie"  # the server reads any entry's cookie
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -auth "$XAUTHORITY" \
     3>"$work/display" >"$work/xvfb.log" 2>&1 &

@@ -4,8 +4,6 @@
 // a reader of the file would see them.
 #include <sys/statvfs.h>
 #include <unistd.h>
-#include <cerrno>
-#include <cstring>
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
@@ -22,6 +20,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
 
 #include "application.h"
 #include "form8.h"

@@ -47,11 +47,21 @@ mount -t sysfs sysfs "$sys/sys"
 mount --rbind /dev "$sys/dev"
 mount --make-rslave "$sys/dev"
 cp /etc/resolv.conf "$sys/etc/resolv.conf"
+# The certificate authorities this machine adds to Debian's (a network behind
+# a TLS-inspecting proxy has one), for npm's downloads: the root's
+# ca-certificates takes them in when it is installed. Node is told of them as
+# the caller's Node is.
+if compgen -G "/usr/local/share/ca-certificates/*.crt" >/dev/null; then
+    mkdir -p "$sys/usr/local/share/ca-certificates"
+    cp /usr/local/share/ca-certificates/*.crt "$sys/usr/local/share/ca-certificates/"
+fi
+extra_ca=()
+[[ -z "${NODE_EXTRA_CA_CERTS:-}" ]] || extra_ca=("NODE_EXTRA_CA_CERTS=$NODE_EXTRA_CA_CERTS")
 git clone -q --no-local "$repo" "$sys/root/tohlu"
 echo "== fresh check: $command in a clone of $(git -C "$repo" rev-parse --short HEAD)"
 started=$SECONDS
 status=0
-chroot "$sys" env -i HOME=/root USER=root LOGNAME=root TERM=dumb \
+chroot "$sys" env -i HOME=/root USER=root LOGNAME=root TERM=dumb "${extra_ca[@]}" \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     bash -c 'cd /root/tohlu && '"$command" </dev/null || status=$?
 echo "== fresh check: $command exited $status after $((SECONDS - started)) s"

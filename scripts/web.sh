@@ -9,8 +9,10 @@
 #   scripts/web.sh serve     the above, then serve the page on localhost
 #                            (TOHLU_WEB_PORT, else 8211) and print its address
 #   scripts/web.sh test      the above, then the page's checks in headless
-#                            Chromium (the command-line tool they compare
-#                            with: TOHLU_SHEET, else build/sheet/tohlu-sheet);
+#                            Chromium (installed for them, and Debian's npm
+#                            where no npm is on the PATH; the command-line
+#                            tool they compare with: TOHLU_SHEET, else
+#                            build/sheet/tohlu-sheet);
 #                            more words go to node --test, such as
 #                            --test-name-pattern=axe
 #   scripts/web.sh bench     the page's three targets, measured in Chromium

@@ -106,6 +106,18 @@ class Orca:
                 stdout=output, stderr=subprocess.STDOUT)
         self.heard = 0  # utterances already matched
 
+    def killed(self):
+        """Why Orca ended, where it was killed: unshare says so as it ends
+        with the status of a child killed by SIGKILL."""
+        try:
+            with open(self.output, encoding="utf-8", errors="replace") as output:
+                if "sigprocmask unblock failed" in output.read():
+                    return (", killed by a signal from outside the check: an Orca started"
+                            " with --replace elsewhere ends every Orca of the same user")
+        except FileNotFoundError:
+            pass
+        return ""
+
     def spoken(self):
         try:
             with open(self.log, encoding="utf-8", errors="replace") as log:
@@ -125,7 +137,8 @@ class Orca:
                     self.heard = index + 1
                     return said[index]
             if self.process.poll() is not None:
-                raise CheckFailed("Orca ended (status %s)" % self.process.returncode)
+                raise CheckFailed("Orca ended (status %s)%s" % (self.process.returncode,
+                                                             self.killed()))
             if time.monotonic() > end:
                 raise CheckFailed("Orca did not say %r; it said, since the last step: %r"
                                   % (what, said[self.heard:]))

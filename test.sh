@@ -15,16 +15,28 @@ build="${TOHLU_BUILD_DIR:-build}"
 work="$(mktemp -d "${TMPDIR:-/tmp}/tohlu-test.XXXXXX")"
 xvfb_pid=""
 ctest_pid=""
-cleanup() {
-    if [[ -n "$ctest_pid" ]] && kill -0 "$ctest_pid" 2>/dev/null; then
-        kill "$ctest_pid" 2>/dev/null || true
-        wait "$ctest_pid" 2>/dev/null || true
+# ctest runs in a process group of its own: what a test leaves running (a
+# browser whose test was killed) is ended with it.
+end_tests() {
+    [[ -n "$ctest_pid" ]] || return 0
+    if kill -0 -- "-$ctest_pid" 2>/dev/null; then
+        kill -TERM -- "-$ctest_pid" 2>/dev/null || true
+        for _ in $(seq 50); do
+            kill -0 -- "-$ctest_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -KILL -- "-$ctest_pid" 2>/dev/null || true
     fi
+    wait "$ctest_pid" 2>/dev/null || true
+    ctest_pid=""
+}
+cleanup() {
+    end_tests
     if [[ -n "$xvfb_pid" ]]; then
         kill "$xvfb_pid" 2>/dev/null || true
         wait "$xvfb_pid" 2>/dev/null || true
     fi
-    rm -rf "$work"
+    rm -rf "$work" || echo "test.sh: could not remove $work" >&2
 }
 trap cleanup EXIT
 trap 'exit 130' INT
@@ -61,12 +73,19 @@ export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
 # Each test makes its temporary files in a folder of its own and removes it;
 # they all lie in this one, so that none outlives the run.
 mkdir "$work/tmp"
-# In the background, so that a signal to this script is handled at once.
+# In the background, so that a signal to this script is handled at once, and
+# in a process group of its own (job control on for it alone).
+set -m
 TMPDIR="$work/tmp" ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" "$@" <&0 &
 ctest_pid=$!
+set +m
 status=0
 wait "$ctest_pid" || status=$?
-ctest_pid=""
+if kill -0 -- "-$ctest_pid" 2>/dev/null; then
+    echo "test.sh: the tests left processes running; ending them:" >&2
+    pgrep -a -g "$ctest_pid" | cut -c1-120 >&2 || true
+fi
+end_tests
 left="$(cd "$work/tmp" && find . -mindepth 1 -maxdepth 1 -printf '%P\n' | sort | head -20)"
 [[ -z "$left" ]] || echo "test.sh: the tests left these temporary files (now removed):"$'\n'"$left" >&2
 exit "$status"

@@ -53,17 +53,18 @@ def apart():
     if not shutil.which("unshare"):
         raise Skip("no unshare to run Orca apart from another Orca")
     try:
-        probe = subprocess.run(prefix + ["pgrep", "-x", "orca"], capture_output=True, text=True,
-                               timeout=30)
+        # pgrep counts the processes named orca that it sees there
+        probe = subprocess.run(prefix + ["pgrep", "-c", "-x", "orca"], capture_output=True,
+                               text=True, timeout=30)
     except subprocess.TimeoutExpired:
         raise Skip("unshare did not answer in 30 s")
-    if probe.returncode == 0:
-        raise Skip("in its own namespace Orca would still see another Orca (%s)"
-                   % probe.stdout.split())
-    if probe.returncode != 1:
-        raise Skip("Orca cannot be run apart from another Orca here, and would end it: %s"
-                   % (probe.stderr.strip() or "unshare exited %d" % probe.returncode))
-    return prefix
+    seen = probe.stdout.strip()
+    if seen == "0":
+        return prefix
+    if seen.isdigit():
+        raise Skip("in a namespace of its own Orca would still see %s other Orca" % seen)
+    raise Skip("Orca cannot be run apart from another Orca here, and would end it: %s"
+               % (probe.stderr.strip() or "unshare exited %d" % probe.returncode))
 
 
 class Apart(subprocess.Popen):

@@ -74,9 +74,10 @@ export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
 # they all lie in this one, so that none outlives the run.
 mkdir "$work/tmp"
 # In the background, so that a signal to this script is handled at once, and
-# in a process group of its own (job control on for it alone).
+# in a process group of its own (job control on for it alone), away from the
+# terminal: the tests read no input.
 set -m
-TMPDIR="$work/tmp" ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" "$@" <&0 &
+TMPDIR="$work/tmp" ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" "$@" </dev/null &
 ctest_pid=$!
 set +m
 status=0

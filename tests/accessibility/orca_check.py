@@ -352,7 +352,9 @@ def main(run_check=None):
             stop(orca.process)
         stop(manager)
         if other.poll() is not None and not failure:
-            failure = "the other process named orca ended (status %s)" % other.returncode
+            failure = ("the other process named orca ended (status %s): the check's Orca ended"
+                       " it, or an Orca started elsewhere with --replace did"
+                       % other.returncode)
         stop(other)
     if failure:
         print("FAILED:", failure, file=sys.stderr)

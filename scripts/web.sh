@@ -9,8 +9,10 @@
 #   scripts/web.sh serve     the above, then serve the page on localhost
 #                            (TOHLU_WEB_PORT, else 8211) and print its address
 #   scripts/web.sh test      the above, then the page's checks in headless
-#                            Chromium (the command-line tool they compare
-#                            with: TOHLU_SHEET, else build/sheet/tohlu-sheet);
+#                            Chromium (installed for them, and Debian's npm
+#                            where no npm is on the PATH; the command-line
+#                            tool they compare with: TOHLU_SHEET, else
+#                            build/sheet/tohlu-sheet);
 #                            more words go to node --test, such as
 #                            --test-name-pattern=axe
 #   scripts/web.sh bench     the page's three targets, measured in Chromium
@@ -30,6 +32,7 @@ out="${TOHLU_WEB_BUILD:-$root/build-web}"
 site="$out/site"
 say() { echo "web: $*"; }
 
+# What building needs; what only the checks need comes after the build.
 bash "$root/scripts/install_packages.sh" "$root/scripts/web-packages.txt"
 # Debian's emscripten runs its JavaScript tools with the node on the PATH,
 # which finds Debian's own node modules (acorn) only through NODE_PATH.
@@ -197,6 +200,16 @@ case "$what" in
     build) exit 0 ;;
     serve) exec node "$root/scripts/web_serve.mjs" "$site" "${TOHLU_WEB_PORT:-8211}" ;;
 esac
+
+# What the checks and measurements need: Chromium, and npm where the machine
+# has none. A Node installed from elsewhere (such as NodeSource's, which
+# brings its own npm) is used as it is: Debian's npm would have apt replace
+# that Node with Debian's.
+bash "$root/scripts/install_packages.sh" "$root/scripts/web-test-packages.txt"
+if ! command -v npm >/dev/null; then
+    say "no npm on the PATH: installing Debian's"
+    bash "$root/scripts/install_packages.sh" "$root/scripts/web-npm-packages.txt"
+fi
 
 # The checks' npm packages, as the lock file pins them, in the build folder.
 deps="$out/node"

@@ -430,6 +430,13 @@ std::optional<plot::Fix> PlotWindow::Fix() const
     return plot::FixOf(fixSights_, run_);
 }
 
+PlotWindow::~PlotWindow()
+{
+    // Closing takes the focus from a field, which finishes its editing: the
+    // run must not be read again from a window half destroyed.
+    for (QLineEdit* field : {course_, speed_}) field->disconnect(this);
+}
+
 void PlotWindow::Refresh()
 {
     const std::optional<plot::Sight> sight = host_.sight();

@@ -89,6 +89,7 @@ class PlotWindow : public QWidget {
 
 public:
     PlotWindow(QWidget* mainWindow, PlotHost host);
+    ~PlotWindow() override;
 
     // Draws again from the worksheet on show and the fix.
     void Refresh();

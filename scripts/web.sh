@@ -10,7 +10,10 @@
 #                            (TOHLU_WEB_PORT, else 8211) and print its address
 #   scripts/web.sh test      the above, then the page's checks in headless
 #                            Chromium (the command-line tool they compare
-#                            with: TOHLU_SHEET, else build/sheet/tohlu-sheet);
+#                            with: TOHLU_SHEET, else build/sheet/tohlu-sheet;
+#                            the sight window's table of its fields:
+#                            TOHLU_SIGHT_FIELD_TABLE, else
+#                            build/tests/web/sight_field_table);
 #                            more words go to node --test, such as
 #                            --test-name-pattern=axe
 #   scripts/web.sh bench     the page's three targets, measured in Chromium
@@ -209,9 +212,12 @@ fi
 export NODE_PATH="$deps/node_modules:$NODE_PATH"
 export TOHLU_WEB_SITE="$site" TOHLU_WEB_OUT="$out"
 export TOHLU_SHEET="${TOHLU_SHEET:-${TOHLU_BUILD_DIR:-$root/build}/sheet/tohlu-sheet}"
+export TOHLU_SIGHT_FIELD_TABLE="${TOHLU_SIGHT_FIELD_TABLE:-${TOHLU_BUILD_DIR:-$root/build}/tests/web/sight_field_table}"
 if [[ "$what" == bench ]]; then
     exec node "$root/bench/web_bench.mjs"
 fi
 [[ -x "$TOHLU_SHEET" ]] || { echo "web: no $TOHLU_SHEET to compare with (build it first)" >&2; exit 1; }
+[[ -x "$TOHLU_SIGHT_FIELD_TABLE" ]] ||
+    { echo "web: no $TOHLU_SIGHT_FIELD_TABLE to compare with (build it first)" >&2; exit 1; }
 exec node --test "${@:2}" "$root/tests/web/page.test.mjs" "$root/tests/web/sight.test.mjs" \
     "$root/tests/web/site.test.mjs"

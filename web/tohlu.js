@@ -549,8 +549,9 @@
 
     // --- the whole sight: Tohlu Sight's form ----------------------------------------
 
-    // The sight form's fields: their names, tooltips, lengths, key filters,
-    // ranges and leave rules are the core's table, as the sight window's.
+    // The sight form's fields and the plot's: their names, tooltips,
+    // lengths, key filters, ranges and leave rules are the core's table, as
+    // the sight and plot windows'.
     const sightLists = {cboIE: 'Index error side', cboHE: 'Height of eye unit'};
 
     let sightWorker = null, sightAsked = 0;
@@ -605,7 +606,7 @@
 
     function flagSight(f) {
         paintSight(f, 'red');
-        sightMessage('Out of Range');
+        f.say('Out of Range');
     }
 
     const partnerText = (f) => (f.rule.partner ? $(f.rule.partner).value : '');
@@ -833,17 +834,19 @@
     }
 
     function buildSight() {
-        const form = $('sightForm');
+        // The sight form's fields and the plot's, each flagged and said
+        // under its own form.
         for (const rule of core.sightRules().fields) {
             const el = $(rule.id);
-            if (!el || !form.contains(el)) continue;
-            const f = {rule, el, text: ''};
+            if (!el) continue;
+            const inPlot = $('plotForm').contains(el);
+            const f = {rule, el, text: '', say: inPlot ? plotMessage : sightMessage};
             const mark = document.createElement('span');
             mark.id = rule.id + 'Flag';
             mark.className = 'flag';
             mark.hidden = true;
             mark.textContent = rule.name + ': Out of Range';
-            $('sightFlags').append(mark);
+            $(inPlot ? 'plotFlags' : 'sightFlags').append(mark);
             f.flag = mark;
             sightFieldsByName[rule.id] = f;
             sightFieldList.push(f);

@@ -279,11 +279,11 @@ describe('the form', () => {
         assert.equal(table.status, 0, table.stderr);
         const rows = table.stdout.trim().split('\n').map((line) => line.split('\t'));
         const page = await freshPage();
-        const onThePage = await page.evaluate((ids) => ids.filter(
-            (id) => document.getElementById('sightForm').contains(document.getElementById(id))), rows.map((r) => r[0]));
-        assert.deepEqual(onThePage, ['txtDate', 'txtUT', 'txtHsDeg', 'txtHsMin', 'txtIE', 'txtHE', 'txtTemp',
-                                     'txtPressure']);
-        for (const [id, name, tooltip, maxLength] of rows.filter((r) => onThePage.includes(r[0]))) {
+        // The sight form's eight and the plot's three, each row on the page.
+        assert.deepEqual(await page.evaluate((ids) => ids.map((id) => document.getElementById(id)?.form?.id),
+                                             rows.map((r) => r[0])),
+                         [...Array(8).fill('sightForm'), ...Array(3).fill('plotForm')]);
+        for (const [id, name, tooltip, maxLength] of rows) {
             const got = await page.$eval(`#${id}`, (el) => [el.getAttribute('aria-label'), el.title, el.maxLength]);
             assert.deepEqual(got, [name, tooltip, Number(maxLength)], id);
         }
@@ -298,6 +298,8 @@ describe('the form', () => {
         ['txtDate', '2026-13', true, 1], ['txtUT', '24', true, 1], ['txtTemp', '-91', true, 1],
         ['txtPressure', '80', true, 1], ['txtPressure', '700', true, 3],
         ['txtPressure', '1010', false, 0], ['txtPressure', '1101', true, 1],
+        ['plotUt', '25', true, 1], ['plotUt', '14:32', false, 0], ['plotCourse', '360', true, 1],
+        ['plotSpeed', '61', true, 1], ['plotSpeed', '6.5', false, 0],
     ];
 
     test('the leave rule holds an out-of-range field after its message, against every way out', async () => {
@@ -476,6 +478,11 @@ describe('the plot and the fix', () => {
              '0 to 60 knots: "090" and "" cannot be read.'],
         ];
         for (const [ut, course, speed, said] of rows) {
+            // Each row set by a script, as a form filler sets it, with the
+            // focus on the command: a refusal puts the focus in UT, where
+            // the leave rule holds a UT out of range, as the window's does.
+            await page.$eval('#plotAddToFix', (e) => e.focus());
+            await new Promise((r) => setTimeout(r, 30));
             for (const [id, text] of [['plotUt', ut], ['plotCourse', course], ['plotSpeed', speed]])
                 await page.$eval(`#${id}`, (e, t) => { e.value = t; }, text);
             await page.$eval('#plotMessage', (e) => { e.textContent = ''; });

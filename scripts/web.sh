@@ -12,7 +12,9 @@
 #                            Chromium (installed for them, and Debian's npm
 #                            where no npm is on the PATH; the command-line
 #                            tool they compare with: TOHLU_SHEET, else
-#                            build/sheet/tohlu-sheet);
+#                            build/sheet/tohlu-sheet; the sight window's table
+#                            of its fields: TOHLU_SIGHT_FIELD_TABLE, else
+#                            build/tests/web/sight_field_table);
 #                            more words go to node --test, such as
 #                            --test-name-pattern=axe
 #   scripts/web.sh bench     the page's three targets, measured in Chromium
@@ -222,9 +224,12 @@ fi
 export NODE_PATH="$deps/node_modules:$NODE_PATH"
 export TOHLU_WEB_SITE="$site" TOHLU_WEB_OUT="$out"
 export TOHLU_SHEET="${TOHLU_SHEET:-${TOHLU_BUILD_DIR:-$root/build}/sheet/tohlu-sheet}"
+export TOHLU_SIGHT_FIELD_TABLE="${TOHLU_SIGHT_FIELD_TABLE:-${TOHLU_BUILD_DIR:-$root/build}/tests/web/sight_field_table}"
 if [[ "$what" == bench ]]; then
     exec node "$root/bench/web_bench.mjs"
 fi
 [[ -x "$TOHLU_SHEET" ]] || { echo "web: no $TOHLU_SHEET to compare with (build it first)" >&2; exit 1; }
+[[ -x "$TOHLU_SIGHT_FIELD_TABLE" ]] ||
+    { echo "web: no $TOHLU_SIGHT_FIELD_TABLE to compare with (build it first)" >&2; exit 1; }
 exec node --test "${@:2}" "$root/tests/web/page.test.mjs" "$root/tests/web/sight.test.mjs" \
     "$root/tests/web/site.test.mjs"

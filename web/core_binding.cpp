@@ -20,6 +20,7 @@
 #include "reduction/record.h"
 #include "surface/text_surface.h"
 #include "worksheet/display211.h"
+#include "worksheet/sight_field_rules.h"
 #include "worksheet/sight_warnings.h"
 #include "worksheet/work_sight.h"
 
@@ -124,6 +125,49 @@ std::string RulesJson()
     return out;
 }
 
+// The sight form's and the plot's fields, as the sight window's table has
+// them.
+std::string SightRulesJson()
+{
+    const auto& fields = tohlu::SightFieldTable();
+    std::string out = "{\"fields\":[";
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        const tohlu::SightFieldRule& r = fields[k];
+        if (k) out += ',';
+        out += "{\"id\":";
+        AppendJsonString(out, r.field);
+        out += ",\"index\":" + std::to_string(k) + ",\"name\":";
+        AppendJsonString(out, r.name);
+        out += ",\"tooltip\":";
+        AppendJsonString(out, r.tooltip);
+        out += ",\"separators\":";
+        AppendJsonString(out, r.separators);
+        out += ",\"leadingSign\":";
+        out += r.leadingSign ? "true" : "false";
+        out += ",\"maxLength\":" + std::to_string(r.maxLength) + ",\"range\":";
+        AppendJsonString(out, tohlu::SightRangeName(r.range));
+        out += ",\"partner\":";
+        AppendJsonString(out, r.partner);
+        out += '}';
+    }
+    out += "]}";
+    return out;
+}
+
+const tohlu::SightFieldRule* SightRule(int field)
+{
+    const auto& table = tohlu::SightFieldTable();
+    if (field < 0 || static_cast<std::size_t>(field) >= table.size()) return nullptr;
+    return &table[static_cast<std::size_t>(field)];
+}
+
+// The field's text and its partner's, laid one after the other, each ended
+// by a NUL.
+std::string_view Second(const char* texts)
+{
+    return texts + std::string_view(texts).size() + 1;
+}
+
 const tohlu::FieldRule* Rule(int field)
 {
     const auto& table = tohlu::FieldRuleTable();
@@ -204,6 +248,39 @@ EMSCRIPTEN_KEEPALIVE int tohlu_holds_the_focus(int field, double value)
     const tohlu::FieldRule* rule = Rule(field);
     if (!rule) return -1;
     return tohlu::HoldsTheFocus(*rule, value) ? 1 : 0;
+}
+
+// The table of the sight form's and the plot's fields, as JSON.
+EMSCRIPTEN_KEEPALIVE const char* tohlu_sight_rules_json()
+{
+    static const std::string json = SightRulesJson();
+    return json.c_str();
+}
+
+// Whether the sight field may hold the text a typed character would make:
+// 1 or 0; -1 for no such field.
+EMSCRIPTEN_KEEPALIVE int tohlu_sight_accepts(int field, const char* text)
+{
+    const tohlu::SightFieldRule* rule = SightRule(field);
+    if (!rule) return -1;
+    return tohlu::SightFieldAccepts(*rule, text) ? 1 : 0;
+}
+
+// Whether the sight field's change rule flags its text, beside its
+// partner's (the two texts laid one after the other).
+EMSCRIPTEN_KEEPALIVE int tohlu_sight_out_of_range(int field, const char* texts)
+{
+    const tohlu::SightFieldRule* rule = SightRule(field);
+    if (!rule) return -1;
+    return tohlu::SightFieldOutOfRange(*rule, texts, Second(texts)) ? 1 : 0;
+}
+
+// Whether the sight field's leave rule keeps the focus, as above.
+EMSCRIPTEN_KEEPALIVE int tohlu_sight_holds(int field, const char* texts)
+{
+    const tohlu::SightFieldRule* rule = SightRule(field);
+    if (!rule) return -1;
+    return tohlu::SightFieldHolds(*rule, texts, Second(texts)) ? 1 : 0;
 }
 
 // Reduces the sight of the thirteen texts in tab order, laid one after

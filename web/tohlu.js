@@ -39,6 +39,11 @@
             outOfRange: (field, value, partnerValue) =>
                 m._tohlu_out_of_range(field, value, partnerValue) === 1,
             holdsTheFocus: (field, value) => m._tohlu_holds_the_focus(field, value) === 1,
+            sightRules: () => JSON.parse(m.UTF8ToString(m._tohlu_sight_rules_json())),
+            sightAccepts: (field, text) => m._tohlu_sight_accepts(field, put([text])) === 1,
+            sightOutOfRange: (field, text, partner) =>
+                m._tohlu_sight_out_of_range(field, put([text, partner])) === 1,
+            sightHolds: (field, text, partner) => m._tohlu_sight_holds(field, put([text, partner])) === 1,
             press(texts) {
                 const stopped = m._tohlu_press(put(texts)) === 1;
                 return stopped ? {message: m.UTF8ToString(m._tohlu_message())}
@@ -325,11 +330,14 @@
         return fields.find((f) => f.el === document.activeElement) || null;
     }
 
-    // The leave rule of the field that holds the focus: false keeps the
-    // focus there, and whatever asked for the move must not act.
+    // The leave rule of the field that holds the focus, the main form's or
+    // the sight form's: false keeps the focus there, and whatever asked for
+    // the move must not act.
     function focusMayLeave() {
         const f = focusedField();
-        return !f || !core.holdsTheFocus(f.rule.index, value(f));
+        if (f) return !core.holdsTheFocus(f.rule.index, value(f));
+        const g = focusedSightField();
+        return !g || !sightHeld(g);
     }
 
     let focusingClick = null, pressRefused = false;
@@ -380,7 +388,7 @@
     // A press on the page may move the focus away from the field that holds
     // it: refused before the focus moves, and its click with it.
     function onPointerDown(e) {
-        const f = focusedField();
+        const f = focusedField() ?? focusedSightField();
         if (f && e.target === f.el) return;
         const into = fields.find((g) => g.el === e.target);
         if (!focusMayLeave()) {
@@ -541,85 +549,10 @@
 
     // --- the whole sight: Tohlu Sight's form ----------------------------------------
 
-    // The sight window's fields, as its table has them: the name a screen
-    // reader says, the tooltip, what the field takes besides digits, whether
-    // a sign may lead, its length, and what its range rule looks at.
-    const sightFields = [
-        {id: 'txtDate', name: 'Date', tooltip: 'Write it as 2026-12-26', separators: '-',
-         maxLength: 10, range: 'date'},
-        {id: 'txtUT', name: 'UT', tooltip: 'Write it as 14:23:05, from 00:00:00 to 23:59:59',
-         separators: ':', maxLength: 8, range: 'time'},
-        {id: 'txtHsDeg', name: 'Hs degrees', tooltip: 'Range 0 to 90', separators: '', maxLength: 2,
-         range: 'degrees'},
-        {id: 'txtHsMin', name: 'Hs minutes', tooltip: 'Range 0 to 59.9', separators: '.', maxLength: 4,
-         range: 'minutes', partner: 'txtHsDeg'},
-        {id: 'txtIE', name: 'Index error', tooltip: 'Range 0 to 59.9, on or off the arc', separators: '.',
-         maxLength: 4, range: 'indexError'},
-        {id: 'txtHE', name: 'Height of eye', tooltip: 'Range 0 to 100 m (328 ft)', separators: '.',
-         maxLength: 5, range: 'height', partner: 'cboHE'},
-        {id: 'txtTemp', name: 'Temperature', tooltip: 'Range -90 to +60; empty is 10 \u00b0C',
-         separators: '.', leadingSign: true, maxLength: 5, range: 'temperature'},
-        {id: 'txtPressure', name: 'Pressure', tooltip: 'Range 800 to 1100; empty is 1010 hPa',
-         separators: '.', maxLength: 6, range: 'pressure'},
-    ];
+    // The sight form's fields and the plot's: their names, tooltips,
+    // lengths, key filters, ranges and leave rules are the core's table, as
+    // the sight and plot windows'.
     const sightLists = {cboIE: 'Index error side', cboHE: 'Height of eye unit'};
-    const kMetresToAFoot = 0.3048, kHighestEye = 100;
-
-    // Whether the field may hold the text: digits and its separators, one
-    // point at most, a sign only first, no longer than its length.
-    function sightAccepts(rule, text) {
-        if (text.length > rule.maxLength) return false;
-        let points = 0;
-        for (let i = 0; i < text.length; ++i) {
-            const c = text[i];
-            if (c >= '0' && c <= '9') continue;
-            if (rule.leadingSign && i === 0 && (c === '-' || c === '+')) continue;
-            if (!rule.separators.includes(c)) return false;
-            if (c === '.' && ++points > 1) return false;
-        }
-        return true;
-    }
-
-    // A number as the window's field reads it; none while it holds no digit.
-    function sightNumber(text) {
-        if (!/^[-+]?(\d+\.?\d*|\.\d+)$/.test(text)) return null;
-        return Number(text);
-    }
-
-    // A part of a date or time once both its digits are typed.
-    function wholePart(parts, i) {
-        return i < parts.length && /^\d\d$/.test(parts[i]) ? Number(parts[i]) : null;
-    }
-
-    function sightOutOfRange(rule, text, partner) {
-        if (rule.range === 'date') {
-            const parts = text.split('-');
-            const month = wholePart(parts, 1), day = wholePart(parts, 2);
-            if (month !== null && (month < 1 || month > 12)) return true;
-            if (day === null) return false;
-            if (day < 1 || day > 31) return true;
-            if (month === null || !/^\d{4}$/.test(parts[0])) return false;
-            return day > new Date(Date.UTC(Number(parts[0]), month, 0)).getUTCDate();
-        }
-        if (rule.range === 'time') {
-            const parts = text.split(':');
-            const [hour, minute, second] = [0, 1, 2].map((i) => wholePart(parts, i));
-            return (hour !== null && hour > 23) || (minute !== null && minute > 59) ||
-                   (second !== null && second > 59);
-        }
-        const value = sightNumber(text);
-        if (value === null) return false;
-        switch (rule.range) {
-        case 'degrees': return value > 90;
-        case 'minutes': return value >= 60 || ((sightNumber(partner) ?? 0) === 90 && value > 0);
-        case 'indexError': return value >= 60;
-        case 'height': return value > (partner === 'ft' ? kHighestEye / kMetresToAFoot : kHighestEye);
-        case 'temperature': return value < -90 || value > 60;
-        // Only the top: a pressure is typed upward through smaller numbers.
-        case 'pressure': return value > 1100;
-        default: return false;
-        }
-    }
 
     let sightWorker = null, sightAsked = 0;
     const sightAnswers = new Map();
@@ -648,7 +581,7 @@
 
     const workInWorker = (texts) => ask('work', {texts});
 
-    let sightFieldsByName = {}, worked = null, workedAt = null, workedTitle = '', putInTohlu = null;
+    let sightFieldsByName = {}, sightFieldList = [], worked = null, workedAt = null, workedTitle = '', putInTohlu = null;
 
     function sightMessage(text) {
         const line = $('sightMessage');
@@ -657,22 +590,58 @@
         document.dispatchEvent(new CustomEvent('tohlu-message', {detail: text}));
     }
 
-    function checkSightRange(f) {
-        const partner = f.rule.partner ? $(f.rule.partner).value : '';
-        const out = sightOutOfRange(f.rule, f.el.value, partner);
-        f.el.dataset.colour = out ? 'red' : 'normal';
-        f.el.setAttribute('aria-invalid', out ? 'true' : 'false');
-        f.flag.hidden = !out;
-        if (out) {
+    function paintSight(f, colour) {
+        f.el.dataset.colour = colour;
+        const red = colour === 'red';
+        f.el.setAttribute('aria-invalid', red ? 'true' : 'false');
+        f.flag.hidden = !red;
+        if (red) {
             f.el.setAttribute('aria-errormessage', f.flag.id);
             f.el.setAttribute('aria-describedby', f.flag.id);
-            sightMessage('Out of Range');
         } else {
             f.el.removeAttribute('aria-errormessage');
             f.el.removeAttribute('aria-describedby');
         }
-        // The minutes' range reads the degrees.
-        if (f.el.id === 'txtHsDeg') checkSightRange(sightFieldsByName.txtHsMin);
+    }
+
+    function flagSight(f) {
+        paintSight(f, 'red');
+        f.say('Out of Range');
+    }
+
+    const partnerText = (f) => (f.rule.partner ? $(f.rule.partner).value : '');
+
+    // The change rule: flagged out of range as the core's range has it; Hs
+    // degrees lock their minutes at 90, as the main form's degrees do.
+    function checkSightRange(f) {
+        const out = core.sightOutOfRange(f.rule.index, f.el.value, partnerText(f));
+        if (f.rule.range !== 'degrees' || !f.partner) {
+            paintSight(f, 'normal');
+            if (out) flagSight(f);
+            return;
+        }
+        const minutes = f.partner, limit = 90, degrees = core.value(f.el.value);
+        if (degrees !== limit) minutes.el.disabled = false;
+        if (degrees === limit) {
+            minutes.el.disabled = true;
+            paintSight(minutes, 'locked');
+        }
+        paintSight(f, 'normal');
+        if (out) flagSight(f);
+        // Above the limit the minutes keep whatever colour they had.
+        if (degrees < limit) paintSight(minutes, 'normal');
+    }
+
+    function focusedSightField() {
+        return sightFieldList.find((f) => f.el === document.activeElement) || null;
+    }
+
+    // The leave rule: a field it holds that the change rule has not flagged
+    // is flagged then, so that the navigator hears why the focus stays.
+    function sightHeld(f) {
+        const held = core.sightHolds(f.rule.index, f.el.value, partnerText(f));
+        if (held && f.el.dataset.colour !== 'red') flagSight(f);
+        return held;
     }
 
     function sightChanged(f) {
@@ -687,7 +656,10 @@
         for (const c of text) {
             const [start, end] = [f.el.selectionStart ?? f.el.value.length, f.el.selectionEnd ?? f.el.value.length];
             const next = f.el.value.slice(0, start) + c + f.el.value.slice(end);
-            if (!sightAccepts(f.rule, next)) {
+            // Beyond the field's length nothing more fits: dropped unheard,
+            // as the window's field drops it.
+            if (next.length > f.rule.maxLength) return;
+            if (!core.sightAccepts(f.rule.index, next)) {
                 beep();
                 if (pasted) return;
                 continue;
@@ -723,9 +695,17 @@
             if (!e.isComposing) sightChanged(f);
         });
         el.addEventListener('drop', (e) => e.preventDefault());
+        el.addEventListener('keydown', (e) => {
+            if (e.key === 'Tab' && !e.ctrlKey && !e.altKey && !focusMayLeave()) e.preventDefault();
+        });
         el.addEventListener('focus', () => {
             el.setSelectionRange(0, el.value.length);
             $('fieldRange').textContent = '';
+        });
+        el.addEventListener('blur', () => {
+            // A move of the focus that no press or key asked for (a script,
+            // an assistive tool): taken back while the leave rule holds.
+            if (document.hasFocus() && sightHeld(f)) setTimeout(() => el.focus(), 0);
         });
     }
 
@@ -808,8 +788,9 @@
             sightMessage(result.entriesRefusal);
             return;
         }
-        if (!focusMayLeave()) {
-            sightMessage(`Tohlu cannot work the sight: the main window's ${focusedField().rule.name} ` +
+        const held = focusedField();
+        if (held && core.holdsTheFocus(held.rule.index, value(held))) {
+            sightMessage(`Tohlu cannot work the sight: the main window's ${held.rule.name} ` +
                          'holds a value beyond its limit.');
             return;
         }
@@ -853,20 +834,29 @@
     }
 
     function buildSight() {
-        for (const rule of sightFields) {
-            const f = {rule, el: $(rule.id), text: ''};
+        // The sight form's fields and the plot's, each flagged and said
+        // under its own form.
+        for (const rule of core.sightRules().fields) {
+            const el = $(rule.id);
+            if (!el) continue;
+            const inPlot = $('plotForm').contains(el);
+            const f = {rule, el, text: '', say: inPlot ? plotMessage : sightMessage};
             const mark = document.createElement('span');
             mark.id = rule.id + 'Flag';
             mark.className = 'flag';
             mark.hidden = true;
             mark.textContent = rule.name + ': Out of Range';
-            $('sightFlags').append(mark);
+            $(inPlot ? 'plotFlags' : 'sightFlags').append(mark);
             f.flag = mark;
             sightFieldsByName[rule.id] = f;
+            sightFieldList.push(f);
             attachSightRules(f);
             f.el.dataset.colour = 'normal';
             f.el.setAttribute('aria-invalid', 'false');
         }
+        // The degrees' partner is the minutes, whose own partner reads back.
+        const hsDeg = sightFieldsByName.txtHsDeg;
+        if (hsDeg) hsDeg.partner = sightFieldsByName[hsDeg.rule.partner];
         for (const [id, name] of Object.entries(sightLists)) $(id).setAttribute('aria-label', name);
         $('cboLimb').setAttribute('aria-label', 'Limb');
         $('cboBody').addEventListener('change', bodyChanged);

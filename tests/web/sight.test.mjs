@@ -14,7 +14,7 @@ import {after, before, describe, test} from 'node:test';
 
 import {launch, requireDep, serve, site} from './browser.mjs';
 
-const sheetTool = process.env.TOHLU_SHEET;
+const sheetTool = process.env.TOHLU_SHEET, sightFieldTable = process.env.TOHLU_SIGHT_FIELD_TABLE;
 let browser, server, address;
 const requests = [];
 
@@ -201,14 +201,18 @@ describe('the form', () => {
         ['txtUT', 'paste:12:3x4', '12:3', 1, false],
         ['txtHsDeg', '91', '91', 0, true],
         ['txtHsDeg', '9.', '9', 1, false],
-        ['txtHsMin', '59.9.', '59.9', 1, false],
+        ['txtHsMin', '5.9.', '5.9', 1, false],
+        // Beyond the field's length a character is dropped unheard.
+        ['txtHsMin', '59.9.', '59.9', 0, false],
         ['txtHsMin', '60', '60', 0, true],
         ['txtIE', '-2', '2', 1, false],
         ['txtHE', '101', '101', 0, true],
         ['txtTemp', '-5.5', '-5.5', 0, false],
         ['txtTemp', '5-', '5', 1, false],
         ['txtTemp', '-91', '-91', 0, true],
-        ['txtPressure', '700', '700', 0, false],
+        // 7, 70 and 700 can never come to 800; 80 may.
+        ['txtPressure', '700', '700', 0, true],
+        ['txtPressure', '80', '80', 0, false],
         ['txtPressure', '1101', '1101', 0, true],
     ];
 
@@ -240,19 +244,100 @@ describe('the form', () => {
                 failures.push(`${id} ${keys}: [${got.text}] ${voice.beeps} beeps, ${got.red ? 'red' : 'not red'}`);
         }
         assert.deepEqual(failures, []);
-        // Hs minutes at 90 degrees, and the height's unit read by its range.
+        // At 90 degrees the minutes are locked, and the degrees flagged if
+        // the minutes hold any; the height's unit is read by its range.
         await page.reload({waitUntil: 'load'});
         await page.waitForSelector('html[data-ready="true"]');
+        const hs = () => page.evaluate(() => ['txtHsDeg', 'txtHsMin'].map((id) => {
+            const el = document.getElementById(id);
+            return `${el.getAttribute('aria-invalid') === 'true' ? 'red' : el.dataset.colour}` +
+                   `${el.disabled ? ' locked' : ''}`;
+        }));
+        await page.click('#txtHsDeg');
+        await page.keyboard.type('90');
+        assert.deepEqual(await hs(), ['normal', 'locked locked']);
+        await page.keyboard.press('Backspace');
+        assert.deepEqual(await hs(), ['normal', 'normal']);
         await page.click('#txtHsMin');
         await page.keyboard.type('5');
         await page.click('#txtHsDeg');
         await page.keyboard.type('90');
-        assert.equal(await page.$eval('#txtHsMin', (e) => e.getAttribute('aria-invalid')), 'true');
+        assert.deepEqual(await hs(), ['red', 'locked locked']);
+        // The degrees may be left for the minutes' fault to be seen to.
+        await page.keyboard.press('Tab');
+        assert.notEqual(await page.evaluate(() => document.activeElement.id), 'txtHsDeg');
         await page.click('#txtHE');
         await page.keyboard.type('300');
         assert.equal(await page.$eval('#txtHE', (e) => e.getAttribute('aria-invalid')), 'true');
         await page.select('#cboHE', 'ft');
         assert.equal(await page.$eval('#txtHE', (e) => e.getAttribute('aria-invalid')), 'false');
+        await page.close();
+    });
+
+    test('each field\'s name, tooltip and length are the sight window\'s table', async () => {
+        const table = spawnSync(sightFieldTable, [], {encoding: 'utf8'});
+        assert.equal(table.status, 0, table.stderr);
+        const rows = table.stdout.trim().split('\n').map((line) => line.split('\t'));
+        const page = await freshPage();
+        // The sight form's eight and the plot's three, each row on the page.
+        assert.deepEqual(await page.evaluate((ids) => ids.map((id) => document.getElementById(id)?.form?.id),
+                                             rows.map((r) => r[0])),
+                         [...Array(8).fill('sightForm'), ...Array(3).fill('plotForm')]);
+        for (const [id, name, tooltip, maxLength] of rows) {
+            const got = await page.$eval(`#${id}`, (el) => [el.getAttribute('aria-label'), el.title, el.maxLength]);
+            assert.deepEqual(got, [name, tooltip, Number(maxLength)], id);
+        }
+        await page.close();
+    });
+
+    // Field, what is typed, whether the leave rule holds the focus, and the
+    // messages by then: as the sight window's leave rule, a field it holds
+    // that its change rule has not flagged is flagged as it is left.
+    const leaves = [
+        ['txtHsDeg', '91', true, 1], ['txtHsDeg', '27', false, 0],
+        ['txtDate', '2026-13', true, 1], ['txtUT', '24', true, 1], ['txtTemp', '-91', true, 1],
+        ['txtPressure', '80', true, 1], ['txtPressure', '700', true, 3],
+        ['txtPressure', '1010', false, 0], ['txtPressure', '1101', true, 1],
+        ['plotUt', '25', true, 1], ['plotUt', '14:32', false, 0], ['plotCourse', '360', true, 1],
+        ['plotSpeed', '61', true, 1], ['plotSpeed', '6.5', false, 0],
+    ];
+
+    test('the leave rule holds an out-of-range field after its message, against every way out', async () => {
+        const page = await freshPage();
+        const failures = [];
+        for (const [id, typed, held, messages] of leaves) {
+            await page.reload({waitUntil: 'load'});
+            await page.waitForSelector('html[data-ready="true"]');
+            await page.evaluate(() => { window.tohluHeard.messages = []; });
+            await page.click(`#${id}`);
+            await page.keyboard.type(typed);
+            const ways = ['Tab', 'click', 'script', 'Alt+W'];
+            const seen = [];
+            for (const way of ways) {
+                if (way === 'Tab') await page.keyboard.press('Tab');
+                else if (way === 'click') await page.click('#cboLimb');
+                else if (way === 'script') await page.$eval('#txtIE', (el) => el.focus());
+                else {
+                    await page.keyboard.down('Alt');
+                    await page.keyboard.press('KeyW');
+                    await page.keyboard.up('Alt');
+                }
+                await new Promise((r) => setTimeout(r, 30));
+                const state = await page.evaluate((f) => ({
+                    focus: document.activeElement.id,
+                    red: document.getElementById(f).getAttribute('aria-invalid') === 'true',
+                    messages: [...window.tohluHeard.messages],
+                }), id);
+                seen.push(`${way}: ${state.focus === id ? 'held' : 'left'}, ${state.red ? 'red' : 'not red'}, ` +
+                          `${state.messages.length} messages`);
+                const ok = held ? state.focus === id && state.red && state.messages.length === messages &&
+                                  state.messages.every((m) => m === 'Out of Range')
+                                : state.focus !== id && !state.red;
+                if (!ok) failures.push(`${id} ${typed} ${seen.at(-1)}`);
+                if (!held) break;
+            }
+        }
+        assert.deepEqual(failures, []);
         await page.close();
     });
 
@@ -268,10 +353,12 @@ describe('the form', () => {
         await typeForm(page, kSights[2].form);
         await pressAndWait(page, 'cmdWork');
         await check('worked');
-        await page.click('#txtPressure', {clickCount: 3});
-        await page.keyboard.type('700');
+        // A pressure of 700 hPa holds the focus now, as in the window: the
+        // core refuses a sight with no UT.
+        await page.click('#txtUT', {clickCount: 3});
+        await page.keyboard.press('Backspace');
         await pressAndWait(page, 'cmdWork');
-        assert.equal(await page.$eval('#sightMessage', (e) => e.textContent), 'The pressure must be between 800 and 1100 hPa.');
+        assert.equal(await page.$eval('#sightMessage', (e) => e.textContent), 'UT is not given');
         await check('refused');
         await page.click('#txtHsDeg', {clickCount: 3});
         await page.keyboard.type('95');
@@ -391,6 +478,11 @@ describe('the plot and the fix', () => {
              '0 to 60 knots: "090" and "" cannot be read.'],
         ];
         for (const [ut, course, speed, said] of rows) {
+            // Each row set by a script, as a form filler sets it, with the
+            // focus on the command: a refusal puts the focus in UT, where
+            // the leave rule holds a UT out of range, as the window's does.
+            await page.$eval('#plotAddToFix', (e) => e.focus());
+            await new Promise((r) => setTimeout(r, 30));
             for (const [id, text] of [['plotUt', ut], ['plotCourse', course], ['plotSpeed', speed]])
                 await page.$eval(`#${id}`, (e, t) => { e.value = t; }, text);
             await page.$eval('#plotMessage', (e) => { e.textContent = ''; });

@@ -7,6 +7,8 @@
 // circled and its position written beside it.
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "plot/helvetica.h"
 #include "plot/number_text.h"
@@ -312,11 +314,21 @@ void Arrow(Drawer& d, Point tip, double bearing, Pen pen, Part part, int lop)
     d.Add(Polyline{{tip, left, right}, true, true, pen, part, lop});
 }
 
-void DrawLine(Drawer& d, const Sheet& sheet, const std::vector<Lop>& lines, int index,
-              const Fix* fix)
+// The labels along a line as first drawn, for placing once every line and
+// label is on the sheet.
+struct LineLabels {
+    int lop;
+    std::size_t above, below;  // their items; below is none without a body
+    Point ux;                  // the unit along the line, as they read
+    double first;              // the offset along the line they were drawn at, mm
+    double reach;              // the furthest from now they stay on the line
+};
+
+std::optional<LineLabels> DrawLine(Drawer& d, const Sheet& sheet, const std::vector<Lop>& lines,
+                                   int index, const Fix* fix)
 {
     const Lop& line = lines[static_cast<std::size_t>(index)];
-    if (line.status == Status::BadFigures) return;
+    if (line.status == Status::BadFigures) return std::nullopt;
     const Sight& s = line.sight;
     const Pen thin{0.2, Dash::Solid, line.advanced ? kBeforeInk : kInk};
     const Point dr = sheet.At(s.dr);
@@ -394,7 +406,10 @@ void DrawLine(Drawer& d, const Sheet& sheet, const std::vector<Lop>& lines, int 
         if ((f.x - now.x) * ux.x + (f.y - now.y) * ux.y > 0) offset = -kLabelAlong;
     }
     Point base{now.x + ux.x * offset, now.y + ux.y * offset};
-    if (!d.Inside(base)) base = {now.x - ux.x * offset, now.y - ux.y * offset};
+    if (!d.Inside(base)) {
+        offset = -offset;
+        base = {now.x + ux.x * offset, now.y + ux.y * offset};
+    }
     std::string above;
     if (s.ut && line.advanced && line.toUt)
         above = FourDigitTime(*s.ut) + "–" + FourDigitTime(*line.toUt);
@@ -402,6 +417,7 @@ void DrawLine(Drawer& d, const Sheet& sheet, const std::vector<Lop>& lines, int 
         above = FourDigitTime(*s.ut);
     else
         above = "LOP " + detail::Fixed(index + 1, 0);
+    LineLabels placed{index, d.Items().size(), std::string::npos, ux, offset, halfLength};
     d.Add(Label{{base.x + up.x * kLabelGap, base.y + up.y * kLabelGap},
                 above,
                 kLabelSize,
@@ -413,6 +429,7 @@ void DrawLine(Drawer& d, const Sheet& sheet, const std::vector<Lop>& lines, int 
                 index});
     if (!s.body.empty()) {
         const double down = kLabelGap + kLabelSize * 0.75;
+        placed.below = d.Items().size();
         d.Add(Label{{base.x - up.x * down, base.y - up.y * down},
                     s.body,
                     kLabelSize,
@@ -423,6 +440,7 @@ void DrawLine(Drawer& d, const Sheet& sheet, const std::vector<Lop>& lines, int 
                     Part::LineLabel,
                     index});
     }
+    return placed;
 }
 
 // Whether the segment a-b passes through the box (Liang and Barsky).
@@ -503,6 +521,162 @@ void DrawFixMark(Drawer& d, const Sheet& sheet, const Fix& fix)
     d.Add(Label{{x, y + lineStep}, place, kLabelSize, anchor, 0, false, kFixInk, Part::FixLabel});
 }
 
+// A label's box on the page: its middle, the units along its baseline and
+// up from it, and its half extents.
+struct Box {
+    Point c, u, v;
+    double halfU, halfV;
+};
+
+Box BoxOf(const Label& l)
+{
+    const double width = detail::TextWidth(detail::WinAnsi(l.text), l.bold) * l.size;
+    const double a = l.angle * detail::kRadian;
+    const Point u{std::cos(a), -std::sin(a)}, v{u.y, -u.x};
+    const double start = l.anchor == Anchor::Start    ? 0
+                         : l.anchor == Anchor::Middle ? -width / 2
+                                                      : -width;
+    // The em from a quarter below the baseline to three quarters above.
+    const double along = start + width / 2, up = 0.25 * l.size;
+    return {{l.at.x + u.x * along + v.x * up, l.at.y + u.y * along + v.y * up},
+            u,
+            v,
+            width / 2,
+            l.size / 2};
+}
+
+// Whether the segment a-b comes within margin of the box.
+bool Near(const Box& box, Point a, Point b, double margin)
+{
+    auto local = [&box](Point p) {
+        const double dx = p.x - box.c.x, dy = p.y - box.c.y;
+        return Point{dx * box.u.x + dy * box.u.y, dx * box.v.x + dy * box.v.y};
+    };
+    const double u = box.halfU + margin, v = box.halfV + margin;
+    return CrossesBox(local(a), local(b), -u, -v, u, v);
+}
+
+// Whether two boxes come within gap of each other (separating axes).
+bool Overlap(const Box& a, const Box& b, double gap)
+{
+    for (const Point axis : {a.u, a.v, b.u, b.v}) {
+        auto reach = [&axis](const Box& k) {
+            return k.halfU * std::fabs(k.u.x * axis.x + k.u.y * axis.y) +
+                   k.halfV * std::fabs(k.v.x * axis.x + k.v.y * axis.y);
+        };
+        const double apart = std::fabs((b.c.x - a.c.x) * axis.x + (b.c.y - a.c.y) * axis.y);
+        if (apart > reach(a) + reach(b) + gap) return false;
+    }
+    return true;
+}
+
+// Moves each line's time and body along it, nearest the place first drawn,
+// to where no other line's ink crosses them and no label, DR or fix mark
+// lies under them; where every place has something, the one with least.
+// Lines in order: a later line's labels keep clear of the earlier ones'.
+void PlaceLineLabels(Sheet& sheet, const std::vector<LineLabels>& all)
+{
+    constexpr double kFurther[] = {12, 28, 36, 44, 52, 62, 72};
+    constexpr double kLabelClear = 0.5;  // mm between two labels or a label and a mark
+    for (std::size_t n = 0; n < all.size(); ++n) {
+        const LineLabels& p = all[n];
+        // The labels of this line and of the lines after it are not yet
+        // where they stay.
+        auto moving = [&all, n](std::size_t item) {
+            for (std::size_t k = n; k < all.size(); ++k)
+                if (item == all[k].above || item == all[k].below) return true;
+            return false;
+        };
+        auto& above = std::get<Label>(sheet.items[p.above]);
+        Label* below =
+            p.below == std::string::npos ? nullptr : &std::get<Label>(sheet.items[p.below]);
+        const Point aboveFrom{above.at.x - p.ux.x * p.first, above.at.y - p.ux.y * p.first};
+        const Point belowFrom =
+            below ? Point{below->at.x - p.ux.x * p.first, below->at.y - p.ux.y * p.first} : Point{};
+        auto boxesAt = [&](double offset) {
+            std::vector<Box> boxes;
+            Label l = above;
+            l.at = {aboveFrom.x + p.ux.x * offset, aboveFrom.y + p.ux.y * offset};
+            boxes.push_back(BoxOf(l));
+            if (below) {
+                l = *below;
+                l.at = {belowFrom.x + p.ux.x * offset, belowFrom.y + p.ux.y * offset};
+                boxes.push_back(BoxOf(l));
+            }
+            return boxes;
+        };
+        auto faults = [&](double offset) {
+            const std::vector<Box> boxes = boxesAt(offset);
+            int count = 0;
+            for (const Box& b : boxes) {
+                if (std::fabs(offset) + b.halfU > p.reach) ++count;
+                for (const double su : {-1.0, 1.0})
+                    for (const double sv : {-1.0, 1.0}) {
+                        const double x = b.c.x + su * b.halfU * b.u.x + sv * b.halfV * b.v.x,
+                                     y = b.c.y + su * b.halfU * b.u.y + sv * b.halfV * b.v.y;
+                        if (x < sheet.areaLeft || x > sheet.areaLeft + sheet.areaSize ||
+                            y < sheet.areaTop || y > sheet.areaTop + sheet.areaSize)
+                            ++count;
+                    }
+            }
+            for (std::size_t i = 0; i < sheet.items.size(); ++i) {
+                const Primitive& item = sheet.items[i];
+                if (const auto* seg = std::get_if<Segment>(&item)) {
+                    if (seg->lop == p.lop ||
+                        (seg->part != Part::Line && seg->part != Part::Before &&
+                         seg->part != Part::RunLine && seg->part != Part::Azimuth))
+                        continue;
+                    const double m = kClearance + seg->pen.width / 2;
+                    for (const Box& b : boxes) count += Near(b, seg->a, seg->b, m);
+                } else if (const auto* line = std::get_if<Polyline>(&item)) {
+                    // The arrowheads of other lines and the DR's mark.
+                    if ((line->lop == p.lop && line->part != Part::Dr) ||
+                        (line->part != Part::Dr && line->part != Part::Azimuth &&
+                         line->part != Part::Before && line->part != Part::RunLine))
+                        continue;
+                    const double m = kClearance + line->pen.width / 2;
+                    for (std::size_t k = 0; k + 1 < line->points.size() + (line->closed ? 1 : 0);
+                         ++k)
+                        for (const Box& b : boxes)
+                            count += Near(b, line->points[k],
+                                          line->points[(k + 1) % line->points.size()], m);
+                } else if (const auto* c = std::get_if<Circle>(&item)) {
+                    if (c->part != Part::Fix && c->part != Part::Dr &&
+                        ((c->part != Part::Intercept && c->part != Part::Before) ||
+                         c->lop == p.lop))
+                        continue;
+                    const Box mark{c->centre, {1, 0}, {0, 1}, c->radius, c->radius};
+                    for (const Box& b : boxes) count += Overlap(b, mark, kLabelClear);
+                } else if (const auto* l = std::get_if<Label>(&item)) {
+                    if ((l->part != Part::LineLabel && l->part != Part::FixLabel &&
+                         l->part != Part::Dr) ||
+                        moving(i))
+                        continue;
+                    const Box other = BoxOf(*l);
+                    for (const Box& b : boxes) count += Overlap(b, other, kLabelClear);
+                }
+            }
+            return count;
+        };
+        const double side = p.first < 0 ? -1 : 1;
+        std::vector<double> offsets = {p.first, -p.first};
+        for (const double far : kFurther) {
+            offsets.push_back(side * far);
+            offsets.push_back(-side * far);
+        }
+        double best = p.first;
+        int least = faults(best);
+        for (std::size_t k = 1; k < offsets.size() && least > 0; ++k)
+            if (const int f = faults(offsets[k]); f < least) {
+                least = f;
+                best = offsets[k];
+            }
+        if (best == p.first) continue;  // as drawn, to the bit
+        above.at = {aboveFrom.x + p.ux.x * best, aboveFrom.y + p.ux.y * best};
+        if (below) below->at = {belowFrom.x + p.ux.x * best, belowFrom.y + p.ux.y * best};
+    }
+}
+
 // One row of the legend for a line: its number, body and time, DR, Zn and
 // intercept, and its run.
 std::string LegendRow(const Lop& line, int index)
@@ -539,8 +713,10 @@ Sheet Draw(const std::vector<Lop>& lines, const Fix* fix, std::string_view title
     d.Add(Label{
         {kMargin, kTitleBaseline}, sheet.title, 5, Anchor::Start, 0, true, kInk, Part::Title});
     DrawGrid(d, sheet);
+    std::vector<LineLabels> lineLabels;
     for (std::size_t i = 0; i < lines.size(); ++i)
-        DrawLine(d, sheet, lines, static_cast<int>(i), fix);
+        if (auto placed = DrawLine(d, sheet, lines, static_cast<int>(i), fix))
+            lineLabels.push_back(*placed);
     // Each DR once, however many sights were worked from it: a fix's sights
     // often share one.
     std::vector<std::pair<Position, std::vector<double>>> drs;
@@ -558,6 +734,7 @@ Sheet Draw(const std::vector<Lop>& lines, const Fix* fix, std::string_view title
     }
     for (const auto& [p, times] : drs) DrawDr(d, sheet.At(p), times);
     if (fix) DrawFixMark(d, sheet, *fix);
+    PlaceLineLabels(sheet, lineLabels);
     const double l = sheet.areaLeft, t = sheet.areaTop, z = sheet.areaSize;
     d.Add(Polyline{{{l, t}, {l + z, t}, {l + z, t + z}, {l, t + z}},
                    true,

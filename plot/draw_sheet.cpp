@@ -40,7 +40,8 @@ constexpr double kMileSteps[] = {0.5, 1, 2, 5, 10, 20, 50, 100, 200, 500, 1000};
 constexpr double kPoleCos = 0.0174524;  // cos 89°
 constexpr double kLineHalfLength = 0.42 * kAreaSize;
 constexpr double kLabelAlong = 20, kLabelGap = 1.2;
-constexpr double kClearance = 0.8;  // mm between the fix's label and any line
+constexpr double kClearance = 0.8;   // mm between a label and a line not its own
+constexpr double kLabelClear = 0.5;  // mm between two labels or a label and a mark
 constexpr double kLabelSize = 2.8, kGridLabelSize = 2.4, kLegendSize = 2.8;
 
 Point Along(Point p, double bearingDeg, double mm)
@@ -465,62 +466,6 @@ bool CrossesBox(Point a, Point b, double left, double top, double right, double 
     return true;
 }
 
-void DrawFixMark(Drawer& d, const Sheet& sheet, const Fix& fix)
-{
-    if (Refused(fix.status)) return;
-    const Point p = sheet.At(fix.position);
-    const Pen pen{0.4, Dash::Solid, kFixInk};
-    d.Add(Circle{p, 2.2, false, pen, Part::Fix});
-    d.Add(Circle{p, 0.45, true, pen, Part::Fix});
-    std::string name = fix.running ? "R FIX" : "FIX";
-    if (fix.ut) name += " " + FourDigitTime(*fix.ut);
-    const std::string place =
-        LatitudeText(fix.position.lat) + " " + LongitudeText(fix.position.lon);
-    // Beside the mark where no line drawn crosses the two labels: right,
-    // left, above, below, then further out; as near as the first on the
-    // right where every place is crossed.
-    const double width = std::max(detail::TextWidth(detail::WinAnsi(name), true),
-                                  detail::TextWidth(detail::WinAnsi(place), false)) *
-                         kLabelSize;
-    const double lineStep = 3.6, ascent = kLabelSize * 0.75, descent = kLabelSize * 0.25;
-    struct Spot {
-        double dx, dy;  // from the mark to the labels' near side and the first baseline
-        bool left;
-    };
-    std::vector<Spot> spots;
-    for (const double far : {1.0, 2.0, 3.5})
-        // Above and below, the labels clear the mark's ring.
-        for (const Spot& s :
-             {Spot{3.4, -3.2, false}, Spot{-3.4, -3.2, true}, Spot{1.5, -7.0, false},
-              Spot{-1.5, -7.0, true}, Spot{1.5, 4.8, false}, Spot{-1.5, 4.8, true}})
-            spots.push_back({s.dx * far, s.dy * far, s.left});
-    auto clear = [&](const Spot& s) {
-        const double x0 = s.left ? p.x + s.dx - width : p.x + s.dx, x1 = x0 + width;
-        const double y0 = p.y + s.dy - ascent, y1 = p.y + s.dy + lineStep + descent;
-        if (x0 < sheet.areaLeft || x1 > sheet.areaLeft + sheet.areaSize || y0 < sheet.areaTop ||
-            y1 > sheet.areaTop + sheet.areaSize)
-            return false;
-        for (const Primitive& item : d.Items()) {
-            const auto* seg = std::get_if<Segment>(&item);
-            if (!seg || (seg->part != Part::Line && seg->part != Part::Before &&
-                         seg->part != Part::RunLine && seg->part != Part::Azimuth))
-                continue;
-            // A margin round the labels, for the line's ink and the eye.
-            const double m = kClearance + seg->pen.width / 2;
-            if (CrossesBox(seg->a, seg->b, x0 - m, y0 - m, x1 + m, y1 + m)) return false;
-        }
-        return true;
-    };
-    const auto found = std::find_if(spots.begin(), spots.end(), clear);
-    Spot at = found != spots.end() ? *found : spots[0];
-    // The first place has no room on the right of the area: on the left.
-    if (found == spots.end() && p.x + 3.4 + width > sheet.areaLeft + sheet.areaSize) at = spots[1];
-    const double x = p.x + at.dx, y = p.y + at.dy;
-    const Anchor anchor = at.left ? Anchor::End : Anchor::Start;
-    d.Add(Label{{x, y}, name, kLabelSize, anchor, 0, true, kFixInk, Part::FixLabel});
-    d.Add(Label{{x, y + lineStep}, place, kLabelSize, anchor, 0, false, kFixInk, Part::FixLabel});
-}
-
 // A label's box on the page: its middle, the units along its baseline and
 // up from it, and its half extents.
 struct Box {
@@ -570,6 +515,84 @@ bool Overlap(const Box& a, const Box& b, double gap)
     return true;
 }
 
+// Whether a label is one of the lines' times and bodies, placed after the
+// fix's labels.
+bool AlongALine(const std::vector<LineLabels>& all, std::size_t item)
+{
+    return std::any_of(all.begin(), all.end(),
+                       [item](const LineLabels& l) { return item == l.above || item == l.below; });
+}
+
+void DrawFixMark(Drawer& d, const Sheet& sheet, const Fix& fix,
+                 const std::vector<LineLabels>& lineLabels)
+{
+    if (Refused(fix.status)) return;
+    const Point p = sheet.At(fix.position);
+    const Pen pen{0.4, Dash::Solid, kFixInk};
+    d.Add(Circle{p, 2.2, false, pen, Part::Fix});
+    d.Add(Circle{p, 0.45, true, pen, Part::Fix});
+    std::string name = fix.running ? "R FIX" : "FIX";
+    if (fix.ut) name += " " + FourDigitTime(*fix.ut);
+    const std::string place =
+        LatitudeText(fix.position.lat) + " " + LongitudeText(fix.position.lon);
+    // Beside the mark where no line drawn crosses the two labels and they
+    // sit on no DR, intercept or its figure: right, left, above, below,
+    // then further out; as near as the first on the right where no place
+    // is clear. The lines' times and bodies make way for them after.
+    const double width = std::max(detail::TextWidth(detail::WinAnsi(name), true),
+                                  detail::TextWidth(detail::WinAnsi(place), false)) *
+                         kLabelSize;
+    const double lineStep = 3.6, ascent = kLabelSize * 0.75, descent = kLabelSize * 0.25;
+    struct Spot {
+        double dx, dy;  // from the mark to the labels' near side and the first baseline
+        bool left;
+    };
+    std::vector<Spot> spots;
+    for (const double far : {1.0, 2.0, 3.5, 5.0, 7.0})
+        // Above and below, the labels clear the mark's ring.
+        for (const Spot& s :
+             {Spot{3.4, -3.2, false}, Spot{-3.4, -3.2, true}, Spot{1.5, -7.0, false},
+              Spot{-1.5, -7.0, true}, Spot{1.5, 4.8, false}, Spot{-1.5, 4.8, true}})
+            spots.push_back({s.dx * far, s.dy * far, s.left});
+    auto clear = [&](const Spot& s) {
+        const double x0 = s.left ? p.x + s.dx - width : p.x + s.dx, x1 = x0 + width;
+        const double y0 = p.y + s.dy - ascent, y1 = p.y + s.dy + lineStep + descent;
+        if (x0 < sheet.areaLeft || x1 > sheet.areaLeft + sheet.areaSize || y0 < sheet.areaTop ||
+            y1 > sheet.areaTop + sheet.areaSize)
+            return false;
+        const Box box{{(x0 + x1) / 2, (y0 + y1) / 2}, {1, 0}, {0, 1}, (x1 - x0) / 2, (y1 - y0) / 2};
+        for (std::size_t i = 0; i < d.Items().size(); ++i) {
+            const Primitive& item = d.Items()[i];
+            // Nor on a DR or its name, an intercept's mark or its figure.
+            if (const auto* c = std::get_if<Circle>(&item);
+                c &&
+                (c->part == Part::Dr || c->part == Part::Intercept || c->part == Part::Before) &&
+                Overlap(box, {c->centre, {1, 0}, {0, 1}, c->radius, c->radius}, kLabelClear))
+                return false;
+            if (const auto* l = std::get_if<Label>(&item);
+                l && (l->part == Part::Dr || l->part == Part::LineLabel) &&
+                !AlongALine(lineLabels, i) && Overlap(box, BoxOf(*l), kLabelClear))
+                return false;
+            const auto* seg = std::get_if<Segment>(&item);
+            if (!seg || (seg->part != Part::Line && seg->part != Part::Before &&
+                         seg->part != Part::RunLine && seg->part != Part::Azimuth))
+                continue;
+            // A margin round the labels, for the line's ink and the eye.
+            const double m = kClearance + seg->pen.width / 2;
+            if (CrossesBox(seg->a, seg->b, x0 - m, y0 - m, x1 + m, y1 + m)) return false;
+        }
+        return true;
+    };
+    const auto found = std::find_if(spots.begin(), spots.end(), clear);
+    Spot at = found != spots.end() ? *found : spots[0];
+    // The first place has no room on the right of the area: on the left.
+    if (found == spots.end() && p.x + 3.4 + width > sheet.areaLeft + sheet.areaSize) at = spots[1];
+    const double x = p.x + at.dx, y = p.y + at.dy;
+    const Anchor anchor = at.left ? Anchor::End : Anchor::Start;
+    d.Add(Label{{x, y}, name, kLabelSize, anchor, 0, true, kFixInk, Part::FixLabel});
+    d.Add(Label{{x, y + lineStep}, place, kLabelSize, anchor, 0, false, kFixInk, Part::FixLabel});
+}
+
 // Moves each line's time and body along it, nearest the place first drawn,
 // to where no other line's ink crosses them and no label, DR or fix mark
 // lies under them; where every place has something, the one with least.
@@ -577,7 +600,6 @@ bool Overlap(const Box& a, const Box& b, double gap)
 void PlaceLineLabels(Sheet& sheet, const std::vector<LineLabels>& all)
 {
     constexpr double kFurther[] = {12, 28, 36, 44, 52, 62, 72};
-    constexpr double kLabelClear = 0.5;  // mm between two labels or a label and a mark
     for (std::size_t n = 0; n < all.size(); ++n) {
         const LineLabels& p = all[n];
         // The labels of this line and of the lines after it are not yet
@@ -733,7 +755,7 @@ Sheet Draw(const std::vector<Lop>& lines, const Fix* fix, std::string_view title
             same->second.push_back(*line.sight.ut);
     }
     for (const auto& [p, times] : drs) DrawDr(d, sheet.At(p), times);
-    if (fix) DrawFixMark(d, sheet, *fix);
+    if (fix) DrawFixMark(d, sheet, *fix, lineLabels);
     PlaceLineLabels(sheet, lineLabels);
     const double l = sheet.areaLeft, t = sheet.areaTop, z = sheet.areaSize;
     d.Add(Polyline{{{l, t}, {l + z, t}, {l + z, t + z}, {l, t + z}},

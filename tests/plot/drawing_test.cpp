@@ -409,6 +409,11 @@ TEST(Drawing, LabelsClearOfOtherLinesAndLabels)
         {"a running fix, the advanced line near the fix",
          {Sighted(kDr, 300, 3, 'T', 14.75, "Sun"), Sighted(kDr, 240, 1, 'A', 15, "Sun")},
          plot::Run{90, 8}},
+        // Both lines close by the fix on every side but far out: the
+        // fix's name and place go further out.
+        {"a running fix, its lines crowding the fix",
+         {Sighted(kDr, 240, 2, 'T', 14.75, "Sun"), Sighted(kDr, 320, 1, 'A', 15, "Sun")},
+         plot::Run{90, 8}},
         // The first line's labels across the third line.
         {"three lines",
          {Sighted(kDr, 20, 8, 'T', 19, "Kochab"), Sighted(kDr, 140, 2, 'A', 19, "Vega"),

@@ -315,135 +315,6 @@ void Arrow(Drawer& d, Point tip, double bearing, Pen pen, Part part, int lop)
     d.Add(Polyline{{tip, left, right}, true, true, pen, part, lop});
 }
 
-// The labels along a line as first drawn, for placing once every line and
-// label is on the sheet.
-struct LineLabels {
-    int lop;
-    std::size_t above, below;  // their items; below is none without a body
-    Point ux;                  // the unit along the line, as they read
-    double first;              // the offset along the line they were drawn at, mm
-    double reach;              // the furthest from now they stay on the line
-};
-
-std::optional<LineLabels> DrawLine(Drawer& d, const Sheet& sheet, const std::vector<Lop>& lines,
-                                   int index, const Fix* fix)
-{
-    const Lop& line = lines[static_cast<std::size_t>(index)];
-    if (line.status == Status::BadFigures) return std::nullopt;
-    const Sight& s = line.sight;
-    const Pen thin{0.2, Dash::Solid, line.advanced ? kBeforeInk : kInk};
-    const Point dr = sheet.At(s.dr);
-    const Point first = sheet.At(line.advanced ? line.drawnAt : line.point);
-
-    // The azimuth line through the DR, past both it and the intercept point,
-    // its arrow toward the body.
-    const double along = s.direction == 'A' ? -s.intercept : s.intercept;
-    const double extra = 8;
-    const double from = std::min(0.0, along * sheet.mmPerMile) - extra,
-                 to = std::max(0.0, along * sheet.mmPerMile) + extra;
-    const Part azimuthPart = line.advanced ? Part::Before : Part::Azimuth;
-    d.Clipped(Along(dr, s.zn, from), Along(dr, s.zn, to), thin, azimuthPart, index);
-    if (d.Inside(Along(dr, s.zn, to)))
-        Arrow(d, Along(dr, s.zn, to), s.zn, thin, azimuthPart, index);
-    d.Add(Circle{first, 0.6, false, thin, line.advanced ? Part::Before : Part::Intercept, index});
-    if (s.intercept > 0) {
-        Point mid = Along(dr, s.zn, along * sheet.mmPerMile / 2);
-        mid = Along(mid, s.zn + 90, 1.5);
-        std::string figure = detail::Fixed(s.intercept, 0) + " " + s.direction;
-        d.Add(Label{mid, figure, kLabelSize * 0.8, Anchor::Start, 0, false, thin.color,
-                    Part::LineLabel, index});
-    }
-
-    const Point now = sheet.At(line.point);
-    if (line.advanced) {
-        // Where it was, and the run it was moved along.
-        d.Clipped(Along(first, s.zn - 90, kLineHalfLength / 2),
-                  Along(first, s.zn + 90, kLineHalfLength / 2), thin, Part::Before, index);
-        const Pen run{0.25, Dash::Dotted, kInk};
-        d.Clipped(first, now, run, Part::RunLine, index);
-        const double runBearing = std::atan2(now.x - first.x, first.y - now.y) / detail::kRadian;
-        if (std::hypot(now.x - first.x, now.y - first.y) > 3 && d.Inside(now))
-            Arrow(d, now, runBearing, run, Part::RunLine, index);
-    }
-    // Long enough to pass the fix and to cut every other line that it cuts
-    // on the sheet, closing the cocked hat, however far along they lie.
-    double halfLength = kLineHalfLength;
-    const Point ahead = Along(now, s.zn + 90, 1);
-    const Point unit{ahead.x - now.x, ahead.y - now.y};
-    if (fix && !Refused(fix->status)) {
-        const Point f = sheet.At(fix->position);
-        const double past = (f.x - now.x) * unit.x + (f.y - now.y) * unit.y;
-        halfLength = std::max(halfLength, std::fabs(past) + kLabelAlong + 10);
-    }
-    for (std::size_t j = 0; j < lines.size(); ++j) {
-        const Lop& other = lines[j];
-        if (j == static_cast<std::size_t>(index) || other.status == Status::BadFigures) continue;
-        const Point o = sheet.At(other.point);
-        const Point oAhead = Along(o, other.sight.zn + 90, 1);
-        const Point v{oAhead.x - o.x, oAhead.y - o.y};
-        const double cross = unit.x * v.y - unit.y * v.x;
-        if (std::fabs(cross) < std::sin(kLeastCut * detail::kRadian)) continue;
-        const double t = ((o.x - now.x) * v.y - (o.y - now.y) * v.x) / cross;
-        halfLength = std::max(halfLength, std::min(std::fabs(t) + 10, 2 * sheet.areaSize));
-    }
-    const Pen heavy{0.5, line.advanced ? Dash::Dashed : Dash::Solid, kInk};
-    d.Clipped(Along(now, s.zn - 90, halfLength), Along(now, s.zn + 90, halfLength), heavy,
-              Part::Line, index);
-
-    // The labels along the line, read left to right: the time above, the
-    // body below. Set off from the fix so they do not sit on it.
-    double direction = s.zn + 90;  // a bearing on the page
-    Point ux{std::sin(direction * detail::kRadian), -std::cos(direction * detail::kRadian)};
-    if (ux.x < 0 || (ux.x == 0 && ux.y > 0)) {
-        direction += 180;
-        ux = {-ux.x, -ux.y};
-    }
-    const double angle = std::atan2(-ux.y, ux.x) / detail::kRadian;
-    const Point up{ux.y, -ux.x};
-    double offset = kLabelAlong;
-    if (fix && !Refused(fix->status)) {
-        const Point f = sheet.At(fix->position);
-        // Along the line, the labels go to the side away from the fix.
-        if ((f.x - now.x) * ux.x + (f.y - now.y) * ux.y > 0) offset = -kLabelAlong;
-    }
-    Point base{now.x + ux.x * offset, now.y + ux.y * offset};
-    if (!d.Inside(base)) {
-        offset = -offset;
-        base = {now.x + ux.x * offset, now.y + ux.y * offset};
-    }
-    std::string above;
-    if (s.ut && line.advanced && line.toUt)
-        above = FourDigitTime(*s.ut) + "–" + FourDigitTime(*line.toUt);
-    else if (s.ut)
-        above = FourDigitTime(*s.ut);
-    else
-        above = "LOP " + detail::Fixed(index + 1, 0);
-    LineLabels placed{index, d.Items().size(), std::string::npos, ux, offset, halfLength};
-    d.Add(Label{{base.x + up.x * kLabelGap, base.y + up.y * kLabelGap},
-                above,
-                kLabelSize,
-                Anchor::Middle,
-                angle,
-                false,
-                kInk,
-                Part::LineLabel,
-                index});
-    if (!s.body.empty()) {
-        const double down = kLabelGap + kLabelSize * 0.75;
-        placed.below = d.Items().size();
-        d.Add(Label{{base.x - up.x * down, base.y - up.y * down},
-                    s.body,
-                    kLabelSize,
-                    Anchor::Middle,
-                    angle,
-                    false,
-                    kInk,
-                    Part::LineLabel,
-                    index});
-    }
-    return placed;
-}
-
 // Whether the segment a-b passes through the box (Liang and Barsky).
 bool CrossesBox(Point a, Point b, double left, double top, double right, double bottom)
 {
@@ -513,6 +384,179 @@ bool Overlap(const Box& a, const Box& b, double gap)
         if (apart > reach(a) + reach(b) + gap) return false;
     }
     return true;
+}
+
+// A line's labels as first drawn, for placing once every line and label is
+// on the sheet: its time and body along it, or its intercept's figure.
+struct LineLabels {
+    int lop;
+    std::size_t above, below;  // their items; below is none without a body
+    std::vector<Point> moves;  // the moves tried, nearest first: the first none
+    bool ownLine = false;      // kept off its own line of position too
+};
+
+// The move from where a label is to its box's middle at.
+Point MoveTo(const Label& l, Point at)
+{
+    const Box b = BoxOf(l);
+    return {at.x - b.c.x, at.y - b.c.y};
+}
+
+void DrawLine(Drawer& d, const Sheet& sheet, const std::vector<Lop>& lines, int index,
+              const Fix* fix, std::vector<LineLabels>& figures, std::vector<LineLabels>& alongs)
+{
+    const Lop& line = lines[static_cast<std::size_t>(index)];
+    if (line.status == Status::BadFigures) return;
+    const Sight& s = line.sight;
+    const Pen thin{0.2, Dash::Solid, line.advanced ? kBeforeInk : kInk};
+    const Point dr = sheet.At(s.dr);
+    const Point first = sheet.At(line.advanced ? line.drawnAt : line.point);
+
+    // The azimuth line through the DR, past both it and the intercept point,
+    // its arrow toward the body.
+    const double along = s.direction == 'A' ? -s.intercept : s.intercept;
+    const double extra = 8;
+    const double from = std::min(0.0, along * sheet.mmPerMile) - extra,
+                 to = std::max(0.0, along * sheet.mmPerMile) + extra;
+    const Part azimuthPart = line.advanced ? Part::Before : Part::Azimuth;
+    d.Clipped(Along(dr, s.zn, from), Along(dr, s.zn, to), thin, azimuthPart, index);
+    if (d.Inside(Along(dr, s.zn, to)))
+        Arrow(d, Along(dr, s.zn, to), s.zn, thin, azimuthPart, index);
+    d.Add(Circle{first, 0.6, false, thin, line.advanced ? Part::Before : Part::Intercept, index});
+    if (s.intercept > 0) {
+        Point mid = Along(dr, s.zn, along * sheet.mmPerMile / 2);
+        mid = Along(mid, s.zn + 90, 1.5);
+        std::string figure = detail::Fixed(s.intercept, 0) + " " + s.direction;
+        const Label drawn{mid,   figure,     kLabelSize * 0.8, Anchor::Start, 0,
+                          false, thin.color, Part::LineLabel,  index};
+        // Else beside the azimuth line further along it, on either side, or
+        // past its ends.
+        LineLabels placed{index, d.Items().size(), std::string::npos, {{0, 0}}, true};
+        const double span = along * sheet.mmPerMile, ahead = span < 0 ? -1 : 1;
+        const Box box = BoxOf(drawn);
+        const double spots[] = {0.5 * span,
+                                0.3 * span,
+                                0.7 * span,
+                                0.15 * span,
+                                0.85 * span,
+                                -ahead * extra / 2,
+                                span + ahead * extra / 2};
+        for (const double side : {90.0, -90.0}) {
+            const Point n{std::sin((s.zn + side) * detail::kRadian),
+                          -std::cos((s.zn + side) * detail::kRadian)};
+            // Its near side 1.5 mm from the azimuth line.
+            const double out = 1.5 + box.halfU * std::fabs(n.x) + box.halfV * std::fabs(n.y);
+            for (const double t : spots) {
+                const Point c = Along(dr, s.zn, t);
+                placed.moves.push_back(MoveTo(drawn, {c.x + n.x * out, c.y + n.y * out}));
+            }
+        }
+        figures.push_back(std::move(placed));
+        d.Add(drawn);
+    }
+
+    const Point now = sheet.At(line.point);
+    if (line.advanced) {
+        // Where it was, and the run it was moved along.
+        d.Clipped(Along(first, s.zn - 90, kLineHalfLength / 2),
+                  Along(first, s.zn + 90, kLineHalfLength / 2), thin, Part::Before, index);
+        const Pen run{0.25, Dash::Dotted, kInk};
+        d.Clipped(first, now, run, Part::RunLine, index);
+        const double runBearing = std::atan2(now.x - first.x, first.y - now.y) / detail::kRadian;
+        if (std::hypot(now.x - first.x, now.y - first.y) > 3 && d.Inside(now))
+            Arrow(d, now, runBearing, run, Part::RunLine, index);
+    }
+    // Long enough to pass the fix and to cut every other line that it cuts
+    // on the sheet, closing the cocked hat, however far along they lie.
+    double halfLength = kLineHalfLength;
+    const Point ahead = Along(now, s.zn + 90, 1);
+    const Point unit{ahead.x - now.x, ahead.y - now.y};
+    if (fix && !Refused(fix->status)) {
+        const Point f = sheet.At(fix->position);
+        const double past = (f.x - now.x) * unit.x + (f.y - now.y) * unit.y;
+        halfLength = std::max(halfLength, std::fabs(past) + kLabelAlong + 10);
+    }
+    for (std::size_t j = 0; j < lines.size(); ++j) {
+        const Lop& other = lines[j];
+        if (j == static_cast<std::size_t>(index) || other.status == Status::BadFigures) continue;
+        const Point o = sheet.At(other.point);
+        const Point oAhead = Along(o, other.sight.zn + 90, 1);
+        const Point v{oAhead.x - o.x, oAhead.y - o.y};
+        const double cross = unit.x * v.y - unit.y * v.x;
+        if (std::fabs(cross) < std::sin(kLeastCut * detail::kRadian)) continue;
+        const double t = ((o.x - now.x) * v.y - (o.y - now.y) * v.x) / cross;
+        halfLength = std::max(halfLength, std::min(std::fabs(t) + 10, 2 * sheet.areaSize));
+    }
+    const Pen heavy{0.5, line.advanced ? Dash::Dashed : Dash::Solid, kInk};
+    d.Clipped(Along(now, s.zn - 90, halfLength), Along(now, s.zn + 90, halfLength), heavy,
+              Part::Line, index);
+
+    // The labels along the line, read left to right: the time above, the
+    // body below. Set off from the fix so they do not sit on it.
+    double direction = s.zn + 90;  // a bearing on the page
+    Point ux{std::sin(direction * detail::kRadian), -std::cos(direction * detail::kRadian)};
+    if (ux.x < 0 || (ux.x == 0 && ux.y > 0)) {
+        direction += 180;
+        ux = {-ux.x, -ux.y};
+    }
+    const double angle = std::atan2(-ux.y, ux.x) / detail::kRadian;
+    const Point up{ux.y, -ux.x};
+    double offset = kLabelAlong;
+    if (fix && !Refused(fix->status)) {
+        const Point f = sheet.At(fix->position);
+        // Along the line, the labels go to the side away from the fix.
+        if ((f.x - now.x) * ux.x + (f.y - now.y) * ux.y > 0) offset = -kLabelAlong;
+    }
+    Point base{now.x + ux.x * offset, now.y + ux.y * offset};
+    if (!d.Inside(base)) {
+        offset = -offset;
+        base = {now.x + ux.x * offset, now.y + ux.y * offset};
+    }
+    std::string above;
+    if (s.ut && line.advanced && line.toUt)
+        above = FourDigitTime(*s.ut) + "–" + FourDigitTime(*line.toUt);
+    else if (s.ut)
+        above = FourDigitTime(*s.ut);
+    else
+        above = "LOP " + detail::Fixed(index + 1, 0);
+    LineLabels placed{index, d.Items().size(), std::string::npos, {{0, 0}}};
+    d.Add(Label{{base.x + up.x * kLabelGap, base.y + up.y * kLabelGap},
+                above,
+                kLabelSize,
+                Anchor::Middle,
+                angle,
+                false,
+                kInk,
+                Part::LineLabel,
+                index});
+    if (!s.body.empty()) {
+        const double down = kLabelGap + kLabelSize * 0.75;
+        placed.below = d.Items().size();
+        d.Add(Label{{base.x - up.x * down, base.y - up.y * down},
+                    s.body,
+                    kLabelSize,
+                    Anchor::Middle,
+                    angle,
+                    false,
+                    kInk,
+                    Part::LineLabel,
+                    index});
+    }
+    // Else along the line on the other side, then further out either way,
+    // while they stay on the line drawn.
+    double halfWidth = 0;
+    for (std::size_t i = placed.above; i < d.Items().size(); ++i)
+        halfWidth = std::max(halfWidth, BoxOf(std::get<Label>(d.Items()[i])).halfU);
+    const double side = offset < 0 ? -1 : 1;
+    std::vector<double> offsets = {-offset};
+    for (const double far : {12, 28, 36, 44, 52, 62, 72}) {
+        offsets.push_back(side * far);
+        offsets.push_back(-side * far);
+    }
+    for (const double o : offsets)
+        if (std::fabs(o) + halfWidth <= halfLength)
+            placed.moves.push_back({ux.x * (o - offset), ux.y * (o - offset)});
+    alongs.push_back(std::move(placed));
 }
 
 // Whether a label is one of the lines' times and bodies, placed after the
@@ -593,13 +637,12 @@ void DrawFixMark(Drawer& d, const Sheet& sheet, const Fix& fix,
     d.Add(Label{{x, y + lineStep}, place, kLabelSize, anchor, 0, false, kFixInk, Part::FixLabel});
 }
 
-// Moves each line's time and body along it, nearest the place first drawn,
-// to where no other line's ink crosses them and no label, DR or fix mark
-// lies under them; where every place has something, the one with least.
-// Lines in order: a later line's labels keep clear of the earlier ones'.
+// Moves each line's labels, nearest the place first drawn, to where no other
+// line's ink crosses them and no label, DR or fix mark lies under them;
+// where every place has something, the one with least. In order: a later
+// label keeps clear of the earlier ones.
 void PlaceLineLabels(Sheet& sheet, const std::vector<LineLabels>& all)
 {
-    constexpr double kFurther[] = {12, 28, 36, 44, 52, 62, 72};
     for (std::size_t n = 0; n < all.size(); ++n) {
         const LineLabels& p = all[n];
         // The labels of this line and of the lines after it are not yet
@@ -612,26 +655,21 @@ void PlaceLineLabels(Sheet& sheet, const std::vector<LineLabels>& all)
         auto& above = std::get<Label>(sheet.items[p.above]);
         Label* below =
             p.below == std::string::npos ? nullptr : &std::get<Label>(sheet.items[p.below]);
-        const Point aboveFrom{above.at.x - p.ux.x * p.first, above.at.y - p.ux.y * p.first};
-        const Point belowFrom =
-            below ? Point{below->at.x - p.ux.x * p.first, below->at.y - p.ux.y * p.first} : Point{};
-        auto boxesAt = [&](double offset) {
+        auto boxesAt = [&](Point move) {
             std::vector<Box> boxes;
-            Label l = above;
-            l.at = {aboveFrom.x + p.ux.x * offset, aboveFrom.y + p.ux.y * offset};
-            boxes.push_back(BoxOf(l));
-            if (below) {
-                l = *below;
-                l.at = {belowFrom.x + p.ux.x * offset, belowFrom.y + p.ux.y * offset};
-                boxes.push_back(BoxOf(l));
+            for (const Label* label :
+                 {static_cast<const Label*>(&above), static_cast<const Label*>(below)}) {
+                if (!label) continue;
+                Box b = BoxOf(*label);
+                b.c = {b.c.x + move.x, b.c.y + move.y};
+                boxes.push_back(b);
             }
             return boxes;
         };
-        auto faults = [&](double offset) {
-            const std::vector<Box> boxes = boxesAt(offset);
+        auto faults = [&](Point move) {
+            const std::vector<Box> boxes = boxesAt(move);
             int count = 0;
             for (const Box& b : boxes) {
-                if (std::fabs(offset) + b.halfU > p.reach) ++count;
                 for (const double su : {-1.0, 1.0})
                     for (const double sv : {-1.0, 1.0}) {
                         const double x = b.c.x + su * b.halfU * b.u.x + sv * b.halfV * b.v.x,
@@ -644,7 +682,7 @@ void PlaceLineLabels(Sheet& sheet, const std::vector<LineLabels>& all)
             for (std::size_t i = 0; i < sheet.items.size(); ++i) {
                 const Primitive& item = sheet.items[i];
                 if (const auto* seg = std::get_if<Segment>(&item)) {
-                    if (seg->lop == p.lop ||
+                    if ((seg->lop == p.lop && !(p.ownLine && seg->part == Part::Line)) ||
                         (seg->part != Part::Line && seg->part != Part::Before &&
                          seg->part != Part::RunLine && seg->part != Part::Azimuth))
                         continue;
@@ -665,14 +703,14 @@ void PlaceLineLabels(Sheet& sheet, const std::vector<LineLabels>& all)
                 } else if (const auto* c = std::get_if<Circle>(&item)) {
                     if (c->part != Part::Fix && c->part != Part::Dr &&
                         ((c->part != Part::Intercept && c->part != Part::Before) ||
-                         c->lop == p.lop))
+                         (c->lop == p.lop && !p.ownLine)))
                         continue;
                     const Box mark{c->centre, {1, 0}, {0, 1}, c->radius, c->radius};
                     for (const Box& b : boxes) count += Overlap(b, mark, kLabelClear);
                 } else if (const auto* l = std::get_if<Label>(&item)) {
                     if ((l->part != Part::LineLabel && l->part != Part::FixLabel &&
                          l->part != Part::Dr) ||
-                        moving(i))
+                        moving(i) || i == p.above || i == p.below)
                         continue;
                     const Box other = BoxOf(*l);
                     for (const Box& b : boxes) count += Overlap(b, other, kLabelClear);
@@ -680,22 +718,16 @@ void PlaceLineLabels(Sheet& sheet, const std::vector<LineLabels>& all)
             }
             return count;
         };
-        const double side = p.first < 0 ? -1 : 1;
-        std::vector<double> offsets = {p.first, -p.first};
-        for (const double far : kFurther) {
-            offsets.push_back(side * far);
-            offsets.push_back(-side * far);
-        }
-        double best = p.first;
-        int least = faults(best);
-        for (std::size_t k = 1; k < offsets.size() && least > 0; ++k)
-            if (const int f = faults(offsets[k]); f < least) {
+        std::size_t best = 0;
+        int least = faults(p.moves[0]);
+        for (std::size_t k = 1; k < p.moves.size() && least > 0; ++k)
+            if (const int f = faults(p.moves[k]); f < least) {
                 least = f;
-                best = offsets[k];
+                best = k;
             }
-        if (best == p.first) continue;  // as drawn, to the bit
-        above.at = {aboveFrom.x + p.ux.x * best, aboveFrom.y + p.ux.y * best};
-        if (below) below->at = {belowFrom.x + p.ux.x * best, belowFrom.y + p.ux.y * best};
+        if (best == 0) continue;  // as drawn, to the bit
+        for (Label* label : {&above, below})
+            if (label) label->at = {label->at.x + p.moves[best].x, label->at.y + p.moves[best].y};
     }
 }
 
@@ -735,10 +767,11 @@ Sheet Draw(const std::vector<Lop>& lines, const Fix* fix, std::string_view title
     d.Add(Label{
         {kMargin, kTitleBaseline}, sheet.title, 5, Anchor::Start, 0, true, kInk, Part::Title});
     DrawGrid(d, sheet);
-    std::vector<LineLabels> lineLabels;
+    // The intercepts' figures, then the labels along the lines, placed
+    // after the fix's.
+    std::vector<LineLabels> figures, lineLabels;
     for (std::size_t i = 0; i < lines.size(); ++i)
-        if (auto placed = DrawLine(d, sheet, lines, static_cast<int>(i), fix))
-            lineLabels.push_back(*placed);
+        DrawLine(d, sheet, lines, static_cast<int>(i), fix, figures, lineLabels);
     // Each DR once, however many sights were worked from it: a fix's sights
     // often share one.
     std::vector<std::pair<Position, std::vector<double>>> drs;
@@ -756,7 +789,8 @@ Sheet Draw(const std::vector<Lop>& lines, const Fix* fix, std::string_view title
     }
     for (const auto& [p, times] : drs) DrawDr(d, sheet.At(p), times);
     if (fix) DrawFixMark(d, sheet, *fix, lineLabels);
-    PlaceLineLabels(sheet, lineLabels);
+    figures.insert(figures.end(), lineLabels.begin(), lineLabels.end());
+    PlaceLineLabels(sheet, figures);
     const double l = sheet.areaLeft, t = sheet.areaTop, z = sheet.areaSize;
     d.Add(Polyline{{{l, t}, {l + z, t}, {l + z, t + z}, {l, t + z}},
                    true,

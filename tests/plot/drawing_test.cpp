@@ -346,9 +346,8 @@ std::string LabelFaults(const Sheet& sheet)
         if (const auto* l = std::get_if<Label>(&item))
             if (l->part == Part::LineLabel || l->part == Part::FixLabel || l->part == Part::Dr) {
                 labels.push_back({l, BoxOf(*l)});
-                // The time and body along a line, and the fix's name and place.
-                if (l->part == Part::FixLabel || (l->part == Part::LineLabel && l->size > 2.5))
-                    placed.push_back(labels.back());
+                // A line's time, body and intercept, and the fix's name and place.
+                if (l->part != Part::Dr) placed.push_back(labels.back());
             }
     std::string faults;
     for (const auto& [l, box] : placed) {
@@ -414,6 +413,11 @@ TEST(Drawing, LabelsClearOfOtherLinesAndLabels)
         {"a running fix, its lines crowding the fix",
          {Sighted(kDr, 240, 2, 'T', 14.75, "Sun"), Sighted(kDr, 320, 1, 'A', 15, "Sun")},
          plot::Run{90, 8}},
+        // A line through the DR, where the other's 1-mile intercept is
+        // written.
+        {"a short intercept by the other line",
+         {Sighted(kDr, 60, 0, 0, 15, "Sun"), Sighted(kDr, 160, 1, 'A', 15, "Moon")},
+         {}},
         // The first line's labels across the third line.
         {"three lines",
          {Sighted(kDr, 20, 8, 'T', 19, "Kochab"), Sighted(kDr, 140, 2, 'A', 19, "Vega"),

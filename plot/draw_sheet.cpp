@@ -7,6 +7,7 @@
 // circled and its position written beside it.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -643,30 +644,36 @@ void DrawFixMark(Drawer& d, const Sheet& sheet, const Fix& fix,
 // label keeps clear of the earlier ones.
 void PlaceLineLabels(Sheet& sheet, const std::vector<LineLabels>& all)
 {
+    // Which of them each item is, if any.
+    std::vector<std::size_t> owner(sheet.items.size(), all.size());
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        owner[all[k].above] = k;
+        if (all[k].below != std::string::npos) owner[all[k].below] = k;
+    }
+    // The labels' boxes, measured once and kept as they move.
+    std::vector<Box> boxOf(sheet.items.size());
+    for (std::size_t i = 0; i < sheet.items.size(); ++i)
+        if (const auto* l = std::get_if<Label>(&sheet.items[i])) boxOf[i] = BoxOf(*l);
     for (std::size_t n = 0; n < all.size(); ++n) {
         const LineLabels& p = all[n];
         // The labels of this line and of the lines after it are not yet
         // where they stay.
-        auto moving = [&all, n](std::size_t item) {
-            for (std::size_t k = n; k < all.size(); ++k)
-                if (item == all[k].above || item == all[k].below) return true;
-            return false;
+        auto moving = [&owner, &all, n](std::size_t item) {
+            return owner[item] >= n && owner[item] < all.size();
         };
-        auto& above = std::get<Label>(sheet.items[p.above]);
-        Label* below =
-            p.below == std::string::npos ? nullptr : &std::get<Label>(sheet.items[p.below]);
         auto boxesAt = [&](Point move) {
             std::vector<Box> boxes;
-            for (const Label* label :
-                 {static_cast<const Label*>(&above), static_cast<const Label*>(below)}) {
-                if (!label) continue;
-                Box b = BoxOf(*label);
+            for (const std::size_t i : {p.above, p.below}) {
+                if (i == std::string::npos) continue;
+                Box b = boxOf[i];
                 b.c = {b.c.x + move.x, b.c.y + move.y};
                 boxes.push_back(b);
             }
             return boxes;
         };
-        auto faults = [&](Point move) {
+        // Counted no further than limit: a place as bad as the best so far
+        // is not taken.
+        auto faults = [&](Point move, int limit) {
             const std::vector<Box> boxes = boxesAt(move);
             int count = 0;
             for (const Box& b : boxes) {
@@ -679,7 +686,7 @@ void PlaceLineLabels(Sheet& sheet, const std::vector<LineLabels>& all)
                             ++count;
                     }
             }
-            for (std::size_t i = 0; i < sheet.items.size(); ++i) {
+            for (std::size_t i = 0; i < sheet.items.size() && count < limit; ++i) {
                 const Primitive& item = sheet.items[i];
                 if (const auto* seg = std::get_if<Segment>(&item)) {
                     if ((seg->lop == p.lop && !(p.ownLine && seg->part == Part::Line)) ||
@@ -710,24 +717,27 @@ void PlaceLineLabels(Sheet& sheet, const std::vector<LineLabels>& all)
                 } else if (const auto* l = std::get_if<Label>(&item)) {
                     if ((l->part != Part::LineLabel && l->part != Part::FixLabel &&
                          l->part != Part::Dr) ||
-                        moving(i) || i == p.above || i == p.below)
+                        moving(i))
                         continue;
-                    const Box other = BoxOf(*l);
-                    for (const Box& b : boxes) count += Overlap(b, other, kLabelClear);
+                    for (const Box& b : boxes) count += Overlap(b, boxOf[i], kLabelClear);
                 }
             }
             return count;
         };
         std::size_t best = 0;
-        int least = faults(p.moves[0]);
+        int least = faults(p.moves[0], std::numeric_limits<int>::max());
         for (std::size_t k = 1; k < p.moves.size() && least > 0; ++k)
-            if (const int f = faults(p.moves[k]); f < least) {
+            if (const int f = faults(p.moves[k], least); f < least) {
                 least = f;
                 best = k;
             }
         if (best == 0) continue;  // as drawn, to the bit
-        for (Label* label : {&above, below})
-            if (label) label->at = {label->at.x + p.moves[best].x, label->at.y + p.moves[best].y};
+        for (const std::size_t i : {p.above, p.below}) {
+            if (i == std::string::npos) continue;
+            auto& label = std::get<Label>(sheet.items[i]);
+            label.at = {label.at.x + p.moves[best].x, label.at.y + p.moves[best].y};
+            boxOf[i] = BoxOf(label);
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <algorithm>
 #include <variant>
 
 #include "accessibility.h"
@@ -23,6 +24,7 @@
 #include "sight_window.h"
 #include "tohlu_icon.xpm"
 #include "worksheet/display211.h"
+#include "worksheet/sight_warnings.h"
 #include "worksheet/work_sight.h"
 #include "worksheet_view.h"
 
@@ -146,12 +148,20 @@ Form8::Form8(QWidget* parent) : QWidget(parent)
         *this, worksheetView_->Menu(),
         {[this]() -> std::optional<tohlu::plot::Sight> {
              if (surface_->Empty()) return std::nullopt;
-             return tohlu::plot::Sight{tohlu::plot::DrOfRecord(rec_.L, rec_.Lo),
-                                       rec_.ZN,
-                                       rec_.Intercept,
-                                       tohlu::Direction(rec_),
-                                       std::nullopt,
-                                       {}};
+             tohlu::plot::Sight sight{tohlu::plot::DrOfRecord(rec_.L, rec_.Lo),
+                                      rec_.ZN,
+                                      rec_.Intercept,
+                                      tohlu::Direction(rec_),
+                                      std::nullopt,
+                                      {}};
+             // The worksheet's own word that this is no line of position
+             // goes with it into a fix.
+             const std::vector<tohlu::Warning> warnings = tohlu::SightWarnings(rec_);
+             sight.notALine =
+                 std::any_of(warnings.begin(), warnings.end(), [](const tohlu::Warning& w) {
+                     return w.kind == tohlu::WarningKind::LongIntercept;
+                 });
+             return sight;
          },
          [this](QWidget* parent, const QString& text) { services_->Message(parent, text); },
          [this] { services_->Beep(); }});

@@ -7,6 +7,9 @@
 // circled and its position written beside it.
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
 
 #include "plot/helvetica.h"
 #include "plot/number_text.h"
@@ -38,7 +41,8 @@ constexpr double kMileSteps[] = {0.5, 1, 2, 5, 10, 20, 50, 100, 200, 500, 1000};
 constexpr double kPoleCos = 0.0174524;  // cos 89°
 constexpr double kLineHalfLength = 0.42 * kAreaSize;
 constexpr double kLabelAlong = 20, kLabelGap = 1.2;
-constexpr double kClearance = 0.8;  // mm between the fix's label and any line
+constexpr double kClearance = 0.8;   // mm between a label and a line not its own
+constexpr double kLabelClear = 0.5;  // mm between two labels or a label and a mark
 constexpr double kLabelSize = 2.8, kGridLabelSize = 2.4, kLegendSize = 2.8;
 
 Point Along(Point p, double bearingDeg, double mm)
@@ -312,8 +316,95 @@ void Arrow(Drawer& d, Point tip, double bearing, Pen pen, Part part, int lop)
     d.Add(Polyline{{tip, left, right}, true, true, pen, part, lop});
 }
 
+// Whether the segment a-b passes through the box (Liang and Barsky).
+bool CrossesBox(Point a, Point b, double left, double top, double right, double bottom)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x - left, right - a.x, a.y - top, bottom - a.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// A label's box on the page: its middle, the units along its baseline and
+// up from it, and its half extents.
+struct Box {
+    Point c, u, v;
+    double halfU, halfV;
+};
+
+Box BoxOf(const Label& l)
+{
+    const double width = detail::TextWidth(detail::WinAnsi(l.text), l.bold) * l.size;
+    const double a = l.angle * detail::kRadian;
+    const Point u{std::cos(a), -std::sin(a)}, v{u.y, -u.x};
+    const double start = l.anchor == Anchor::Start    ? 0
+                         : l.anchor == Anchor::Middle ? -width / 2
+                                                      : -width;
+    // The em from a quarter below the baseline to three quarters above.
+    const double along = start + width / 2, up = 0.25 * l.size;
+    return {{l.at.x + u.x * along + v.x * up, l.at.y + u.y * along + v.y * up},
+            u,
+            v,
+            width / 2,
+            l.size / 2};
+}
+
+// Whether the segment a-b comes within margin of the box.
+bool Near(const Box& box, Point a, Point b, double margin)
+{
+    auto local = [&box](Point p) {
+        const double dx = p.x - box.c.x, dy = p.y - box.c.y;
+        return Point{dx * box.u.x + dy * box.u.y, dx * box.v.x + dy * box.v.y};
+    };
+    const double u = box.halfU + margin, v = box.halfV + margin;
+    return CrossesBox(local(a), local(b), -u, -v, u, v);
+}
+
+// Whether two boxes come within gap of each other (separating axes).
+bool Overlap(const Box& a, const Box& b, double gap)
+{
+    for (const Point axis : {a.u, a.v, b.u, b.v}) {
+        auto reach = [&axis](const Box& k) {
+            return k.halfU * std::fabs(k.u.x * axis.x + k.u.y * axis.y) +
+                   k.halfV * std::fabs(k.v.x * axis.x + k.v.y * axis.y);
+        };
+        const double apart = std::fabs((b.c.x - a.c.x) * axis.x + (b.c.y - a.c.y) * axis.y);
+        if (apart > reach(a) + reach(b) + gap) return false;
+    }
+    return true;
+}
+
+// A line's labels as first drawn, for placing once every line and label is
+// on the sheet: its time and body along it, or its intercept's figure.
+struct LineLabels {
+    int lop;
+    std::size_t above, below;  // their items; below is none without a body
+    std::vector<Point> moves;  // the moves tried, nearest first: the first none
+    bool ownLine = false;      // kept off its own line of position too
+};
+
+// The move from where a label is to its box's middle at.
+Point MoveTo(const Label& l, Point at)
+{
+    const Box b = BoxOf(l);
+    return {at.x - b.c.x, at.y - b.c.y};
+}
+
 void DrawLine(Drawer& d, const Sheet& sheet, const std::vector<Lop>& lines, int index,
-              const Fix* fix)
+              const Fix* fix, std::vector<LineLabels>& figures, std::vector<LineLabels>& alongs)
 {
     const Lop& line = lines[static_cast<std::size_t>(index)];
     if (line.status == Status::BadFigures) return;
@@ -337,8 +428,32 @@ void DrawLine(Drawer& d, const Sheet& sheet, const std::vector<Lop>& lines, int 
         Point mid = Along(dr, s.zn, along * sheet.mmPerMile / 2);
         mid = Along(mid, s.zn + 90, 1.5);
         std::string figure = detail::Fixed(s.intercept, 0) + " " + s.direction;
-        d.Add(Label{mid, figure, kLabelSize * 0.8, Anchor::Start, 0, false, thin.color,
-                    Part::LineLabel, index});
+        const Label drawn{mid,   figure,     kLabelSize * 0.8, Anchor::Start, 0,
+                          false, thin.color, Part::LineLabel,  index};
+        // Else beside the azimuth line further along it, on either side, or
+        // past its ends.
+        LineLabels placed{index, d.Items().size(), std::string::npos, {{0, 0}}, true};
+        const double span = along * sheet.mmPerMile, ahead = span < 0 ? -1 : 1;
+        const Box box = BoxOf(drawn);
+        const double spots[] = {0.5 * span,
+                                0.3 * span,
+                                0.7 * span,
+                                0.15 * span,
+                                0.85 * span,
+                                -ahead * extra / 2,
+                                span + ahead * extra / 2};
+        for (const double side : {90.0, -90.0}) {
+            const Point n{std::sin((s.zn + side) * detail::kRadian),
+                          -std::cos((s.zn + side) * detail::kRadian)};
+            // Its near side 1.5 mm from the azimuth line.
+            const double out = 1.5 + box.halfU * std::fabs(n.x) + box.halfV * std::fabs(n.y);
+            for (const double t : spots) {
+                const Point c = Along(dr, s.zn, t);
+                placed.moves.push_back(MoveTo(drawn, {c.x + n.x * out, c.y + n.y * out}));
+            }
+        }
+        figures.push_back(std::move(placed));
+        d.Add(drawn);
     }
 
     const Point now = sheet.At(line.point);
@@ -394,7 +509,10 @@ void DrawLine(Drawer& d, const Sheet& sheet, const std::vector<Lop>& lines, int 
         if ((f.x - now.x) * ux.x + (f.y - now.y) * ux.y > 0) offset = -kLabelAlong;
     }
     Point base{now.x + ux.x * offset, now.y + ux.y * offset};
-    if (!d.Inside(base)) base = {now.x - ux.x * offset, now.y - ux.y * offset};
+    if (!d.Inside(base)) {
+        offset = -offset;
+        base = {now.x + ux.x * offset, now.y + ux.y * offset};
+    }
     std::string above;
     if (s.ut && line.advanced && line.toUt)
         above = FourDigitTime(*s.ut) + "–" + FourDigitTime(*line.toUt);
@@ -402,6 +520,7 @@ void DrawLine(Drawer& d, const Sheet& sheet, const std::vector<Lop>& lines, int 
         above = FourDigitTime(*s.ut);
     else
         above = "LOP " + detail::Fixed(index + 1, 0);
+    LineLabels placed{index, d.Items().size(), std::string::npos, {{0, 0}}};
     d.Add(Label{{base.x + up.x * kLabelGap, base.y + up.y * kLabelGap},
                 above,
                 kLabelSize,
@@ -413,6 +532,7 @@ void DrawLine(Drawer& d, const Sheet& sheet, const std::vector<Lop>& lines, int 
                 index});
     if (!s.body.empty()) {
         const double down = kLabelGap + kLabelSize * 0.75;
+        placed.below = d.Items().size();
         d.Add(Label{{base.x - up.x * down, base.y - up.y * down},
                     s.body,
                     kLabelSize,
@@ -423,31 +543,33 @@ void DrawLine(Drawer& d, const Sheet& sheet, const std::vector<Lop>& lines, int 
                     Part::LineLabel,
                     index});
     }
-}
-
-// Whether the segment a-b passes through the box (Liang and Barsky).
-bool CrossesBox(Point a, Point b, double left, double top, double right, double bottom)
-{
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    double t0 = 0, t1 = 1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x - left, right - a.x, a.y - top, bottom - a.y};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1) return false;
+    // Else along the line on the other side, then further out either way,
+    // while they stay on the line drawn.
+    double halfWidth = 0;
+    for (std::size_t i = placed.above; i < d.Items().size(); ++i)
+        halfWidth = std::max(halfWidth, BoxOf(std::get<Label>(d.Items()[i])).halfU);
+    const double side = offset < 0 ? -1 : 1;
+    std::vector<double> offsets = {-offset};
+    for (const double far : {12, 28, 36, 44, 52, 62, 72}) {
+        offsets.push_back(side * far);
+        offsets.push_back(-side * far);
     }
-    return true;
+    for (const double o : offsets)
+        if (std::fabs(o) + halfWidth <= halfLength)
+            placed.moves.push_back({ux.x * (o - offset), ux.y * (o - offset)});
+    alongs.push_back(std::move(placed));
 }
 
-void DrawFixMark(Drawer& d, const Sheet& sheet, const Fix& fix)
+// Whether a label is one of the lines' times and bodies, placed after the
+// fix's labels.
+bool AlongALine(const std::vector<LineLabels>& all, std::size_t item)
+{
+    return std::any_of(all.begin(), all.end(),
+                       [item](const LineLabels& l) { return item == l.above || item == l.below; });
+}
+
+void DrawFixMark(Drawer& d, const Sheet& sheet, const Fix& fix,
+                 const std::vector<LineLabels>& lineLabels)
 {
     if (Refused(fix.status)) return;
     const Point p = sheet.At(fix.position);
@@ -458,9 +580,10 @@ void DrawFixMark(Drawer& d, const Sheet& sheet, const Fix& fix)
     if (fix.ut) name.append(" ").append(FourDigitTime(*fix.ut));
     const std::string place =
         LatitudeText(fix.position.lat) + " " + LongitudeText(fix.position.lon);
-    // Beside the mark where no line drawn crosses the two labels: right,
-    // left, above, below, then further out; as near as the first on the
-    // right where every place is crossed.
+    // Beside the mark where no line drawn crosses the two labels and they
+    // sit on no DR, intercept or its figure: right, left, above, below,
+    // then further out; as near as the first on the right where no place
+    // is clear. The lines' times and bodies make way for them after.
     const double width = std::max(detail::TextWidth(detail::WinAnsi(name), true),
                                   detail::TextWidth(detail::WinAnsi(place), false)) *
                          kLabelSize;
@@ -470,7 +593,7 @@ void DrawFixMark(Drawer& d, const Sheet& sheet, const Fix& fix)
         bool left;
     };
     std::vector<Spot> spots;
-    for (const double far : {1.0, 2.0, 3.5})
+    for (const double far : {1.0, 2.0, 3.5, 5.0, 7.0})
         // Above and below, the labels clear the mark's ring.
         for (const Spot& s :
              {Spot{3.4, -3.2, false}, Spot{-3.4, -3.2, true}, Spot{1.5, -7.0, false},
@@ -482,7 +605,19 @@ void DrawFixMark(Drawer& d, const Sheet& sheet, const Fix& fix)
         if (x0 < sheet.areaLeft || x1 > sheet.areaLeft + sheet.areaSize || y0 < sheet.areaTop ||
             y1 > sheet.areaTop + sheet.areaSize)
             return false;
-        for (const Primitive& item : d.Items()) {
+        const Box box{{(x0 + x1) / 2, (y0 + y1) / 2}, {1, 0}, {0, 1}, (x1 - x0) / 2, (y1 - y0) / 2};
+        for (std::size_t i = 0; i < d.Items().size(); ++i) {
+            const Primitive& item = d.Items()[i];
+            // Nor on a DR or its name, an intercept's mark or its figure.
+            if (const auto* c = std::get_if<Circle>(&item);
+                c &&
+                (c->part == Part::Dr || c->part == Part::Intercept || c->part == Part::Before) &&
+                Overlap(box, {c->centre, {1, 0}, {0, 1}, c->radius, c->radius}, kLabelClear))
+                return false;
+            if (const auto* l = std::get_if<Label>(&item);
+                l && (l->part == Part::Dr || l->part == Part::LineLabel) &&
+                !AlongALine(lineLabels, i) && Overlap(box, BoxOf(*l), kLabelClear))
+                return false;
             const auto* seg = std::get_if<Segment>(&item);
             if (!seg || (seg->part != Part::Line && seg->part != Part::Before &&
                          seg->part != Part::RunLine && seg->part != Part::Azimuth))
@@ -501,6 +636,109 @@ void DrawFixMark(Drawer& d, const Sheet& sheet, const Fix& fix)
     const Anchor anchor = at.left ? Anchor::End : Anchor::Start;
     d.Add(Label{{x, y}, name, kLabelSize, anchor, 0, true, kFixInk, Part::FixLabel});
     d.Add(Label{{x, y + lineStep}, place, kLabelSize, anchor, 0, false, kFixInk, Part::FixLabel});
+}
+
+// Moves each line's labels, nearest the place first drawn, to where no other
+// line's ink crosses them and no label, DR or fix mark lies under them;
+// where every place has something, the one with least. In order: a later
+// label keeps clear of the earlier ones.
+void PlaceLineLabels(Sheet& sheet, const std::vector<LineLabels>& all)
+{
+    // Which of them each item is, if any.
+    std::vector<std::size_t> owner(sheet.items.size(), all.size());
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        owner[all[k].above] = k;
+        if (all[k].below != std::string::npos) owner[all[k].below] = k;
+    }
+    // The labels' boxes, measured once and kept as they move.
+    std::vector<Box> boxOf(sheet.items.size());
+    for (std::size_t i = 0; i < sheet.items.size(); ++i)
+        if (const auto* l = std::get_if<Label>(&sheet.items[i])) boxOf[i] = BoxOf(*l);
+    for (std::size_t n = 0; n < all.size(); ++n) {
+        const LineLabels& p = all[n];
+        // The labels of this line and of the lines after it are not yet
+        // where they stay.
+        auto moving = [&owner, &all, n](std::size_t item) {
+            return owner[item] >= n && owner[item] < all.size();
+        };
+        auto boxesAt = [&](Point move) {
+            std::vector<Box> boxes;
+            for (const std::size_t i : {p.above, p.below}) {
+                if (i == std::string::npos) continue;
+                Box b = boxOf[i];
+                b.c = {b.c.x + move.x, b.c.y + move.y};
+                boxes.push_back(b);
+            }
+            return boxes;
+        };
+        // Counted no further than limit: a place as bad as the best so far
+        // is not taken.
+        auto faults = [&](Point move, int limit) {
+            const std::vector<Box> boxes = boxesAt(move);
+            int count = 0;
+            for (const Box& b : boxes) {
+                for (const double su : {-1.0, 1.0})
+                    for (const double sv : {-1.0, 1.0}) {
+                        const double x = b.c.x + su * b.halfU * b.u.x + sv * b.halfV * b.v.x,
+                                     y = b.c.y + su * b.halfU * b.u.y + sv * b.halfV * b.v.y;
+                        if (x < sheet.areaLeft || x > sheet.areaLeft + sheet.areaSize ||
+                            y < sheet.areaTop || y > sheet.areaTop + sheet.areaSize)
+                            ++count;
+                    }
+            }
+            for (std::size_t i = 0; i < sheet.items.size() && count < limit; ++i) {
+                const Primitive& item = sheet.items[i];
+                if (const auto* seg = std::get_if<Segment>(&item)) {
+                    if ((seg->lop == p.lop && !(p.ownLine && seg->part == Part::Line)) ||
+                        (seg->part != Part::Line && seg->part != Part::Before &&
+                         seg->part != Part::RunLine && seg->part != Part::Azimuth))
+                        continue;
+                    const double m = kClearance + seg->pen.width / 2;
+                    for (const Box& b : boxes) count += Near(b, seg->a, seg->b, m);
+                } else if (const auto* line = std::get_if<Polyline>(&item)) {
+                    // The arrowheads of other lines and the DR's mark.
+                    if ((line->lop == p.lop && line->part != Part::Dr) ||
+                        (line->part != Part::Dr && line->part != Part::Azimuth &&
+                         line->part != Part::Before && line->part != Part::RunLine))
+                        continue;
+                    const double m = kClearance + line->pen.width / 2;
+                    for (std::size_t k = 0; k + 1 < line->points.size() + (line->closed ? 1 : 0);
+                         ++k)
+                        for (const Box& b : boxes)
+                            count += Near(b, line->points[k],
+                                          line->points[(k + 1) % line->points.size()], m);
+                } else if (const auto* c = std::get_if<Circle>(&item)) {
+                    if (c->part != Part::Fix && c->part != Part::Dr &&
+                        ((c->part != Part::Intercept && c->part != Part::Before) ||
+                         (c->lop == p.lop && !p.ownLine)))
+                        continue;
+                    const Box mark{c->centre, {1, 0}, {0, 1}, c->radius, c->radius};
+                    for (const Box& b : boxes) count += Overlap(b, mark, kLabelClear);
+                } else if (const auto* l = std::get_if<Label>(&item)) {
+                    if ((l->part != Part::LineLabel && l->part != Part::FixLabel &&
+                         l->part != Part::Dr) ||
+                        moving(i))
+                        continue;
+                    for (const Box& b : boxes) count += Overlap(b, boxOf[i], kLabelClear);
+                }
+            }
+            return count;
+        };
+        std::size_t best = 0;
+        int least = faults(p.moves[0], std::numeric_limits<int>::max());
+        for (std::size_t k = 1; k < p.moves.size() && least > 0; ++k)
+            if (const int f = faults(p.moves[k], least); f < least) {
+                least = f;
+                best = k;
+            }
+        if (best == 0) continue;  // as drawn, to the bit
+        for (const std::size_t i : {p.above, p.below}) {
+            if (i == std::string::npos) continue;
+            auto& label = std::get<Label>(sheet.items[i]);
+            label.at = {label.at.x + p.moves[best].x, label.at.y + p.moves[best].y};
+            boxOf[i] = BoxOf(label);
+        }
+    }
 }
 
 // One row of the legend for a line: its number, body and time, DR, Zn and
@@ -539,8 +777,11 @@ Sheet Draw(const std::vector<Lop>& lines, const Fix* fix, std::string_view title
     d.Add(Label{
         {kMargin, kTitleBaseline}, sheet.title, 5, Anchor::Start, 0, true, kInk, Part::Title});
     DrawGrid(d, sheet);
+    // The intercepts' figures, then the labels along the lines, placed
+    // after the fix's.
+    std::vector<LineLabels> figures, lineLabels;
     for (std::size_t i = 0; i < lines.size(); ++i)
-        DrawLine(d, sheet, lines, static_cast<int>(i), fix);
+        DrawLine(d, sheet, lines, static_cast<int>(i), fix, figures, lineLabels);
     // Each DR once, however many sights were worked from it: a fix's sights
     // often share one.
     std::vector<std::pair<Position, std::vector<double>>> drs;
@@ -557,7 +798,9 @@ Sheet Draw(const std::vector<Lop>& lines, const Fix* fix, std::string_view title
             same->second.push_back(*line.sight.ut);
     }
     for (const auto& [p, times] : drs) DrawDr(d, sheet.At(p), times);
-    if (fix) DrawFixMark(d, sheet, *fix);
+    if (fix) DrawFixMark(d, sheet, *fix, lineLabels);
+    figures.insert(figures.end(), lineLabels.begin(), lineLabels.end());
+    PlaceLineLabels(sheet, figures);
     const double l = sheet.areaLeft, t = sheet.areaTop, z = sheet.areaSize;
     d.Add(Polyline{{{l, t}, {l + z, t}, {l + z, t + z}, {l, t + z}},
                    true,

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "plot/helvetica.h"
 #include "plot/plot.h"
 #include "tests/plot/svg_reader.h"
 
@@ -323,6 +324,133 @@ struct Scratch {
     std::string File(const std::string& name) const { return path + "/" + name; }
     std::string path;  // empty when it could not be made
 };
+
+// A label's box on the page: its middle, the unit along its baseline and
+// the unit up from it, and its half extents.
+struct Box {
+    double cx, cy, ux, uy, vx, vy, halfU, halfV;
+    bool Holds(double x, double y, double margin) const
+    {
+        const double dx = x - cx, dy = y - cy;
+        return std::fabs(dx * ux + dy * uy) <= halfU + margin &&
+               std::fabs(dx * vx + dy * vy) <= halfV + margin;
+    }
+};
+Box BoxOf(const Label& l)
+{
+    const double width = detail::TextWidth(detail::WinAnsi(l.text), l.bold) * l.size;
+    const double ux = std::cos(l.angle * kRad), uy = -std::sin(l.angle * kRad);
+    const double start = l.anchor == Anchor::Start    ? 0
+                         : l.anchor == Anchor::Middle ? -width / 2
+                                                      : -width;
+    // From the baseline a quarter of the em down and three quarters up.
+    const double along = start + width / 2, across = 0.25 * l.size;
+    return {l.at.x + ux * along + uy * across,
+            l.at.y + uy * along - ux * across,
+            ux,
+            uy,
+            uy,
+            -ux,
+            width / 2,
+            l.size / 2};
+}
+
+// What is wrong with the labels of a sheet's lines and fix: one crossed by
+// a line not its own, sitting on another label, or off the plotting area.
+std::string LabelFaults(const Sheet& sheet)
+{
+    std::vector<std::pair<const Label*, Box>> labels, placed;
+    for (const Primitive& item : sheet.items)
+        if (const auto* l = std::get_if<Label>(&item))
+            if (l->part == Part::LineLabel || l->part == Part::FixLabel || l->part == Part::Dr) {
+                labels.push_back({l, BoxOf(*l)});
+                // A line's time, body and intercept, and the fix's name and place.
+                if (l->part != Part::Dr) placed.push_back(labels.back());
+            }
+    std::string faults;
+    for (const auto& [l, box] : placed) {
+        for (double sx : {-1.0, 1.0})
+            for (double sy : {-1.0, 1.0}) {
+                const double x = box.cx + sx * box.halfU * box.ux + sy * box.halfV * box.vx,
+                             y = box.cy + sx * box.halfU * box.uy + sy * box.halfV * box.vy;
+                if (x < sheet.areaLeft || x > sheet.areaLeft + sheet.areaSize ||
+                    y < sheet.areaTop || y > sheet.areaTop + sheet.areaSize) {
+                    faults += l->text + " off the area; ";
+                    sx = sy = 2;
+                }
+            }
+        for (const Primitive& item : sheet.items) {
+            const auto* s = std::get_if<plot::Segment>(&item);
+            if (!s ||
+                (s->part != Part::Line && s->part != Part::Before && s->part != Part::RunLine &&
+                 s->part != Part::Azimuth) ||
+                (l->part == Part::LineLabel && s->lop == l->lop))
+                continue;
+            // Sampled every tenth of a millimetre, half a millimetre clear
+            // and the line's ink besides.
+            const double length = std::hypot(s->b.x - s->a.x, s->b.y - s->a.y);
+            for (double t = 0; t <= length; t += 0.1)
+                if (box.Holds(s->a.x + (s->b.x - s->a.x) * t / length,
+                              s->a.y + (s->b.y - s->a.y) * t / length, 0.5 + s->pen.width / 2)) {
+                    faults += l->text + " crossed by line " + std::to_string(s->lop) + "; ";
+                    break;
+                }
+        }
+        for (const auto& [other, otherBox] : labels) {
+            if (other == l) continue;
+            bool on = false;
+            for (double a = -1; a <= 1 && !on; a += 0.05)
+                for (double b = -1; b <= 1 && !on; b += 0.1)
+                    on =
+                        otherBox.Holds(box.cx + a * box.halfU * box.ux + b * box.halfV * box.vx,
+                                       box.cy + a * box.halfU * box.uy + b * box.halfV * box.vy, 0);
+            if (on) faults += l->text + " on " + other->text + "; ";
+        }
+    }
+    return faults;
+}
+
+TEST(Drawing, LabelsClearOfOtherLinesAndLabels)
+{
+    struct Case {
+        const char* name;
+        std::vector<Sight> sights;
+        std::optional<plot::Run> run;
+    };
+    const std::vector<Case> cases = {
+        // Both through the DR, cut 20 degrees: their labels side by side.
+        {"two lines at a narrow cut",
+         {Sighted(kDr, 100, 0, 0, 15, "Sun"), Sighted(kDr, 120, 0, 0, 15, "Moon")},
+         {}},
+        // The advanced line's time range on the later line's intercept.
+        {"a running fix, the advanced line near the fix",
+         {Sighted(kDr, 300, 3, 'T', 14.75, "Sun"), Sighted(kDr, 240, 1, 'A', 15, "Sun")},
+         plot::Run{90, 8}},
+        // Both lines close by the fix on every side but far out: the
+        // fix's name and place go further out.
+        {"a running fix, its lines crowding the fix",
+         {Sighted(kDr, 240, 2, 'T', 14.75, "Sun"), Sighted(kDr, 320, 1, 'A', 15, "Sun")},
+         plot::Run{90, 8}},
+        // A line through the DR, where the other's 1-mile intercept is
+        // written.
+        {"a short intercept by the other line",
+         {Sighted(kDr, 60, 0, 0, 15, "Sun"), Sighted(kDr, 160, 1, 'A', 15, "Moon")},
+         {}},
+        // The first line's labels across the third line.
+        {"three lines",
+         {Sighted(kDr, 20, 8, 'T', 19, "Kochab"), Sighted(kDr, 140, 2, 'A', 19, "Vega"),
+          Sighted(kDr, 240, 2, 'T', 19, "Arcturus")},
+         {}},
+    };
+    for (const Case& c : cases) {
+        const Fix fix = FixOf(c.sights, c.run);
+        ASSERT_FALSE(Refused(fix.status)) << c.name;
+        const Sheet sheet = DrawFix(fix);
+        EXPECT_EQ(LabelFaults(sheet), "") << c.name;
+        // The same sheet, the same bytes.
+        EXPECT_EQ(Svg(DrawFix(fix)), Svg(sheet)) << c.name;
+    }
+}
 
 // Runs a command; its standard output, and its error output in err.
 std::string Command(const std::string& command, std::string& err)

@@ -188,6 +188,7 @@ private slots:
     void pictureShowsTheLineWhereTheSheetPutsIt_data();
     void pictureShowsTheLineWhereTheSheetPutsIt();
     void twoSightsGiveTheFix();
+    void aLongInterceptWarnsTheFix();
     void badEntriesAreRefused_data();
     void badEntriesAreRefused();
     void fieldsKeepTheMainWindowsRules_data();
@@ -594,6 +595,7 @@ void PlotWindowTest::twoSightsGiveTheFix()
              qPrintable(lines[0]));
     QVERIFY(lines[1].startsWith(QStringLiteral("Line of position, 10:00 UT")));
     QVERIFY(lines[2].startsWith(QStringLiteral("Line of position, 10:00 UT")));
+    QVERIFY(!lines[0].contains(QStringLiteral("too long")));
     QCOMPARE(Announced(w), lines[0]);
     QVERIFY(w->Area().accessibleDescription().startsWith(lines[0]));
     QVERIFY(lines[0].contains(FixPlace(w->Area().Sheet())));
@@ -821,6 +823,33 @@ void PlotWindowTest::namesAndAccessKeys()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QTRY_VERIFY(!w->isVisible());
     QCOMPARE(services.beeps, 0);
+}
+
+void PlotWindowTest::aLongInterceptWarnsTheFix()
+{
+    // Ho 5 degrees under the first sight's: its worksheet says the
+    // intercept of 300 miles is not a line of position, and the fix it goes
+    // into says so too, as the tool's fixes do.
+    Reduce({}, QStringLiteral("13"));
+    const plot::Sight first = PrintedSight();
+    QVERIFY2(first.intercept >= 290 && first.intercept <= 310,
+             qPrintable(QString::number(first.intercept)));
+    PlotWindow* w = OpenByKey();
+    QVERIFY(w);
+    QVERIFY(Add(w, QStringLiteral("10:00")));
+    ReduceSecond();
+    QVERIFY(Add(w, QStringLiteral("10:00")));
+    const std::optional<plot::Fix> fix = w->Fix();
+    QVERIFY(fix);
+    QCOMPARE(fix->status, plot::Status::NotALine);
+    QVERIFY(w->FixSights()[0].notALine && !w->FixSights()[1].notALine);
+    const QString sentence = w->Sentences().split(QLatin1Char('\n')).front();
+    QVERIFY2(sentence.startsWith(QStringLiteral("Fix ")) &&
+                 sentence.contains(QStringLiteral(
+                     "A line is from an intercept its worksheet calls too long for a line of "
+                     "position: the fix cannot be trusted.")),
+             qPrintable(sentence));
+    QCOMPARE(Announced(w), sentence);
 }
 
 void PlotWindowTest::runningFixAdvancesTheFirstLine()

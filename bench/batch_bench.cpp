@@ -130,7 +130,7 @@ int FloorProgram(const char* file, bool summary)
     std::string_view rest = std::string_view(csv).substr(csv.find('\n') + 1);
     long line = 2;
     std::string out;
-    if (summary) out = "line,Hc,Zn,intercept,direction,message\n";
+    if (summary) out = "line,Hc,Zn,intercept,direction,message,warning\n";
     while (!rest.empty()) {
         // About a thousand lines at a time, cut at a line end.
         const std::size_t end =

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The floor under the benchmarks: the figures of a sight by direct
 // spherical trigonometry (no tables, no rounding to the minute), written
-// with std::to_chars into one buffer in the worksheet's fifteen lines, or
-// as one summary row. It is what any program printing the same sheet must
+// with std::to_chars into one buffer in the worksheet's fifteen lines (the
+// table values whole, as the worksheet gives them), or as one summary row
+// (Hc, Zn and the intercept alone: no table value is worked for it). It is what any program printing the same sheet must
 // at least spend: reading the texts, the trigonometry and writing the
 // characters.
 #pragma once
@@ -28,7 +29,8 @@ Texts TextsOf(const Entries& e);
 
 // The sheet of the sight at out; returns the end.
 char* Sheet(const Texts& t, char* out);
-// "Hc,Zn,intercept,direction," at out; returns the end.
+// "Hc,Zn,intercept,direction,," (the message and warning cells empty) at
+// out; returns the end.
 char* SummaryCells(const Texts& t, char* out);
 
 // Lines of a CSV of sights (the thirteen fields a line, no header), the

@@ -66,14 +66,20 @@ const std::vector<ListRule>& ListRuleTable()
 
 const std::array<EntryRule, kEntryCount>& EntryTable()
 {
-    const std::vector<FieldRule>& f = FieldRuleTable();
-    const std::vector<ListRule>& l = ListRuleTable();
-    const auto field = [](const FieldRule& r) { return EntryRule{r.column, r.text, &r, nullptr}; };
-    const auto list = [](const ListRule& r) { return EntryRule{r.column, r.item, nullptr, &r}; };
-    // Each list follows the minutes of the angle it names.
-    static const std::array<EntryRule, kEntryCount> table = {
-        field(f[0]), field(f[1]), field(f[2]), field(f[3]), list(l[0]),  field(f[4]), field(f[5]),
-        field(f[6]), field(f[7]), list(l[1]),  field(f[8]), field(f[9]), list(l[2])};
+    // Made once: the two tables are looked up only then.
+    static const std::array<EntryRule, kEntryCount> table = [] {
+        const std::vector<FieldRule>& f = FieldRuleTable();
+        const std::vector<ListRule>& l = ListRuleTable();
+        const auto field = [](const FieldRule& r) {
+            return EntryRule{r.column, r.text, &r, nullptr};
+        };
+        const auto list = [](const ListRule& r) { return EntryRule{r.column, r.item, nullptr, &r}; };
+        // Each list follows the minutes of the angle it names.
+        return std::array<EntryRule, kEntryCount>{
+            field(f[0]), field(f[1]), field(f[2]), field(f[3]), list(l[0]),
+            field(f[4]), field(f[5]), field(f[6]), field(f[7]), list(l[1]),
+            field(f[8]), field(f[9]), list(l[2])};
+    }();
     return table;
 }
 

@@ -68,10 +68,11 @@ bool Numeric(std::string_view cell)
 
 // A header further down (files joined end to end, each with its own): a
 // field's name and not one number, which a note beside a sight may hold
-// but no row of sights lacks.
+// but no row of sights lacks. The number is looked for first: it rules out
+// every row of sights at its first cell.
 bool LaterHeader(const std::vector<std::string_view>& fields)
 {
-    return NamesAField(fields) && std::none_of(fields.begin(), fields.end(), Numeric);
+    return std::none_of(fields.begin(), fields.end(), Numeric) && NamesAField(fields);
 }
 
 // Spreadsheets of some locales save ';' or tabs between the fields.

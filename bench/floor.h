@@ -3,8 +3,8 @@
 // spherical trigonometry (no tables, no rounding to the minute), written
 // with std::to_chars into one buffer in the worksheet's fifteen lines (the
 // table values whole, as the worksheet gives them), or as one summary row
-// (Hc, Zn and the intercept alone: no table value is worked for it). It is what any program printing the same sheet must
-// at least spend: reading the texts, the trigonometry and writing the
+// (Hc, Zn and the intercept alone: no table value is worked for it). It is what any program
+// printing the same sheet must at least spend: reading the texts, the trigonometry and writing the
 // characters.
 #pragma once
 

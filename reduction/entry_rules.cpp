@@ -73,7 +73,9 @@ const std::array<EntryRule, kEntryCount>& EntryTable()
         const auto field = [](const FieldRule& r) {
             return EntryRule{r.column, r.text, &r, nullptr};
         };
-        const auto list = [](const ListRule& r) { return EntryRule{r.column, r.item, nullptr, &r}; };
+        const auto list = [](const ListRule& r) {
+            return EntryRule{r.column, r.item, nullptr, &r};
+        };
         // Each list follows the minutes of the angle it names.
         return std::array<EntryRule, kEntryCount>{
             field(f[0]), field(f[1]), field(f[2]), field(f[3]), list(l[0]),

@@ -214,6 +214,8 @@ TextFault FaultOfText(const FieldRule& rule, std::string_view utf8)
             DecodeUtf8(utf8.substr(start, end - start), c);
         }
         end = start;
+        // Every filter takes a digit wherever it stands.
+        if (c >= '0' && c <= '9') continue;
         // What a key delivers beyond the first plane meets the filter as its
         // first half; a backspace deletes rather than types.
         const auto code = static_cast<int16_t>(c > 0xFFFF ? 0xD800 : c);

@@ -130,7 +130,11 @@ FieldCheck FillEntries(const std::array<std::string_view, kEntryCount>& texts, E
     }
     // Negative Ho minutes empty the Ho degrees field and lock it: degrees
     // beside them are an altitude the window never reduces.
-    if (FieldValue(e.txtHoMin) < 0 && FieldValue(e.txtHoDeg) != 0) {
+    static const std::size_t hoMin =
+        static_cast<std::size_t>(&RuleOf(&Entries::txtHoMin) - table.data());
+    static const std::size_t hoDeg =
+        static_cast<std::size_t>(&RuleOf(&Entries::txtHoDeg) - table.data());
+    if (values[hoMin] < 0 && values[hoDeg] != 0) {
         check.refusal = "Ho degrees " + e.txtHoDeg + " with negative Ho minutes " + e.txtHoMin +
                         ": the window empties Ho degrees while the minutes are negative";
         return check;

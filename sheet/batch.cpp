@@ -761,10 +761,11 @@ private:
             AppendCsvField(row, *result.message);
             row += ',';
         } else {
+            // Figures: no comma or quote in them to put in quotes.
             const SightFigures& s = result.figures;
             for (const std::string& cell : {s.Hc(), s.Zn(), s.Intercept(), s.Direction()}) {
                 row += ',';
-                AppendCsvField(row, cell);
+                row += cell;
             }
             row += ",,";
             std::string warnings;

@@ -334,6 +334,8 @@ bool PlotWindow::AddToFix()
     std::optional<plot::Run> run;
     if (!ReadRun(run, true)) return false;
     sight->ut = ut;
+    // The course and speed made good from this sight until the next.
+    if (run) sight->run = {run->course, run->speed, {}, {}};
     for (const plot::Sight& s : fixSights_)
         if (SameSight(s, *sight)) {
             Message(

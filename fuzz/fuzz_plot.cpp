@@ -90,6 +90,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const char directions[] = {'T', 'A', 0, 'x'};
         s.direction = directions[bytes.Byte() % 4];
         if (timed) s.ut = bytes.Within(0, 30);
+        if (timed && (bytes.Byte() & 1)) s.day = static_cast<long>(bytes.Within(-3, 3));
+        // A run from this sight on, some of it given.
+        const int given = bytes.Byte();
+        if (given & 1) s.run.course = bytes.Within(-5, 365);
+        if (given & 2) s.run.speed = bytes.Within(-1, 40);
+        if (given & 4) s.run.drift = bytes.Within(-1, 6);
+        s.timeOnly = (given & 0x18) == 0x18;
+        s.notALine = given & 0x20;
         if (bytes.Byte() & 1) s.body = "Sun";
         sights.push_back(s);
     }
@@ -99,6 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   bytes.Within(-1, 6)};
 
     const Fix fix = FixOf(sights, run);
+    const std::vector<LineError> errors(fix.lops.size(), LineError{2.12, 2.29});
+    const double moved = FixMovedMiles(fix, errors);
+    if (!(moved >= 0 && std::isfinite(moved)))
+        Fail("a fix moved by no finite miles", FixSentence(fix));
     if (!Refused(fix.status) &&
         !(std::isfinite(fix.position.lat) && std::isfinite(fix.position.lon) &&
           std::isfinite(fix.distance) && std::isfinite(fix.bearing)))

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "plot/plot.h"
 #include "plot/sailing.h"
@@ -17,14 +19,75 @@ constexpr double kSettled = 1e-6;
 constexpr double kUnsettled = 0.01;
 constexpr int kMostPlanes = 20;
 
-// The time from a sight to the last one, hours, read within half a day:
-// a run across midnight is a short run, not most of a day back.
-double HoursBefore(double ut, double lastUt)
+// The hours from one clock time on to the next, under a day.
+double HoursOn(double from, double to)
 {
-    double h = std::fmod(lastUt - ut, 24.0);
-    if (h > 12) h -= 24;
-    if (h <= -12) h += 24;
-    return h;
+    const double later = std::fmod(to - from, 24.0);
+    return later < 0 ? later + 24 : later;
+}
+
+// Hours from one instant, the sights' times on one clock: a dated sight's
+// from its date; one without a date later than the sight before it (the
+// next day when its UT is earlier), or, before the first dated one, earlier
+// than the sight after it. Every sight is timed.
+std::vector<double> HoursOf(std::span<const Sight> sights)
+{
+    std::vector<double> hours(sights.size());
+    if (sights.empty()) return hours;
+    // The first dated sight sets the clock, or else the first sight.
+    std::size_t start = 0;
+    while (start < sights.size() && !sights[start].day) ++start;
+    if (start == sights.size()) start = 0;
+    const long base = sights[start].day.value_or(0);
+    hours[start] = *sights[start].ut;
+    for (std::size_t i = start; i-- > 0;)
+        hours[i] = hours[i + 1] - HoursOn(*sights[i].ut, *sights[i + 1].ut);
+    for (std::size_t i = start + 1; i < sights.size(); ++i)
+        hours[i] = sights[i].day ? static_cast<double>(*sights[i].day - base) * 24 + *sights[i].ut
+                                 : hours[i - 1] + HoursOn(*sights[i - 1].ut, *sights[i].ut);
+    return hours;
+}
+
+bool RunFigureKnown(const std::optional<double>& v, bool direction)
+{
+    return !v || (std::isfinite(*v) && *v >= 0 && (!direction || *v <= 360));
+}
+
+// Each leg's run, in the order of time, from the first line to the last:
+// a sight's own figures, else the last given before it, the first given
+// after, or the run for all.
+struct Legs {
+    std::vector<Run> runs;
+    Status refusal = Status::Ok;
+    bool noSpeed = false;
+};
+
+Legs LegsOf(std::span<const Sight> sights, const std::vector<std::size_t>& order,
+            const std::optional<Run>& all, std::size_t first, std::size_t end)
+{
+    Legs legs;
+    legs.runs.resize(order.size());
+    const auto figure = [&](std::size_t k, std::optional<double> GivenRun::*f,
+                            double Run::*whole) -> std::optional<double> {
+        for (std::size_t j = k + 1; j-- > 0;)
+            if (sights[order[j]].run.*f) return sights[order[j]].run.*f;
+        for (std::size_t j = k + 1; j < order.size(); ++j)
+            if (sights[order[j]].run.*f) return sights[order[j]].run.*f;
+        if (all) return (*all).*whole;
+        return std::nullopt;
+    };
+    // Only the legs between the first line and the last are sailed.
+    for (std::size_t k = first; k < end; ++k) {
+        const auto course = figure(k, &GivenRun::course, &Run::course);
+        const auto speed = figure(k, &GivenRun::speed, &Run::speed);
+        const auto set = figure(k, &GivenRun::set, &Run::set);
+        const auto drift = figure(k, &GivenRun::drift, &Run::drift);
+        if ((!course && speed.value_or(0) > 0) || (!set && drift.value_or(0) > 0))
+            legs.refusal = Status::NoCourse;
+        if (course && !speed) legs.noSpeed = true;
+        legs.runs[k] = {course.value_or(0), speed.value_or(0), set.value_or(0), drift.value_or(0)};
+    }
+    return legs;
 }
 
 // The angle of cut of two lines as well spread as these: 2 atan of the
@@ -52,8 +115,11 @@ double SpreadCut(const std::vector<Lop>& lines)
 }  // namespace
 
 // Given:
-//    sights   two or more reduced sights, in the order taken
-//    run      the course and speed (and current) between them, if any
+//    sights   two or more reduced sights, in the order taken (with dates, in
+//             any order), each with its run until the next; a sight whose
+//             reduction stopped may mark where the run changed
+//    run      the course and speed (and current) for the figures no sight
+//             gives, if any
 // Returned:
 //    the fix, its distance and bearing from the last sight's DR, and its
 //    trust figure; or a refusal in its status, the lines still given
@@ -64,23 +130,47 @@ double SpreadCut(const std::vector<Lop>& lines)
 //    plane is centred again on the fix and the system solved again, so
 //    lines far apart are each measured with the departure of their own mid
 //    latitude. The cut depends on the azimuths alone and is checked first:
-//    a poor cut gives no position at all rather than a wild one.
+//    a poor cut gives no position at all rather than a wild one. A line is
+//    advanced leg by leg, each by plane sailing over the ground, from its
+//    sight's time to the last line's.
 Fix FixOf(std::span<const Sight> sights, const std::optional<Run>& run)
 {
     Fix fix;
     fix.position = {NAN, NAN};
-    fix.lines = static_cast<int>(sights.size());
-    for (const Sight& s : sights) fix.lops.push_back(LineOfPosition(s));
-    if (sights.empty()) return fix;
-    fix.dr = sights.back().dr;
-    fix.ut = sights.back().ut;
+    // The line of each sight that gives one, its index in lops.
+    std::vector<std::size_t> lopOf(sights.size(), sights.size());
+    for (std::size_t i = 0; i < sights.size(); ++i) {
+        if (sights[i].timeOnly) continue;
+        lopOf[i] = fix.lops.size();
+        fix.lops.push_back(LineOfPosition(sights[i]));
+    }
+    fix.lines = static_cast<int>(fix.lops.size());
+    if (fix.lops.empty()) return fix;
+    std::size_t last = sights.size();
+    while (sights[--last].timeOnly) {
+    }
+    fix.dr = sights[last].dr;
+    fix.ut = sights[last].ut;
 
     for (const Lop& line : fix.lops)
         if (Refused(line.status)) {
             fix.status = line.status;
             return fix;
         }
-    if (run && !detail::RunKnown(*run)) {
+    if (fix.lops.size() > kMostLines) {
+        fix.status = Status::TooManyLines;
+        return fix;
+    }
+    bool runGiven = run.has_value();
+    bool figuresKnown = !run || detail::RunKnown(*run);
+    for (const Sight& s : sights) {
+        const GivenRun& r = s.run;
+        runGiven = runGiven || r.course || r.speed || r.set || r.drift;
+        figuresKnown = figuresKnown && RunFigureKnown(r.course, true) &&
+                       RunFigureKnown(r.speed, false) && RunFigureKnown(r.set, true) &&
+                       RunFigureKnown(r.drift, false) && (!s.ut || std::isfinite(*s.ut));
+    }
+    if (!figuresKnown) {
         fix.status = Status::BadFigures;
         return fix;
     }
@@ -91,29 +181,55 @@ Fix FixOf(std::span<const Sight> sights, const std::optional<Run>& run)
         fix.status = Status::MixedTimes;
         return fix;
     }
-    if (run && timed == 0 && sights.size() > 1) {
+    if (runGiven && timed == 0 && fix.lops.size() > 1) {
         fix.status = Status::NoTimes;
         return fix;
     }
-    bool notAdvanced = false;
+    bool notAdvanced = false, noSpeed = false;
     if (timed != 0) {
-        for (Lop& line : fix.lops) {
-            const double hours = HoursBefore(*line.sight.ut, *fix.ut);
-            if (hours == 0) continue;
-            if (!run) {
-                notAdvanced = true;
-                continue;
+        const std::vector<double> hours = HoursOf(sights);
+        std::vector<std::size_t> order(sights.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&hours](std::size_t a, std::size_t b) { return hours[a] < hours[b]; });
+        // The fix is at the time of the last line; a sight without one
+        // still marks where the run changed.
+        std::size_t first = order.size(), end = 0;
+        for (std::size_t k = 0; k < order.size(); ++k)
+            if (!sights[order[k]].timeOnly) {
+                first = std::min(first, k);
+                end = k;
             }
-            line = Advanced(line, *run, hours);
-            line.toUt = fix.ut;
-            fix.running = true;
-            if (Refused(line.status)) {
-                fix.status = line.status;
+        fix.dr = sights[order[end]].dr;
+        fix.ut = sights[order[end]].ut;
+        fix.spanHours = hours[order[end]] - hours[order[first]];
+        if (fix.spanHours > 0 && !runGiven) notAdvanced = true;
+        if (fix.spanHours > 0 && runGiven) {
+            const Legs legs = LegsOf(sights, order, run, first, end);
+            if (legs.refusal != Status::Ok) {
+                fix.status = legs.refusal;
                 return fix;
+            }
+            noSpeed = legs.noSpeed;
+            // Each line along the legs from its own time to the last.
+            for (std::size_t k = first; k < end; ++k) {
+                if (sights[order[k]].timeOnly) continue;
+                Lop& line = fix.lops[lopOf[order[k]]];
+                for (std::size_t leg = k; leg < end; ++leg) {
+                    const double h = hours[order[leg + 1]] - hours[order[leg]];
+                    if (h > 0) line = Advanced(line, legs.runs[leg], h);
+                }
+                if (!line.advanced) continue;
+                line.toUt = fix.ut;
+                fix.running = true;
+                if (Refused(line.status)) {
+                    fix.status = line.status;
+                    return fix;
+                }
             }
         }
     }
-    if (sights.size() < 2) return fix;
+    if (fix.lops.size() < 2) return fix;
 
     fix.cut = SpreadCut(fix.lops);
     if (fix.cut < kParallel) {
@@ -176,7 +292,15 @@ Fix FixOf(std::span<const Sight> sights, const std::optional<Run>& run)
     const detail::Offset fromDr = detail::OffsetBetween(fix.dr, fix.position);
     fix.distance = std::hypot(fromDr.north, fromDr.east);
     fix.bearing = detail::WrappedBearing(std::atan2(fromDr.east, fromDr.north) / detail::kRadian);
-    fix.status = notAdvanced ? Status::NotAdvanced : Status::Ok;
+    const bool notALine = std::any_of(sights.begin(), sights.end(),
+                                      [](const Sight& s) { return s.notALine && !s.timeOnly; });
+    const std::pair<bool, Status> warnings[] = {{notAdvanced, Status::NotAdvanced},
+                                                {noSpeed, Status::NoSpeed},
+                                                {fix.spanHours > 24, Status::LongRun},
+                                                {notALine, Status::NotALine}};
+    for (const auto& [when, warning] : warnings)
+        if (when) fix.warnings.push_back(warning);
+    fix.status = fix.warnings.empty() ? Status::Ok : fix.warnings.front();
     return fix;
 }
 

@@ -35,22 +35,46 @@ inline Position DrOfRecord(double L, double Lo)
 // still there to be drawn.
 enum class Status {
     Ok,
-    NotAdvanced,  // warning: sights at different times and no run given,
-                  // taken as simultaneous
-    TooFewLines,  // refused: a fix needs two lines
-    Parallel,     // refused: the lines are parallel (cut under 1 degree)
-    PoorCut,      // refused: the lines cut at under 15 degrees
-    MixedTimes,   // refused: some sights have a time and some have none
-    NoTimes,      // refused: a run is given but the sights have no time
-    NearPole,     // refused: within a degree of a pole, past a plotting sheet
-    BadFigures,   // refused: a figure not finite or outside its range
-    Unsettled,    // refused: solved again from the fix, it moves on each time
-                  // (lines hundreds of miles apart near a pole)
+    NotAdvanced,   // warning: sights at different times and no run given,
+                   // taken as simultaneous
+    NoSpeed,       // warning: a course given without a speed, the ship's run taken as none
+    LongRun,       // warning: the sights span more than a day
+    NotALine,      // warning: a line from an intercept its worksheet calls too long
+    TooFewLines,   // refused: a fix needs two lines
+    Parallel,      // refused: the lines are parallel (cut under 1 degree)
+    PoorCut,       // refused: the lines cut at under 15 degrees
+    MixedTimes,    // refused: some sights have a time and some have none
+    NoTimes,       // refused: a run is given but the sights have no time
+    NearPole,      // refused: within a degree of a pole, past a plotting sheet
+    BadFigures,    // refused: a figure not finite or outside its range
+    Unsettled,     // refused: solved again from the fix, it moves on each time
+                   // (lines hundreds of miles apart near a pole)
+    NoCourse,      // refused: a speed given without a course, or a drift without a set
+    TooManyLines,  // refused: more lines than a fix takes
 };
 bool Refused(Status s);
 
 // The smallest angle of cut a fix is given for, degrees.
 inline constexpr double kLeastCut = 15;
+// The most lines a fix takes: the tool's memory stays the same however long
+// its file.
+inline constexpr std::size_t kMostLines = 64;
+
+// The run between sights: the ship's course and speed through the water and,
+// where known, the current's set and drift.
+struct Run {
+    double course = 0;  // degrees true
+    double speed = 0;   // knots
+    double set = 0;     // degrees true, the direction the current flows to
+    double drift = 0;   // knots
+};
+
+// The run made good from a sight until the next, as given with it: a figure
+// not given is the last one given before it, or else the first given after
+// (so that one course and speed given anywhere hold for the whole run).
+struct GivenRun {
+    std::optional<double> course, speed, set, drift;
+};
 
 // A reduced sight as the worksheet prints it.
 struct Sight {
@@ -60,15 +84,16 @@ struct Sight {
     char direction = 0;        // 'T' toward, 'A' away, 0 when Ho equals Hc
     std::optional<double> ut;  // hours UT; a running fix needs it
     std::string body;          // "Sun", "Vega"...; empty when not known
-};
-
-// The run between sights: the ship's course and speed through the water and,
-// where known, the current's set and drift.
-struct Run {
-    double course = 0;  // degrees true
-    double speed = 0;   // knots
-    double set = 0;     // degrees true, the direction the current flows to
-    double drift = 0;   // knots
+    // The date as a count of days (any epoch: only the days between sights
+    // count). Without one a sight is later than the one before it, the next
+    // day when its UT is earlier (before the first dated sight, earlier than
+    // the one after it).
+    std::optional<long> day = std::nullopt;
+    GivenRun run = {};      // from this sight until the next
+    bool notALine = false;  // its worksheet warns the intercept is too long for a line
+    // A sight whose reduction stopped: no line, but its time and run count
+    // (the run may change there).
+    bool timeOnly = false;
 };
 
 // A line of position as plotted: from the DR along Zn (toward) or its
@@ -112,16 +137,34 @@ struct Fix {
     double cut = 0;
     double largest = 0;        // miles
     std::optional<double> ut;  // the fix's time: that of the last sight
-    std::vector<Lop> lops;     // every line as plotted, advanced ones advanced
+    std::vector<Lop> lops;     // every line as plotted, advanced ones advanced, in
+                               // the order of the sights that give one
     int iterations = 0;        // local planes solved on, the last centred on the fix
+    double spanHours = 0;      // from the first sight to the last
+    // Every warning of a fix given, in the order of Status; status is the
+    // first of them.
+    std::vector<Status> warnings;
 };
 
 // The fix of the sights by least squares on the local plane of a plotting
 // sheet (north in minutes of latitude, east as departure), centred again on
 // the fix and solved again until it stays. The sights are given in the order
-// they were taken; a run advances each earlier line to the last sight's time
-// (times more than 12 hours apart read as across midnight).
+// they were taken (with dates, in any order). Each earlier line is advanced
+// to the last sight's time leg by leg, by each sight's run until the next;
+// run is taken for the figures no sight gives.
 Fix FixOf(std::span<const Sight> sights, const std::optional<Run>& run = {});
+
+// How far a line of position may lie from the one direct computation gives:
+// along its azimuth, miles, and the turn of the azimuth, degrees.
+struct LineError {
+    double miles = 0;
+    double degrees = 0;
+};
+
+// The farthest the fix can move when each of its lines moves by up to its
+// error (one a line, in the order of fix.lops), through the fix's own least
+// squares; 0 for a refused fix.
+double FixMovedMiles(const Fix& fix, std::span<const LineError> errors);
 
 // ---------------------------------------------------------------- texts
 
@@ -155,6 +198,9 @@ std::string LopSentence(const Lop& line);
 // Why a result was refused or what its warning means, one sentence; empty
 // for Ok.
 std::string StatusText(Status s);
+// Why a fix was refused, or each of its warnings, a sentence each; empty
+// for Ok.
+std::string FixMessage(const Fix& fix);
 // The trust figure alone: "cut 78°" or "largest 0.8 miles".
 std::string TrustText(const Fix& fix);
 

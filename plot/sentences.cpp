@@ -59,8 +59,17 @@ std::string FixSentence(const Fix& fix)
     std::string s = fix.running ? "Running fix " : "Fix ";
     s += Place(fix.position) + ", " + MilesText(fix.distance) + " miles " + Bearing(fix.bearing) +
          " from DR, " + CountWord(fix.lines) + " lines, " + TrustText(fix);
-    if (fix.status != Status::Ok) s += ". " + StatusText(fix.status);
+    if (fix.status != Status::Ok) s += ". " + FixMessage(fix);
     return s;
+}
+
+std::string FixMessage(const Fix& fix)
+{
+    if (Refused(fix.status) || fix.warnings.empty()) return StatusText(fix.status);
+    std::string text;
+    for (const Status warning : fix.warnings)
+        text += (text.empty() ? "" : " ") + StatusText(warning);
+    return text;
 }
 
 std::string LopSentence(const Lop& line)

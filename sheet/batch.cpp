@@ -209,7 +209,19 @@ public:
                 return NotASight(number, std::string(ColumnName(f)) + ' ' + Quoted(givenText_[i]) +
                                              ": " + HowToWrite(f));
         }
-        if (const auto why = ReadFixTexts(form.ut)) return NotASight(number, *why);
+        if (const auto why = ReadFixTexts(form.ut, form.date)) return NotASight(number, *why);
+        const std::string_view group = fixText_[static_cast<std::size_t>(FixColumn::Fix)];
+        if (!group.empty() && group == group_.name &&
+            group_.sights.size() == FixGroup::kMostSights) {
+            // Its fix is refused with it: the fix of some of its sights is
+            // not the one asked for.
+            sawContent_ = true;
+            ++group_.beyond;
+            RefuseSight(number, "fix " + Quoted(group) + " has " +
+                                    std::to_string(FixGroup::kMostSights) +
+                                    " sights already, the most a fix takes");
+            return Going();
+        }
         sawContent_ = true;
         if (worked_)
             for (const std::string& warning : worked_->warnings)
@@ -228,19 +240,18 @@ public:
         MarkStudent(r, result);
         // A sight of another group ends the one before: its fix follows
         // that group's last sight.
-        const std::string_view group = fixText_[static_cast<std::size_t>(FixColumn::Fix)];
-        if (group != group_.name || group_.sights.size() == FixGroup::kMostSights) FinishGroup();
+        if (group != group_.name) FinishGroup();
         if (options_.output == BatchOutput::Summary)
             Summarize(number, result);
         else
             PrintSight(number, r, result.message);
         for (const Warning& warning : result.warnings) Tell(number, "warning: " + warning.text);
-        if (!result.Stopped()) AddToGroup(number, r, group);
+        AddToGroup(number, r, group, result);
         return Going();
     }
 
     // The fix's columns of the line: its time, the run, a student's fix.
-    std::optional<std::string> ReadFixTexts(std::string_view ut)
+    std::optional<std::string> ReadFixTexts(std::string_view ut, std::string_view date)
     {
         sightTime_.reset();
         if (!ut.empty()) {
@@ -249,16 +260,20 @@ public:
             if (!sightTime_)
                 return "UT " + Quoted(ut) + ": " + sight::FormColumns()[*FormColumnNamed("UT")].how;
         }
+        sightDay_.reset();
+        if (!date.empty()) {
+            sightDay_ = ReadDay(date);
+            if (!sightDay_) return "Date " + Quoted(date) + ": write it as 2026-12-26";
+        }
         run_ = {};
-        runGiven_ = false;
         const struct {
             FixColumn column;
-            double plot::Run::*field;
+            std::optional<double> plot::GivenRun::*field;
             bool degrees;
-        } runs[] = {{FixColumn::Course, &plot::Run::course, true},
-                    {FixColumn::Speed, &plot::Run::speed, false},
-                    {FixColumn::Set, &plot::Run::set, true},
-                    {FixColumn::Drift, &plot::Run::drift, false}};
+        } runs[] = {{FixColumn::Course, &plot::GivenRun::course, true},
+                    {FixColumn::Speed, &plot::GivenRun::speed, false},
+                    {FixColumn::Set, &plot::GivenRun::set, true},
+                    {FixColumn::Drift, &plot::GivenRun::drift, false}};
         for (const auto& r : runs) {
             const std::string_view text = fixText_[static_cast<std::size_t>(r.column)];
             if (text.empty()) continue;
@@ -268,32 +283,44 @@ public:
                        (r.degrees ? ": write it in degrees true, 0 to 360"
                                   : ": write it in knots, as 6 or 6.5");
             run_.*r.field = *value;
-            runGiven_ = true;
         }
         studentFix_.reset();
+        halfFix_.reset();
         const std::string_view lat = fixText_[static_cast<std::size_t>(FixColumn::FixLat)];
         const std::string_view lon = fixText_[static_cast<std::size_t>(FixColumn::FixLon)];
-        if (lat.empty() && lon.empty()) return std::nullopt;
-        const std::optional<double> latitude = plot::ParseLatitude(lat);
-        if (!latitude)
-            return "FixLat " + Quoted(lat) + ": write it as 12\u00b034.5' N or 12 34.5 N";
-        const std::optional<double> longitude = plot::ParseLongitude(lon);
-        if (!longitude)
-            return "FixLon " + Quoted(lon) + ": write it as 045\u00b006.7' W or 45 06.7 W";
-        studentFix_ = plot::Position{*latitude, *longitude};
+        const std::optional<double> latitude = ReadFixLatitude(lat);
+        if (!lat.empty() && !latitude)
+            return "FixLat " + Quoted(lat) + ": write it as 12\u00b034.5' N, 12 34.5 N or 12.575 N";
+        const std::optional<double> longitude = ReadFixLongitude(lon);
+        if (!lon.empty() && !longitude)
+            return "FixLon " + Quoted(lon) +
+                   ": write it as 045\u00b006.7' W, 45 06.7 W or 45.112 W";
+        if (latitude && longitude) studentFix_ = plot::Position{*latitude, *longitude};
+        if (lat.empty() != lon.empty()) halfFix_ = lat.empty() ? "FixLat" : "FixLon";
         return std::nullopt;
     }
 
-    // The line of a reduced sight, into its group (or plotted alone).
-    void AddToGroup(long number, const Record& r, std::string_view group)
+    // A sight into its group, its line or (the method stopped) its time and
+    // run alone; or a lone line plotted.
+    void AddToGroup(long number, const Record& r, std::string_view group, const SightResult& result)
     {
+        const std::vector<Warning>& warnings = result.warnings;
         plot::Sight sight;
         sight.dr = plot::DrOfRecord(r.L, r.Lo);
         sight.zn = r.ZN;
         sight.intercept = r.Intercept;
         sight.direction = Direction(r);
         sight.ut = sightTime_;
+        sight.day = sightDay_;
+        sight.run = run_;
+        sight.notALine = std::any_of(warnings.begin(), warnings.end(), [](const Warning& w) {
+            return w.kind == WarningKind::LongIntercept;
+        });
         if (worked_) sight.body = worked_->almanac.body->name;
+        // A sight the method stopped on gives no line, but its time and its
+        // run until the next still count.
+        sight.timeOnly = result.Stopped();
+        if (group.empty() && sight.timeOnly) return;
         if (group.empty()) {
             if (!options_.plotFolder.empty())
                 WritePlot(
@@ -307,7 +334,10 @@ public:
         }
         group_.sights.push_back(sight);
         group_.lines.push_back(number);
-        if (runGiven_) group_.run = run_;
+        if (!sight.timeOnly) group_.errors.push_back(LineErrorOf(r.L, r.Hc));
+        if (halfFix_)
+            Tell(number, "warning: " + std::string(*halfFix_) +
+                             " is empty: the student's fix is taken as not given");
         if (studentFix_) {
             group_.student = studentFix_;
             group_.studentLat = fixText_[static_cast<std::size_t>(FixColumn::FixLat)];
@@ -319,7 +349,9 @@ public:
     // the student's fix marked.
     void FinishGroup()
     {
-        if (group_.sights.empty()) {
+        // A group whose every sight the method stopped on has no fix.
+        if (std::all_of(group_.sights.begin(), group_.sights.end(),
+                        [](const plot::Sight& s) { return s.timeOnly; })) {
             group_ = {};
             return;
         }
@@ -350,8 +382,10 @@ public:
                 row += ",,,,," + std::to_string(fix.lines) + ',';
             }
             row += ',';
-            AppendCsvField(row, plot::StatusText(fix.status));
+            AppendCsvField(row, plot::FixMessage(fix));
             if (fixStudentColumn_) {
+                // Under the header's names of the student's fix.
+                for (std::size_t cell = kFixRowCells; cell < fixStudentCell_; ++cell) row += ',';
                 row += ',';
                 AppendCsvField(row, group_.studentLat);
                 row += ',';
@@ -629,6 +663,19 @@ private:
             if (f != Figure::Direction) header += ',' + name + " difference";
             header += ',' + name + " verdict";
         }
+        if (fixStudentColumn_) {
+            // A fix row has cells of its own (fix, name, latitude, longitude,
+            // miles, bearing, lines, trust, message); the student's fix
+            // follows both its cells and the sights' columns, named.
+            std::size_t cells =
+                static_cast<std::size_t>(std::count(header.begin(), header.end(), ',')) + 1;
+            static constexpr const char* kFixRowNames[kFixRowCells] = {
+                "fix",     "fix name", "latitude", "longitude",  "miles",
+                "bearing", "lines",    "trust",    "fix message"};
+            for (; cells < kFixRowCells; ++cells) header += std::string(",") + kFixRowNames[cells];
+            fixStudentCell_ = cells;
+            header += ",student fix latitude,student fix longitude,student fix miles,fix verdict";
+        }
         out_.Write(header + "\n");
     }
 
@@ -802,9 +849,13 @@ private:
     // The line's fix columns as written and read, and the group so far.
     std::array<std::string_view, std::size(kFixColumns)> fixText_;
     std::optional<double> sightTime_;
-    plot::Run run_;
-    bool runGiven_ = false;
+    std::optional<long> sightDay_;
+    plot::GivenRun run_;
     std::optional<plot::Position> studentFix_;
+    std::optional<std::string_view> halfFix_;  // the one of FixLat and FixLon left empty
+    // The cells of a fix row before the student's fix, and where it starts.
+    static constexpr std::size_t kFixRowCells = 9;
+    std::size_t fixStudentCell_ = kFixRowCells;
     FixGroup group_;
     FigureTotals fixTotals_;
     std::optional<sight::WholeSight> worked_;  // the line's form, when so

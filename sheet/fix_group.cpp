@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheet/fix_group.h"
 
+#include <charconv>
 #include <cmath>
+#include <tuple>
 
+#include "almanac/calendar.h"
 #include "worksheet/method_accuracy.h"
 #include "worksheet/written_angle.h"
 
@@ -44,28 +47,66 @@ std::string_view FixVerdictText(FixVerdict verdict)
     return {};
 }
 
-double FixAccuracyMiles(const plot::Fix& fix)
+namespace {
+
+// The measured band holding the value; the last one past its end.
+template <std::size_t N>
+const accuracy::Band& BandOf(const accuracy::Band (&bands)[N], double value)
 {
-    // Each line lies within the method's Hc accuracy of the one direct
-    // computation gives: a mile for a minute of arc. Three lines or more
-    // meet within that, or within their own cocked hat; two carry it along
-    // each other, the farther the finer their cut.
-    const double line = accuracy::kHcMinutes99;
-    if (fix.lines >= 3) return std::fmax(fix.largest, line);
-    constexpr double kRadian = 3.14159265358979323846 / 180;
-    return line / std::sin(fix.cut * kRadian);
+    for (const accuracy::Band& band : bands)
+        if (value < band.to) return band;
+    return bands[N - 1];
+}
+
+// Ho is read to the whole minute for the intercept, and is itself the
+// true altitude only to its tenth.
+constexpr double kHoRoundingMinutes = 0.5 + 0.05;
+// A position written to 0.1' of latitude and of longitude.
+const double kWrittenMiles = std::hypot(0.05, 0.05);
+
+}  // namespace
+
+plot::LineError LineErrorOf(double latitude, double hcDegrees)
+{
+    double hc = accuracy::kHcMinutesMax, zn = accuracy::kZnDegreesMax;
+    // Past the realistic sights' domain the bands' own largest differences.
+    for (const auto& [value, trusted, band] :
+         {std::tuple{std::fabs(latitude), accuracy::kTrustedLatitude,
+                     &BandOf(accuracy::kLatitudeBands, std::fabs(latitude))},
+          std::tuple{hcDegrees, accuracy::kTrustedAltitude,
+                     &BandOf(accuracy::kAltitudeBands, hcDegrees)}})
+        if (value > trusted) {
+            hc = std::fmax(hc, band->hcMinutesMax);
+            zn = std::fmax(zn, band->znDegreesMax);
+        }
+    // A minute of arc is a mile.
+    return {hc + kHoRoundingMinutes, zn};
+}
+
+double FixAccuracyMiles(const plot::Fix& fix, std::span<const plot::LineError> errors)
+{
+    const double moved = plot::FixMovedMiles(fix, errors) + kWrittenMiles;
+    return fix.lines >= 3 ? std::fmax(fix.largest, moved) : moved;
 }
 
 MarkedFix CrossLines(const FixGroup& group)
 {
     MarkedFix marked;
-    marked.fix = plot::FixOf(group.sights, group.run);
+    marked.fix = plot::FixOf(group.sights);
+    if (group.beyond > 0) {
+        // The fix of some of its lines is not the fix asked for.
+        marked.fix.status = plot::Status::TooManyLines;
+        marked.fix.position = {NAN, NAN};
+        marked.fix.lines += static_cast<int>(group.beyond);
+        marked.fix.warnings.clear();
+    }
     if (plot::Refused(marked.fix.status) || !group.student) return marked;
     const double miles = plot::MilesBetween(*group.student, marked.fix.position);
     marked.studentMiles = miles;
-    marked.verdict = miles <= kFixAgreesMiles                ? FixVerdict::Agrees
-                     : miles <= FixAccuracyMiles(marked.fix) ? FixVerdict::WithinAccuracy
-                                                             : FixVerdict::Differs;
+    marked.verdict = miles <= kFixAgreesMiles ? FixVerdict::Agrees
+                     : miles <= FixAccuracyMiles(marked.fix, group.errors)
+                         ? FixVerdict::WithinAccuracy
+                         : FixVerdict::Differs;
     return marked;
 }
 
@@ -84,6 +125,49 @@ std::optional<double> ReadKnots(std::string_view text)
     const std::optional<double> value = TakeNumber(s);
     if (!value || !s.empty()) return std::nullopt;
     return *value;
+}
+
+std::optional<long> ReadDay(std::string_view text)
+{
+    // Exactly 2026-12-26, as the form writes a date.
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    int parts[3] = {};
+    for (const auto& [part, at, digits] : {std::tuple{0, 0, 4}, {1, 5, 2}, {2, 8, 2}}) {
+        const char* first = text.data() + at;
+        for (int i = 0; i < digits; ++i)
+            if (first[i] < '0' || first[i] > '9') return std::nullopt;
+        std::from_chars(first, first + digits, parts[part]);
+    }
+    const almanac::UtDate date{parts[0], parts[1], parts[2]};
+    if (!almanac::ValidDate(date)) return std::nullopt;
+    // The Julian date of 0h is a whole day's .5.
+    return std::lround(almanac::JulianDate(date) + 0.5);
+}
+
+namespace {
+
+// Trimmed of the blanks a spreadsheet's cell may keep about it.
+std::string_view Trimmed(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+std::optional<double> ReadFixLatitude(std::string_view text)
+{
+    const std::optional<double> minutes = ReadWrittenNamedAngle(Trimmed(text), 90, 'N', 'S');
+    if (!minutes) return std::nullopt;
+    return *minutes / 60;
+}
+
+std::optional<double> ReadFixLongitude(std::string_view text)
+{
+    const std::optional<double> minutes = ReadWrittenNamedAngle(Trimmed(text), 180, 'E', 'W');
+    if (!minutes) return std::nullopt;
+    return *minutes / 60;
 }
 
 }  // namespace tohlu::sheet

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,31 +21,38 @@ inline constexpr FixColumn kFixColumns[] = {FixColumn::Fix,    FixColumn::UT,   
                                             FixColumn::FixLat, FixColumn::FixLon};
 std::string_view FixColumnName(FixColumn column);
 
-// Marks of a student's fix: agrees within half a mile of the method's; differs
-// within the fix's own accuracy (for three lines or more the largest distance
-// of a line from the fix, or the method's own Hc accuracy of 1.1' if that is
-// more; for two lines that accuracy carried along the other line, 1.1 /
-// sin of the cut), so that a fix from direct computation is not marked
-// wrong; else differs.
+// Marks of a student's fix: agrees within half a mile of the method's;
+// differs within the fix's own accuracy, the farthest a fix from direct
+// computation can lie from the method's (or within the cocked hat of three
+// lines or more); else differs.
 enum class FixVerdict { Agrees, WithinAccuracy, Differs };
 std::string_view FixVerdictText(FixVerdict verdict);
 inline constexpr double kFixAgreesMiles = 0.5;
-// How far a student's fix may lie from this one within its own accuracy.
-double FixAccuracyMiles(const plot::Fix& fix);
 
-// One group: the sights in the order of the file, the run, the student's fix.
+// How far a line of position from the method's worksheet may lie from the
+// one direct computation gives, at the latitude and Hc it was worked at: the
+// method's Hc and Zn at their farthest from direct computation, and Ho read
+// to the whole minute.
+plot::LineError LineErrorOf(double latitude, double hcDegrees);
+// How far a student's fix may lie from this one within its own accuracy:
+// the lines' errors carried through the fix's least squares at their worst
+// signs, and the student's position written to 0.1'.
+double FixAccuracyMiles(const plot::Fix& fix, std::span<const plot::LineError> errors);
+
+// One group: the sights in the order of the file, each with its run until
+// the next, and the student's fix.
 struct FixGroup {
     std::string name;
     long firstLine = 0;
     std::vector<plot::Sight> sights;
-    std::vector<long> lines;  // the file's line of each sight
-    std::optional<plot::Run> run;
-    std::optional<std::string> runRefusal;  // a course or speed that cannot be read
+    std::vector<long> lines;                // the file's line of each sight
+    std::vector<plot::LineError> errors;    // each line's, LineErrorOf
     std::optional<plot::Position> student;  // FixLat and FixLon, both given
     std::string studentLat, studentLon;     // as written
+    long beyond = 0;                        // sights past the most a fix takes, refused
 
     // The most sights a fix takes: memory stays the same however long the file.
-    static constexpr std::size_t kMostSights = 64;
+    static constexpr std::size_t kMostSights = plot::kMostLines;
 };
 
 struct MarkedFix {
@@ -59,5 +67,15 @@ MarkedFix CrossLines(const FixGroup& group);
 // knots (0 or more); none when the text cannot be read.
 std::optional<double> ReadDegrees(std::string_view text);
 std::optional<double> ReadKnots(std::string_view text);
+
+// Reads a date, 2026-12-26, as a count of days; none when it is no date.
+std::optional<long> ReadDay(std::string_view text);
+
+// Reads a student's latitude or longitude, degrees (north and east
+// positive): the angle as a Dec is written (40°05.0', 40 05.0, 40-05 or
+// decimal degrees 40.083) with its name before or after it; none when it
+// cannot be read.
+std::optional<double> ReadFixLatitude(std::string_view text);
+std::optional<double> ReadFixLongitude(std::string_view text);
 
 }  // namespace tohlu::sheet

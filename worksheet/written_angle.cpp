@@ -67,12 +67,15 @@ std::optional<double> ReadWrittenAngle(std::string_view s, double mostDegrees, b
     return below ? -minutes : minutes;
 }
 
-std::optional<double> ReadWrittenDeclination(std::string_view s)
+std::optional<double> ReadWrittenNamedAngle(std::string_view s, double mostDegrees, char positive,
+                                            char negative)
 {
-    const auto name = [](std::string_view& t) -> int {
-        if (TakeAny(t, {"N", "n"})) return 1;
-        if (TakeAny(t, {"S", "s"})) return -1;
-        return 0;
+    const auto name = [positive, negative](std::string_view& t) -> int {
+        if (t.empty()) return 0;
+        const char c = static_cast<char>(t.front() & ~0x20);  // upper case
+        if (c != positive && c != negative) return 0;
+        t.remove_prefix(1);
+        return c == positive ? 1 : -1;
     };
     int sign = name(s);
     while (sign && TakeAny(s, {" "})) {
@@ -88,9 +91,14 @@ std::optional<double> ReadWrittenDeclination(std::string_view s)
         s = s.substr(0, end - 1);
         while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
     }
-    const std::optional<double> minutes = ReadWrittenAngle(s, 90, false);
+    const std::optional<double> minutes = ReadWrittenAngle(s, mostDegrees, false);
     if (!minutes) return std::nullopt;
     return sign * *minutes;
+}
+
+std::optional<double> ReadWrittenDeclination(std::string_view s)
+{
+    return ReadWrittenNamedAngle(s, 90, 'N', 'S');
 }
 
 std::optional<WrittenTime> ReadWrittenTime(std::string_view s)

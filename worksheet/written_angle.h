@@ -29,6 +29,12 @@ inline constexpr std::string_view kPrime = "\u2032";
 // mostDegrees. None when the text cannot be read.
 std::optional<double> ReadWrittenAngle(std::string_view s, double mostDegrees, bool signed_);
 
+// Minutes of arc of an angle with its name before or after it, in either
+// case (N 12°34.5', 12 34.5 s, 045 06.7 W), of at most mostDegrees; the
+// positive name's positive.
+std::optional<double> ReadWrittenNamedAngle(std::string_view s, double mostDegrees, char positive,
+                                            char negative);
+
 // Minutes of arc of a declination, north positive: the angle with its name
 // N or S before or after it (N 12°34.5', 12 34.5 S), at most 90 degrees.
 std::optional<double> ReadWrittenDeclination(std::string_view s);

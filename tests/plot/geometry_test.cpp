@@ -159,9 +159,11 @@ TEST(Fix, RunningFixAdvancesTheEarlierLine)
         {9, 12, 3, {90, 10, 180, 2}, 30, 29.95},
         {23, 1, 2, {90, 10, 0, 0}, 20, 30},  // across midnight
         {9, 9.5, 0.5, {270, 6, 0, 0}, -3, 30},
-        // Listed first but taken 40 minutes after the last, across
-        // midnight: the line is retired, moved back.
-        {0.5, 23 + 50 / 60.0, -2 / 3.0, {90, 9, 0, 0}, -6, 30},
+        // Undated, a sight whose UT is earlier than the one before it was
+        // taken the next day: 00:30 then 23:50 is 23 h 20 min, not 40
+        // minutes back.
+        {0.5, 23 + 50 / 60.0, 23 + 1 / 3.0, {90, 9, 0, 0}, 210, 30},
+        {10, 23.5, 13.5, {90, 10, 0, 0}, 135, 30},
     };
     for (const Case& c : cases) {
         Sight first = Line({30, -140}, 90, 0, 0);
@@ -192,6 +194,195 @@ TEST(Fix, RunningFixAdvancesTheEarlierLine)
             EXPECT_NEAR(fix.distance, 5, 1e-6);
         }
     }
+}
+
+TEST(Fix, TheTimeBetweenSightsOnOneClock)
+{
+    // Three lines from one DR at 40° N, run 000 at 10 knots from each sight
+    // until the next: each earlier line moves north 10 miles an hour, so
+    // its runHours is the time to the last sight. With dates the time is
+    // the true one, in whatever order the rows come; without, each row is
+    // later than the one before.
+    struct Case {
+        const char* what;
+        double ut[3];
+        std::optional<long> day[3];
+        double runHours[3];  // 0: not advanced
+        std::size_t last;    // the sight the fix is timed by
+        bool longRun;
+    } cases[] = {
+        {"undated, across midnight", {14, 3.5, 4}, {}, {14, 0.5, 0}, 2, false},
+        {"undated, 10:00 to 23:30", {10, 23.5, 23.5}, {}, {13.5, 0, 0}, 2, false},
+        {"undated, a day and more", {20, 8, 21}, {}, {25, 13, 0}, 2, true},
+        {"undated, a whole day", {20, 8, 20}, {}, {24, 12, 0}, 2, false},
+        {"dated, the next day", {14, 3.5, 4}, {9000, 9001, 9001}, {14, 0.5, 0}, 2, false},
+        {"dated, two days apart", {14, 3.5, 4}, {9000, 9002, 9002}, {38, 0.5, 0}, 2, true},
+        {"dated, out of order",
+         {0.5, 23 + 50 / 60.0, 23},
+         {9001, 9000, 9000},
+         {0, 2 / 3.0, 1.5},
+         0,
+         false},
+        {"dated, the same day", {14, 3.5, 4}, {9000, 9000, 9000}, {0, 10.5, 10}, 0, false},
+        // A date on one row: the others are later than the row before them,
+        // or earlier than the row after.
+        {"the first row dated", {14, 3.5, 4}, {9000, {}, {}}, {14, 0.5, 0}, 2, false},
+        {"the last row dated", {14, 3.5, 4}, {{}, {}, 9001}, {14, 0.5, 0}, 2, false},
+        {"a later row dated again", {14, 3.5, 4}, {9000, {}, 9002}, {38, 24.5, 0}, 2, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<Sight> sights;
+        const double zns[] = {0, 60, 120};
+        for (int i = 0; i < 3; ++i) {
+            Sight s = Line({40, -50}, zns[i], 2, 'T');
+            s.ut = c.ut[i];
+            s.day = c.day[i];
+            s.run = {0.0, 10.0, {}, {}};
+            sights.push_back(s);
+        }
+        const Fix fix = FixOf(sights);
+        ASSERT_FALSE(Refused(fix.status)) << c.what << ": " << StatusText(fix.status);
+        for (int i = 0; i < 3; ++i) {
+            const Lop& line = fix.lops[static_cast<std::size_t>(i)];
+            EXPECT_EQ(line.advanced, c.runHours[i] != 0) << c.what << " " << i;
+            EXPECT_NEAR(line.runHours, c.runHours[i], 1e-9) << c.what << " " << i;
+            EXPECT_NEAR(line.runMiles, 10 * c.runHours[i], 1e-6) << c.what << " " << i;
+        }
+        EXPECT_EQ(fix.ut, c.ut[c.last]) << c.what;
+        EXPECT_EQ(fix.dr.lat, sights[c.last].dr.lat) << c.what;
+        const bool longRun = std::find(fix.warnings.begin(), fix.warnings.end(), Status::LongRun) !=
+                             fix.warnings.end();
+        EXPECT_EQ(longRun, c.longRun) << c.what;
+    }
+}
+
+TEST(Fix, EachLegByItsOwnRun)
+{
+    // Sights at 14:00, 15:00 and 16:00 from 40° N 50° W, each line a
+    // meridian or parallel through the DR. A row's run is the one made good
+    // from it until the next; a figure not given is the last given, or the
+    // first given after it; the last row's run is for after the fix, unless
+    // no earlier row gives one.
+    const auto none = std::nullopt;
+    struct Case {
+        const char* what;
+        GivenRun runs[3];
+        // The first line's run north and east, miles, and the second's.
+        double north0, east0, north1, east1;
+        Status status;
+    } cases[] = {
+        {"a run a row",
+         {{45.0, 10.0, none, none}, {90.0, 10.0, none, none}, {180.0, 10.0, none, none}},
+         10 * std::sqrt(0.5),
+         10 * std::sqrt(0.5) + 10,
+         0,
+         10,
+         Status::Ok},
+        {"a course alone keeps the speed before it",
+         {{45.0, 10.0, none, none}, {90.0, none, none, none}, {}},
+         10 * std::sqrt(0.5),
+         10 * std::sqrt(0.5) + 10,
+         0,
+         10,
+         Status::Ok},
+        {"one run on the last row holds for the whole run",
+         {{}, {}, {90.0, 10.0, none, none}},
+         0,
+         20,
+         0,
+         10,
+         Status::Ok},
+        {"one run on the first row holds for the whole run",
+         {{0.0, 6.0, none, none}, {}, {}},
+         12,
+         0,
+         6,
+         0,
+         Status::Ok},
+        {"a current a leg",
+         {{90.0, 10.0, 0.0, 1.0}, {90.0, 10.0, 180.0, 1.0}, {}},
+         0,
+         20,
+         -1,
+         10,
+         Status::Ok},
+        {"a course without a speed",
+         {{90.0, none, none, none}, {}, {}},
+         0,
+         0,
+         0,
+         0,
+         Status::NoSpeed},
+        {"a speed without a course",
+         {{none, 10.0, none, none}, {}, {}},
+         0,
+         0,
+         0,
+         0,
+         Status::NoCourse},
+        {"a drift without a set", {{90.0, 10.0, none, 2.0}, {}, {}}, 0, 0, 0, 0, Status::NoCourse},
+        {"a course out of range",
+         {{361.0, 10.0, none, none}, {}, {}},
+         0,
+         0,
+         0,
+         0,
+         Status::BadFigures},
+    };
+    for (const Case& c : cases) {
+        std::vector<Sight> sights;
+        const double zns[] = {90, 0, 45};
+        for (int i = 0; i < 3; ++i) {
+            Sight s = Line({40, -50}, zns[i], 0, 0);
+            s.ut = 14 + i;
+            s.run = c.runs[i];
+            sights.push_back(s);
+        }
+        const Fix fix = FixOf(sights);
+        EXPECT_EQ(fix.status, c.status) << c.what;
+        if (Refused(fix.status)) continue;
+        const double north[] = {c.north0, c.north1}, east[] = {c.east0, c.east1};
+        for (int i = 0; i < 2; ++i) {
+            const Lop& line = fix.lops[static_cast<std::size_t>(i)];
+            EXPECT_NEAR((line.point.lat - 40) * 60, north[i], 1e-6) << c.what << " " << i;
+            // Within 0.01 mile: each leg's departure is taken at its own mid
+            // latitude, not the whole run's.
+            const double mid = (40 + line.point.lat) / 2;
+            EXPECT_NEAR((line.point.lon + 50) * 60 * std::cos(mid * kRad), east[i], 0.01)
+                << c.what << " " << i;
+        }
+        if (c.status == Status::NoSpeed) {
+            EXPECT_NE(FixSentence(fix).find(StatusText(Status::NoSpeed)), std::string::npos);
+        }
+    }
+}
+
+TEST(Fix, ASightWithoutALineStillChangesTheRun)
+{
+    // 14:00 a line, run 000; 15:00 no line (its reduction stopped), run
+    // 090 from there; 16:00 a line. The first line goes 10 miles north,
+    // then 10 east, and the fix has two lines, at 16:00.
+    Sight first = Line({40, -50}, 90, 0, 0), stopped = Line({40, -50}, 0, 0, 0),
+          last = Line({40, -50}, 0, 0, 0);
+    first.ut = 14;
+    first.run = {0.0, 10.0, {}, {}};
+    stopped.ut = 15;
+    stopped.run = {90.0, 10.0, {}, {}};
+    stopped.timeOnly = true;
+    stopped.notALine = true;  // its warning is of no line in the fix
+    last.ut = 16;
+    const Fix fix = FixOf(std::vector<Sight>{first, stopped, last});
+    ASSERT_EQ(fix.status, Status::Ok);
+    EXPECT_EQ(fix.lines, 2);
+    ASSERT_EQ(fix.lops.size(), 2u);
+    EXPECT_NEAR((fix.lops[0].point.lat - 40) * 60, 10, 1e-9);
+    EXPECT_NEAR(fix.lops[0].runMiles, std::hypot(10, 10), 0.01);
+    EXPECT_NEAR(fix.lops[0].runHours, 2, 1e-12);
+    EXPECT_EQ(fix.ut, 16);
+    // After the last line it changes nothing; with it a lone line has no fix.
+    const Fix after = FixOf(std::vector<Sight>{first, last, stopped});
+    EXPECT_NEAR(after.lops[0].runMiles, 20, 1e-6);
+    EXPECT_EQ(FixOf(std::vector<Sight>{first, stopped}).status, Status::TooFewLines);
 }
 
 TEST(Fix, RunAlongTheCourseAndTheCurrent)
@@ -270,6 +461,45 @@ TEST(Fix, TimesAndRunsMustAgree)
     // A bad line refuses the fix and is named by its status.
     EXPECT_EQ(FixOf(std::vector<Sight>{a, Line({40, -50}, 400, 2, 'T')}).status,
               Status::BadFigures);
+}
+
+TEST(Fix, HowFarItMovesWhenItsLinesMove)
+{
+    // Two lines cutting at c, each off by up to e: the far corners of the
+    // parallelogram they sweep are e / sin(c / 2) away when the errors have
+    // opposite signs (and e / cos(c / 2) when alike).
+    for (const double cut : {15.0, 30.0, 60.0, 90.0}) {
+        const std::vector<Sight> two = {Line({40, -50}, 10, 0, 0), Line({40, -50}, 10 + cut, 0, 0)};
+        const Fix fix = FixOf(two);
+        ASSERT_EQ(fix.status, Status::Ok) << cut;
+        const LineError e[] = {{2, 0}, {2, 0}};
+        EXPECT_NEAR(FixMovedMiles(fix, e), 2 / std::sin(cut / 2 * kRad), 1e-9) << cut;
+    }
+    // A turn of the azimuth moves a line, where the fix is, by the fix's
+    // distance along it from the intercept point: 10 miles here, 1° is
+    // 0.175 mile on the line that runs east.
+    const std::vector<Sight> apart = {Line({40, -50}, 0, 0, 0),
+                                      Line({40, -50 + Dlon(10, 40)}, 90, 0, 0)};
+    const Fix fix = FixOf(apart);
+    const LineError turned[] = {{0, 1}, {0, 0}};
+    EXPECT_NEAR(FixMovedMiles(fix, turned), 10 * kRad, 1e-4);
+    // Any number of lines: the farthest of every choice of signs.
+    const double zns[] = {3, 41, 97, 150, 222, 301};
+    const double miles[] = {1, 2.5, 0.5, 2, 1.5, 3};
+    std::vector<Sight> six;
+    for (double zn : zns) six.push_back(Line({-30, 20}, zn, 5, 'T'));
+    const Fix many = FixOf(six);
+    ASSERT_EQ(many.status, Status::Ok);
+    std::vector<LineError> errors;
+    for (double m : miles) errors.push_back({m, 0});
+    double most = 0;
+    for (int signs = 0; signs < 64; ++signs) {
+        std::vector<Sight> moved = six;
+        for (int i = 0; i < 6; ++i) moved[i].intercept += (signs >> i & 1 ? 1 : -1) * miles[i];
+        most = std::max(most, MilesBetween(FixOf(moved).position, many.position));
+    }
+    EXPECT_NEAR(FixMovedMiles(many, errors), most, 0.01);
+    EXPECT_EQ(FixMovedMiles(FixOf(std::vector<Sight>{six[0]}), std::vector<LineError>(1)), 0);
 }
 
 TEST(Fix, TheSameAcrossTheDateLineAsAnywhere)

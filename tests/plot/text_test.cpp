@@ -184,10 +184,27 @@ TEST(Sentences, RefusalsAndWarningsSayWhy)
     const std::string warned = FixSentence(FixOf(unmoved));
     EXPECT_EQ(warned.substr(0, 4), "Fix ") << warned;
     EXPECT_NE(warned.find(". " + StatusText(Status::NotAdvanced)), std::string::npos) << warned;
+    // Each warning after the fix, in one sentence each: lines at different
+    // times not advanced, and a line its worksheet says is none.
+    std::vector<Sight> twice = unmoved;
+    twice[1].notALine = true;
+    const Fix warnedTwice = FixOf(twice);
+    EXPECT_EQ(warnedTwice.warnings, (std::vector{Status::NotAdvanced, Status::NotALine}));
+    EXPECT_EQ(FixMessage(warnedTwice),
+              StatusText(Status::NotAdvanced) + " " + StatusText(Status::NotALine));
+    const std::string both = FixSentence(warnedTwice);
+    EXPECT_EQ(both.substr(both.size() - FixMessage(warnedTwice).size() - 2),
+              ". " + FixMessage(warnedTwice));
+    EXPECT_EQ(FixMessage(FixOf(poor)), StatusText(Status::PoorCut));
+    EXPECT_EQ(FixMessage(FixOf(std::vector<Sight>{Line(0, 3, 'T'), Line(90, 1, 'T')})), "");
+    const std::vector<Sight> many(kMostLines + 1, Line(90, 3, 'T'));
+    EXPECT_EQ(FixSentence(FixOf(many)), "No fix: a fix takes 64 lines of position at most.");
     // Every status has its own words but Ok, which has none.
-    const Status all[] = {Status::NotAdvanced, Status::TooFewLines, Status::Parallel,
+    const Status all[] = {Status::NotAdvanced, Status::NoSpeed,     Status::LongRun,
+                          Status::NotALine,    Status::TooFewLines, Status::Parallel,
                           Status::PoorCut,     Status::MixedTimes,  Status::NoTimes,
-                          Status::NearPole,    Status::BadFigures,  Status::Unsettled};
+                          Status::NearPole,    Status::BadFigures,  Status::Unsettled,
+                          Status::NoCourse,    Status::TooManyLines};
     EXPECT_EQ(StatusText(Status::Ok), "");
     for (Status a : all)
         for (Status b : all)

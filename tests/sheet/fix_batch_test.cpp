@@ -4,6 +4,7 @@
 // the plotting sheets --plot writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -133,6 +134,134 @@ TEST(FixBatch, PlotsOfEachFixAndLoneSight)
     EXPECT_EQ(Sheet("--plot /tmp 350 41.7 3 29.8 N 18 25.3 8 15 N 62 30 W").status, 2);
 }
 
+TEST(FixBatch, TheSummaryHeaderNamesTheStudentsFix)
+{
+    // The student's fix stands under its names, after the fix row's own
+    // cells and the sights' columns alike, whichever is the wider.
+    // Each line with a student's Hc after it.
+    std::string withHc;
+    for (std::size_t at = 0, end; (end = kClass.find('\n', at)) != std::string::npos; at = end + 1)
+        withHc += kClass.substr(at, end - at) + (at == 0 ? ",Hc\n" : ",57 29\n");
+    for (const std::string& file : {kClass, withHc}) {
+        const SheetRun run = Sheet("--batch - --summary", file);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<std::string> header = Row("\n" + run.out, "line,");
+        const std::vector<std::string> a = Row(run.out, "fix,A,");
+        ASSERT_EQ(a.size(), header.size()) << run.out;
+        const auto cell = [&](const std::string& name) {
+            const auto at = std::find(header.begin(), header.end(), name);
+            return at == header.end() ? std::string("(no column)") : a[at - header.begin()];
+        };
+        EXPECT_EQ(cell("student fix latitude"), "40 05.0 N") << run.out;
+        EXPECT_EQ(cell("student fix longitude"), "070 10.0 W");
+        EXPECT_EQ(cell("student fix miles"), a[a.size() - 2]);
+        EXPECT_EQ(cell("fix verdict"), "differs (within the fix's own accuracy)");
+    }
+    // Without a student's fix the header is the sights' alone.
+    const SheetRun plain = Sheet("--batch - --summary",
+                                 "Fix,UT,GHADeg,GHAMin,DecDeg,DecMin,DecName,"
+                                 "HoDeg,HoMin,LDeg,LMin,LName,LoDeg,LoMin,"
+                                 "LoName\nA,20:00,40,0,20,0,N,57,20.0,40,0,"
+                                 "N,70,0,W\n");
+    EXPECT_EQ(plain.out.substr(0, plain.out.find('\n')),
+              "line,Hc,Zn,intercept,direction,message,warning");
+}
+
+TEST(FixBatch, AStudentsFixAsWritten)
+{
+    // Ann's fix written every way a navigator writes a position: the same
+    // place, the same distance from the method's.
+    const char* const written[][2] = {
+        {"40 05.0 N", "070 10.0 W"},    {"40°05.0' N", "070°10.0' W"}, {"40°05'N", "70°10'W"},
+        {"N 40 05", "W 70 10"},         {"40-05 n", "70-10 w"},        {"40.0833 N", "70.1667 W"},
+        {" 40 05.0 N ", " 070 10.0 W"},
+    };
+    for (const auto& [lat, lon] : written) {
+        std::string file = kClass;
+        const std::string was = "40 05.0 N,070 10.0 W";
+        file.replace(file.find(was), was.size(), std::string(lat) + "," + std::string(lon));
+        const SheetRun run = Sheet("--batch - --summary", file);
+        ASSERT_EQ(run.status, 0) << lat << " " << lon << ": " << run.err;
+        const std::vector<std::string> a = Row(run.out, "fix,A,");
+        ASSERT_EQ(a.size(), 13u) << run.out;
+        EXPECT_NEAR(std::stod(a[11]), 0.8, 0.051) << lat << " " << lon;
+    }
+}
+
+TEST(FixBatch, WarningsOfAFixInItsRowAndSentence)
+{
+    const std::string header =
+        "Fix,UT,GHADeg,GHAMin,DecDeg,DecMin,DecName,HoDeg,HoMin,LDeg,LMin,LName,LoDeg,LoMin,"
+        "LoName,Course,Speed\n";
+    const std::string first = "40,0,20,0,N,57,20.0,", second = "110,0,30,0,N,56,10.7,",
+                      third = "10,0,45,0,N,46,25.4,";
+    const struct {
+        const char* what;
+        std::string rows;
+        std::vector<tohlu::plot::Status> warnings;
+    } cases[] = {
+        // A DR 300 miles north: intercepts of 300 miles are no lines.
+        {"a DR far off",
+         "A,20:00," + first + "45,0,N,70,0,W,,\nA,20:00," + second + "45,0,N,70,0,W,,\n",
+         {tohlu::plot::Status::NotALine}},
+        {"a day and more",
+         "A,20:00," + first + "40,0,N,70,0,W,0,0\nA,08:00," + second + "40,0,N,70,0,W,,\nA,21:00," +
+             third + "40,0,N,70,0,W,,\n",
+         {tohlu::plot::Status::LongRun}},
+        {"a course without a speed",
+         "A,20:00," + first + "40,0,N,70,0,W,090,\nA,21:00," + second + "40,0,N,70,0,W,,\n",
+         {tohlu::plot::Status::NoSpeed}},
+        {"not advanced and no line",
+         "A,20:00," + first + "45,0,N,70,0,W,,\nA,21:00," + second + "45,0,N,70,0,W,,\n",
+         {tohlu::plot::Status::NotAdvanced, tohlu::plot::Status::NotALine}},
+    };
+    for (const auto& c : cases) {
+        std::string message;
+        for (const tohlu::plot::Status w : c.warnings)
+            message += (message.empty() ? "" : " ") + tohlu::plot::StatusText(w);
+        const SheetRun summary = Sheet("--batch - --summary", header + c.rows);
+        EXPECT_EQ(summary.status, 0) << c.what << ": " << summary.err;
+        const std::vector<std::string> row = Row(summary.out, "fix,A,");
+        ASSERT_EQ(row.size(), 9u) << c.what << ": " << summary.out;
+        EXPECT_FALSE(row[2].empty()) << c.what;  // a position, with its warnings
+        EXPECT_EQ(row[8], message) << c.what;
+        const SheetRun sheets = Sheet("--batch -", header + c.rows);
+        const std::size_t sentence = sheets.out.find("\nfix A\n");
+        ASSERT_NE(sentence, std::string::npos) << c.what << ": " << sheets.out;
+        EXPECT_NE(sheets.out.substr(sentence + 7, 3), "No ") << c.what;
+        EXPECT_NE(sheets.out.find(". " + message + "\n"), std::string::npos)
+            << c.what << ": " << sheets.out;
+    }
+}
+
+TEST(FixBatch, AFixOfMoreSightsThanItTakesIsRefused)
+{
+    // 66 sights of fix A: the 65th and 66th are refused, and with them the
+    // fix, rather than a fix of some of them; fix B after it is given.
+    const std::string header =
+        "Fix,UT,GHADeg,GHAMin,DecDeg,DecMin,DecName,HoDeg,HoMin,LDeg,LMin,LName,LoDeg,LoMin,"
+        "LoName\n";
+    std::string file = header;
+    for (int i = 0; i < 66; ++i)
+        file += std::string("A,20:00,") + (i % 2 ? "40,0,20,0,N,57,20.0" : "110,0,30,0,N,56,10.7") +
+                ",40,0,N,70,0,W\n";
+    file +=
+        "B,20:00,40,0,20,0,N,57,20.0,40,0,N,70,0,W\nB,20:00,110,0,30,0,N,56,10.7,40,0,N,70,0,W\n";
+    const SheetRun run = Sheet("--batch - --summary --totals", file);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "line 66: fix \"A\" has 64 sights already, the most a fix takes\n"
+              "line 67: fix \"A\" has 64 sights already, the most a fix takes\n");
+    const std::vector<std::string> a = Row(run.out, "fix,A,");
+    ASSERT_EQ(a.size(), 9u) << run.out;
+    EXPECT_EQ(a[2], "");
+    EXPECT_EQ(a[6], "66");
+    EXPECT_EQ(a[8], "A fix takes 64 lines of position at most.");
+    EXPECT_EQ(run.out.find("fix,A,", run.out.find("fix,A,") + 1), std::string::npos);
+    EXPECT_FALSE(Row(run.out, "fix,B,")[2].empty());
+    EXPECT_NE(run.out.find("totals,refused,2\n"), std::string::npos);
+}
+
 TEST(FixBatch, HeadersAndCellsThatCannotBeRead)
 {
     const std::string fields =
@@ -151,9 +280,19 @@ TEST(FixBatch, HeadersAndCellsThatCannotBeRead)
         {fields + ",Fix,Course\n" + sight + ",A,400\n",
          "line 2: Course \"400\": write it in degrees true, 0 to 360\n"},
         {fields + ",Fix,FixLat,FixLon\n" + sight + ",A,40 00 N,70 X\n",
-         "line 2: FixLon \"70 X\": write it as 045\u00b006.7' W or 45 06.7 W\n"},
-        {fields + ",Fix,FixLat,FixLon\n" + sight + ",A,40,70 00 W\n",
-         "line 2: FixLat \"40\": write it as 12\u00b034.5' N or 12 34.5 N\n"},
+         "line 2: FixLon \"70 X\": write it as 045\u00b006.7' W, 45 06.7 W or 45.112 W\n"},
+        // A latitude without its name is either.
+        {fields + ",Fix,FixLat,FixLon\n" + sight + ",A,39.998,70 00 W\n",
+         "line 2: FixLat \"39.998\": write it as 12\u00b034.5' N, 12 34.5 N or 12.575 N\n"},
+        {fields + ",Fix,FixLat,FixLon\n" + sight + ",A,91 N,70 00 W\n",
+         "line 2: FixLat \"91 N\": write it as 12\u00b034.5' N, 12 34.5 N or 12.575 N\n"},
+        {fields + ",Fix,Date,UT\n" + sight + ",A,2026-02-30,10:00\n",
+         "line 2: Date \"2026-02-30\": write it as 2026-12-26\n"},
+        {fields + ",Fix,Date,UT\n" + sight + ",A,26-12-2026,10:00\n",
+         "line 2: Date \"26-12-2026\": write it as 2026-12-26\n"},
+        // Half a position is no position: the student's fix is not given.
+        {fields + ",Fix,FixLat,FixLon\n" + sight + ",A,40 00 N,\n",
+         "line 2: warning: FixLon is empty: the student's fix is taken as not given\n"},
     };
     for (const auto& c : cases) {
         const std::string err = Sheet("--batch - --summary", c.input).err;

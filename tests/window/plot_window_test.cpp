@@ -578,6 +578,16 @@ void PlotWindowTest::runningFixAdvancesTheFirstLine()
     QVERIFY(w->Sentences().startsWith(QStringLiteral("Running fix ")));
     QVERIFY(HasPart(w->Area().Sheet(), plot::Part::Before));
     QVERIFY(HasPart(w->Area().Sheet(), plot::Part::RunLine));
+
+    // Each sight added keeps the run typed with it, from it until the next:
+    // the first line moves on its own 090, not on the second sight's 180.
+    In<QPushButton>(w, "plotClearFix")->click();
+    Reduce();
+    QVERIFY(Add(w, QStringLiteral("08:00")));
+    ReduceSecond();
+    course->setText(QStringLiteral("180"));
+    QVERIFY(Add(w, QStringLiteral("10:00")));
+    QCOMPARE(plot::BearingText(w->Fix()->lops[0].runBearing), std::string("090"));
 }
 
 void PlotWindowTest::clearFixLeavesTheWorksheetsLine()

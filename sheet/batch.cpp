@@ -288,10 +288,11 @@ public:
         halfFix_.reset();
         const std::string_view lat = fixText_[static_cast<std::size_t>(FixColumn::FixLat)];
         const std::string_view lon = fixText_[static_cast<std::size_t>(FixColumn::FixLon)];
-        const std::optional<double> latitude = ReadFixLatitude(lat);
+        // Most sights are given no fix: nothing to read.
+        const std::optional<double> latitude = lat.empty() ? std::nullopt : ReadFixLatitude(lat);
         if (!lat.empty() && !latitude)
             return "FixLat " + Quoted(lat) + ": write it as 12\u00b034.5' N, 12 34.5 N or 12.575 N";
-        const std::optional<double> longitude = ReadFixLongitude(lon);
+        const std::optional<double> longitude = lon.empty() ? std::nullopt : ReadFixLongitude(lon);
         if (!lon.empty() && !longitude)
             return "FixLon " + Quoted(lon) +
                    ": write it as 045\u00b006.7' W, 45 06.7 W or 45.112 W";

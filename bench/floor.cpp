@@ -52,6 +52,7 @@ Given Read(const Texts& x)
 struct Row {
     double hc, zn, intercept;
     char direction;
+    double lat, lon;  // the DR, north and west positive
 };
 
 Row WorkRow(const Texts& x)
@@ -67,6 +68,8 @@ Row WorkRow(const Texts& x)
     r.zn = g.west ? 360 - z : z;
     r.intercept = std::round(std::fabs(r.hc - g.ho) * 60);
     r.direction = g.ho > r.hc ? 'T' : r.hc > g.ho ? 'A' : '\0';
+    r.lat = g.lat;
+    r.lon = g.lo;
     return r;
 }
 
@@ -198,6 +201,33 @@ public:
         column_ = 1;
         return *this;
     }
+    // A latitude or longitude as "06°13.1' S", its degrees in width digits.
+    Writer& Place(double degrees, int width, char positive, char negative)
+    {
+        const long long tenths = std::llround(std::fabs(degrees) * 600);
+        const long long whole = tenths / 600, minutes = tenths % 600;
+        if (width == 3 && whole < 100) *out_++ = '0';
+        if (whole < 10) *out_++ = '0';
+        Whole(whole);
+        Text("\u00b0", 1);
+        *out_++ = static_cast<char>('0' + minutes / 100);
+        *out_++ = static_cast<char>('0' + minutes / 10 % 10);
+        *out_++ = '.';
+        *out_++ = static_cast<char>('0' + minutes % 10);
+        *out_++ = '\'';
+        *out_++ = ' ';
+        *out_++ = degrees < 0 ? negative : positive;
+        return *this;
+    }
+    // A distance in miles to the tenth.
+    Writer& Miles(double miles)
+    {
+        const long long tenths = std::llround(miles * 10);
+        Whole(tenths / 10);
+        *out_++ = '.';
+        *out_++ = static_cast<char>('0' + tenths % 10);
+        return *this;
+    }
     char* Out() const { return out_; }
 
 private:
@@ -252,15 +282,108 @@ char* Sheet(const Texts& x, char* out)
     return w.Out();
 }
 
-char* SummaryCells(const Texts& x, char* out)
+namespace {
+
+char* RowCells(const Row& f, char* out)
 {
-    const Row f = WorkRow(x);
     Writer w(out);
-    w.Angle(0, f.hc).Text(",").Tenths(0, f.zn).Text(",");
-    w.Whole(static_cast<long long>(f.intercept)).Text(",");
+    w.Angle(0, f.hc).Text(",").Text(f.zn < 99.95 ? f.zn < 9.95 ? "00" : "0" : "");
+    w.Tenths(0, f.zn).Text(",").Whole(static_cast<long long>(f.intercept)).Text(",");
     if (f.direction) w.Text(std::string_view(&f.direction, 1));
     w.Text(",,");
     return w.Out();
+}
+
+}  // namespace
+
+char* SummaryCells(const Texts& x, char* out)
+{
+    return RowCells(WorkRow(x), out);
+}
+
+namespace {
+
+// The fix of a group's lines by least squares in the plane about the last
+// DR, x east and y north in miles: each line x sin Zn + y cos Zn = a, with
+// a toward the body positive. Its row: "fix,NAME,lat,lon,miles,bearing,
+// lines,largest N miles,".
+char* FixRow(std::string_view name, const Row* rows, int count, char* out)
+{
+    const Row& dr = rows[count - 1];
+    double sxx = 0, sxy = 0, syy = 0, sxa = 0, sya = 0;
+    double sn[64], cs[64], a[64];
+    for (int i = 0; i < count; ++i) {
+        sn[i] = std::sin(rows[i].zn * kRadian);
+        cs[i] = std::cos(rows[i].zn * kRadian);
+        a[i] = rows[i].direction == 'A' ? -rows[i].intercept : rows[i].intercept;
+        sxx += sn[i] * sn[i], sxy += sn[i] * cs[i], syy += cs[i] * cs[i];
+        sxa += sn[i] * a[i], sya += cs[i] * a[i];
+    }
+    const double det = sxx * syy - sxy * sxy;
+    const double x = (syy * sxa - sxy * sya) / det, y = (sxx * sya - sxy * sxa) / det;
+    double largest = 0;
+    for (int i = 0; i < count; ++i)
+        largest = std::fmax(largest, std::fabs(x * sn[i] + y * cs[i] - a[i]));
+    const double lat = dr.lat + y / 60;
+    const double lon = -dr.lon + x / 60 / std::cos(lat * kRadian);
+    double bearing = std::atan2(x, y) / kRadian;
+    if (bearing < 0) bearing += 360;
+    Writer w(out);
+    w.Text("fix,").Text(name).Text(",").Place(lat, 2, 'N', 'S').Text(",");
+    w.Place(lon, 3, 'E', 'W').Text(",").Miles(std::hypot(x, y)).Text(",");
+    w.Whole(std::llround(bearing) % 360).Text(",").Whole(count).Text(",largest ");
+    w.Miles(largest).Text(" miles,");
+    return w.Out();
+}
+
+}  // namespace
+
+long FixBatch(std::string_view lines, long firstLine, std::string& out)
+{
+    long sights = 0;
+    std::size_t used = out.size();
+    std::string_view fields[14];
+    Row rows[64];
+    int count = 0;
+    std::string_view group;
+    long line = firstLine;
+    const auto finish = [&] {
+        if (count == 0) return;
+        if (out.size() < used + kMostSheet) out.resize(2 * out.size() + kMostSheet);
+        char* o = FixRow(group, rows, count, out.data() + used);
+        *o++ = '\n';
+        used = static_cast<std::size_t>(o - out.data());
+        count = 0;
+    };
+    for (std::size_t at = 0; at < lines.size(); ++line) {
+        std::size_t end = lines.find('\n', at);
+        if (end == std::string_view::npos) end = lines.size();
+        std::string_view text = lines.substr(at, end - at);
+        at = end + 1;
+        for (std::string_view& field : fields) {
+            const std::size_t comma = text.find(',');
+            field = text.substr(0, comma);
+            text.remove_prefix(comma == std::string_view::npos ? text.size() : comma + 1);
+        }
+        if (fields[0] != group || count == 64) finish();
+        group = fields[0];
+        const Texts t{fields[1],  fields[2],  fields[3], fields[4], fields[5],
+                      fields[6],  fields[7],  fields[8], fields[9], fields[10],
+                      fields[11], fields[12], fields[13]};
+        if (out.size() < used + kMostSheet) out.resize(2 * out.size() + kMostSheet);
+        char* o = out.data() + used;
+        o = std::to_chars(o, o + 24, line).ptr;
+        *o++ = ',';
+        const Row r = WorkRow(t);
+        o = RowCells(r, o);
+        *o++ = '\n';
+        used = static_cast<std::size_t>(o - out.data());
+        rows[count++] = r;
+        ++sights;
+    }
+    finish();
+    out.resize(used);
+    return sights;
 }
 
 long Batch(std::string_view lines, long firstLine, bool summary, std::string& out)

@@ -39,4 +39,10 @@ char* SummaryCells(const Texts& t, char* out);
 // of sights.
 long Batch(std::string_view lines, long firstLine, bool summary, std::string& out);
 
+// Lines of a CSV of fixes, each a group's name and a sight's thirteen
+// fields, as summary rows, each group followed by its fix's row: three
+// reductions and a 2 x 2 least squares a fix of three lines. Returns the
+// number of sights; a group is ended by the last line given.
+long FixBatch(std::string_view lines, long firstLine, std::string& out);
+
 }  // namespace tohlu::floor

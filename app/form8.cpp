@@ -153,7 +153,8 @@ Form8::Form8(QWidget* parent) : QWidget(parent)
                                        std::nullopt,
                                        {}};
          },
-         [this](QWidget* parent, const QString& text) { services_->Message(parent, text); }});
+         [this](QWidget* parent, const QString& text) { services_->Message(parent, text); },
+         [this] { services_->Beep(); }});
     surface_->SetOnChange([this] {
         worksheetView_->SurfaceChanged();
         plot_->SightChanged();

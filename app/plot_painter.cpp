@@ -46,25 +46,31 @@ QPointF At(plot::Point p)
 // where a font scaled by the painter makes a glyph set for each transform.
 class LabelFonts {
 public:
-    LabelFonts(const QPainter& painter, qreal scale)
-        : scale_(scale), dpi_(painter.device() ? painter.device()->logicalDpiY() : 96)
+    LabelFonts(const QPainter& painter, qreal scale, double leastPixels)
+        : scale_(scale),
+          dpi_(painter.device() ? painter.device()->logicalDpiY() : 96),
+          least_(leastPixels)
     {
     }
 
-    const QFont& Of(double size, bool bold)
+    const QFont& Of(double size, bool bold, bool keepsSize)
     {
         for (const Entry& e : fonts_)
-            if (e.size == size && e.bold == bold) return e.font;
+            if (e.size == size && e.bold == bold && e.keepsSize == keepsSize) return e.font;
         // The SVG names Helvetica, Arial and any sans-serif face; Liberation
         // Sans has Arial's widths, which are Helvetica's.
         QFont font;
         font.setFamilies({QStringLiteral("Helvetica"), QStringLiteral("Arial"),
                           QStringLiteral("Liberation Sans")});
         font.setStyleHint(QFont::SansSerif);
-        font.setPointSizeF(size * scale_ * 72 / dpi_);
+        // Raised to the least size, but never past twice the page's: more
+        // would reach over the lines the label stands beside.
+        const double pixels = size * scale_;
+        font.setPointSizeF((keepsSize ? pixels : std::clamp(least_, pixels, 2 * pixels)) * 72 /
+                           dpi_);
         font.setHintingPreference(QFont::PreferNoHinting);
         font.setBold(bold);
-        fonts_.push_back({size, bold, font});
+        fonts_.push_back({size, bold, keepsSize, font});
         return fonts_.back().font;
     }
     qreal Scale() const { return scale_; }
@@ -73,10 +79,12 @@ private:
     struct Entry {
         double size;
         bool bold;
+        bool keepsSize;
         QFont font;
     };
     qreal scale_;
     int dpi_;
+    double least_;
     std::vector<Entry> fonts_;
 };
 
@@ -108,7 +116,10 @@ void Paint(QPainter& p, const plot::Circle& c)
 
 void Paint(QPainter& p, const plot::Label& l, LabelFonts& fonts)
 {
-    const QFont& font = fonts.Of(l.size, l.bold);
+    // The title and the legend's sentences are set to the page's width, and
+    // said again beside it: they keep their size.
+    const bool keepsSize = l.part == plot::Part::Title || l.part == plot::Part::Legend;
+    const QFont& font = fonts.Of(l.size, l.bold, keepsSize);
     const QString text = QString::fromStdString(l.text);
     const qreal x = l.anchor == plot::Anchor::Start
                         ? 0
@@ -127,7 +138,7 @@ void Paint(QPainter& p, const plot::Label& l, LabelFonts& fonts)
 
 }  // namespace
 
-void PaintSheet(QPainter& painter, const plot::Sheet& sheet)
+void PaintSheet(QPainter& painter, const plot::Sheet& sheet, double leastPixels)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -135,7 +146,7 @@ void PaintSheet(QPainter& painter, const plot::Sheet& sheet)
     painter.fillRect(QRectF(0, 0, sheet.width, sheet.height), Qt::white);
     // The page's scale on the device, a millimetre's pixels.
     const QTransform& t = painter.worldTransform();
-    LabelFonts fonts(painter, std::sqrt(std::fabs(t.determinant())));
+    LabelFonts fonts(painter, std::sqrt(std::fabs(t.determinant())), leastPixels);
     for (const plot::Primitive& item : sheet.items) {
         std::visit(
             [&](const auto& primitive) {

@@ -13,8 +13,11 @@
 class QPainter;
 
 // Paints the whole page, white paper first, in the painter's coordinates
-// taken as millimetres from the page's top left (set the scale first).
-void PaintSheet(QPainter& painter, const tohlu::plot::Sheet& sheet);
+// taken as millimetres from the page's top left (set the scale first). On
+// the screen no label comes out with letters (its em) under leastPixels, nor
+// over twice its size on the page; 0 paints every label at its size on the
+// page, as printed.
+void PaintSheet(QPainter& painter, const tohlu::plot::Sheet& sheet, double leastPixels = 0);
 
 // The transform that fits the page into target, its shape kept, centred.
 QTransform FitSheet(const tohlu::plot::Sheet& sheet, const QRectF& target);

@@ -2,19 +2,24 @@
 #include "plot_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
@@ -24,11 +29,16 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "accessibility.h"
+#include "fields/field_accessible.h"
+#include "fields/field_rules.h"
 #include "plot_painter.h"
+#include "sight_fields.h"
 #include "worksheet_export.h"
 
 namespace plot = tohlu::plot;
@@ -38,12 +48,18 @@ namespace {
 const QString kSvgFilter = QStringLiteral("SVG drawing (*.svg)");
 const QString kPdfFilter = QStringLiteral("PDF (*.pdf)");
 
+// A press of a zoom key or button: four make the sheet about twice its size
+// and more.
+constexpr double kZoomStep = 1.25;
+
 // The copied picture's resolution: the A4 page at 300 dots an inch.
 constexpr double kCopyPixelsPerMm = 300 / 25.4;
 
-// The window on a 1366 by 768 screen, less its panels; smaller where the
-// screen (at its scale) is smaller.
+// The window where the screen gives no room: a 1366 by 768 screen less its
+// panels.
 constexpr int kWidth = 980, kHeight = 680;
+// The tallest the window opens, and the width of the side beside the page.
+constexpr int kMostHeight = 1000, kSideWidth = 360;
 
 QString Suffix(PlotFormat format)
 {
@@ -62,6 +78,23 @@ std::optional<double> ReadNumber(const QString& text, double least, double most)
     const double value = text.trimmed().toDouble(&ok);
     if (!ok || !(value >= least && value <= most)) return std::nullopt;
     return value;
+}
+
+// The page's heading and the saved file's title: what the sheet shows, its
+// time and its position ("Running fix 15:00 UT, 08°20.1' N 062°25.0' W").
+std::string FixTitle(const plot::Fix& fix)
+{
+    const std::string when = fix.ut ? " " + plot::TimeText(*fix.ut) + " UT" : "";
+    if (plot::Refused(fix.status)) return "Lines of position" + when + ", no fix";
+    return (fix.running ? "Running fix" : "Fix") + when + ", " +
+           plot::LatitudeText(fix.position.lat) + " " + plot::LongitudeText(fix.position.lon);
+}
+
+std::string LineTitle(const plot::Lop& line)
+{
+    const plot::Sight& s = line.sight;
+    return "Line of position" + (s.ut ? " " + plot::TimeText(*s.ut) + " UT" : std::string()) +
+           ", DR " + plot::LatitudeText(s.dr.lat) + " " + plot::LongitudeText(s.dr.lon);
 }
 
 bool SameRun(const std::optional<plot::Run>& a, const std::optional<plot::Run>& b)
@@ -83,26 +116,73 @@ PlotArea::PlotArea(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("plotArea"));
     setAccessibleName(tr("Plotting sheet"));
-    // Tab reaches the sheet, so that its description is heard.
+    // Tab reaches the sheet, so that its description is heard and its keys
+    // zoom and move it.
     setFocusPolicy(Qt::StrongFocus);
-    setMinimumSize(150, 200);
+    setMinimumSize(280, 280);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
 void PlotArea::SetSheet(plot::Sheet sheet)
 {
+    // A new sheet of the same page keeps the navigator's view of it.
+    const bool samePage = sheet.width == sheet_.width && sheet.height == sheet_.height;
     sheet_ = std::move(sheet);
+    if (!samePage) FitToWindow();
     update();
 }
 
 QTransform PlotArea::Transform() const
 {
-    return FitSheet(sheet_, QRectF(rect()).adjusted(2, 2, -2, -2));
+    const QTransform fit = FitSheet(sheet_, QRectF(rect()).adjusted(2, 2, -2, -2));
+    const double scale = fit.m11() * zoom_;
+    const QPointF centre = QRectF(rect()).center();
+    return QTransform(scale, 0, 0, scale, centre.x() - focus_.x * scale,
+                      centre.y() - focus_.y * scale);
 }
 
 QPointF PlotArea::ToWidget(plot::Point p) const
 {
     return Transform().map(QPointF(p.x, p.y));
+}
+
+void PlotArea::ZoomBy(double factor, QPointF at)
+{
+    const QPointF fixed = Transform().inverted().map(at);
+    zoom_ = std::clamp(zoom_ * factor, 1.0, kMostZoom);
+    // The point under at stays there.
+    const QPointF now = Transform().map(fixed);
+    Pan(at - now);
+}
+
+void PlotArea::FitToWindow()
+{
+    zoom_ = 1;
+    focus_ = {sheet_.width / 2, sheet_.height / 2};
+    update();
+}
+
+void PlotArea::Pan(QPointF by)
+{
+    const double scale = Transform().m11();
+    if (scale <= 0) return;
+    focus_.x -= by.x() / scale;
+    focus_.y -= by.y() / scale;
+    Keep();
+    update();
+}
+
+void PlotArea::Keep()
+{
+    // The centre of the area stays over the page: some of it is always seen.
+    focus_.x = std::clamp(focus_.x, 0.0, sheet_.width);
+    focus_.y = std::clamp(focus_.y, 0.0, sheet_.height);
+    if (zoom_ == 1) focus_ = {sheet_.width / 2, sheet_.height / 2};
+}
+
+double PlotArea::LeastLabelPixels() const
+{
+    return QFontInfo(font()).pixelSize();
 }
 
 void PlotArea::paintEvent(QPaintEvent*)
@@ -111,7 +191,7 @@ void PlotArea::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), palette().color(QPalette::Window));
     painter.setTransform(Transform());
     // The paper stays white on a dark desktop: the sheet is drawn as printed.
-    PaintSheet(painter, sheet_);
+    PaintSheet(painter, sheet_, LeastLabelPixels());
     if (hasFocus()) {
         painter.resetTransform();
         QPen pen(palette().color(QPalette::Highlight));
@@ -120,6 +200,61 @@ void PlotArea::paintEvent(QPaintEvent*)
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
+}
+
+void PlotArea::keyPressEvent(QKeyEvent* event)
+{
+    const double step = std::min(width(), height()) / 8.0;
+    switch (event->key()) {
+        case Qt::Key_Left:
+            return Pan({step, 0});
+        case Qt::Key_Right:
+            return Pan({-step, 0});
+        case Qt::Key_Up:
+            return Pan({0, step});
+        case Qt::Key_Down:
+            return Pan({0, -step});
+        default:
+            break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PlotArea::wheelEvent(QWheelEvent* event)
+{
+    const QPoint turned = event->angleDelta();
+    if (event->modifiers() & Qt::ControlModifier) {
+        // A notch is an eighth of the way to twice the size.
+        ZoomBy(std::pow(2.0, turned.y() / 120.0 / 4), event->position());
+    } else if (event->modifiers() & Qt::ShiftModifier) {
+        Pan({turned.y() / 2.0, 0});
+    } else {
+        Pan(QPointF(turned.x(), turned.y()) / 2.0);
+    }
+    event->accept();
+}
+
+void PlotArea::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    setFocus(Qt::MouseFocusReason);
+    dragging_ = true;
+    dragFrom_ = event->position();
+    setCursor(Qt::ClosedHandCursor);
+}
+
+void PlotArea::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!dragging_) return QWidget::mouseMoveEvent(event);
+    Pan(event->position() - dragFrom_);
+    dragFrom_ = event->position();
+}
+
+void PlotArea::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !dragging_) return QWidget::mouseReleaseEvent(event);
+    dragging_ = false;
+    unsetCursor();
 }
 
 PlotWindow::PlotWindow(QWidget* mainWindow, PlotHost host)
@@ -145,15 +280,19 @@ PlotWindow::PlotWindow(QWidget* mainWindow, PlotHost host)
     text_->setTabChangesFocus(true);
 
     ut_->setObjectName(QStringLiteral("plotUt"));
-    ut_->setAccessibleName(tr("UT of the sight"));
     ut_->setPlaceholderText(tr("hh:mm or hh:mm:ss"));
-    ut_->setMaxLength(12);
     course_->setObjectName(QStringLiteral("plotCourse"));
-    course_->setAccessibleName(tr("Course, degrees true"));
     course_->setPlaceholderText(tr("for a running fix"));
     speed_->setObjectName(QStringLiteral("plotSpeed"));
-    speed_->setAccessibleName(tr("Speed, knots"));
     speed_->setPlaceholderText(tr("knots"));
+    // Read by screen readers, and ruled, as the main window's fields are.
+    for (QLineEdit* field : {ut_, course_, speed_})
+        field->setProperty(tohlu::kEntryFieldProperty, true);
+    rules_ =
+        new tohlu::FieldRules(*this,
+                              {[this] { host_.beep ? host_.beep() : QApplication::beep(); },
+                               [this](const QString& text) { Message(text); }},
+                              tohlu::SightEntryRules(*this, {"plotUt", "plotCourse", "plotSpeed"}));
     add_->setObjectName(QStringLiteral("plotAddToFix"));
     clear_->setObjectName(QStringLiteral("plotClearFix"));
     auto* copy = new QPushButton(tr("&Copy"), this);
@@ -164,12 +303,23 @@ PlotWindow::PlotWindow(QWidget* mainWindow, PlotHost host)
     print->setObjectName(QStringLiteral("plotPrint"));
     auto* closeButton = new QPushButton(tr("Close"), this);
     closeButton->setObjectName(QStringLiteral("plotClose"));
-    for (QPushButton* button : {add_, clear_, copy, save, print, closeButton})
+    auto* zoomIn = new QPushButton(tr("Zoom in"), this);
+    zoomIn->setObjectName(QStringLiteral("plotZoomIn"));
+    auto* zoomOut = new QPushButton(tr("Zoom out"), this);
+    zoomOut->setObjectName(QStringLiteral("plotZoomOut"));
+    auto* fit = new QPushButton(tr("Fit"), this);
+    fit->setObjectName(QStringLiteral("plotFit"));
+    fit->setAccessibleName(tr("Fit to window"));
+    const auto keys = [](QKeySequence k) { return k.toString(QKeySequence::NativeText); };
+    zoomIn->setToolTip(keys(QKeySequence(QKeySequence::ZoomIn)) + tr(", or Ctrl with the wheel"));
+    zoomOut->setToolTip(keys(QKeySequence(QKeySequence::ZoomOut)));
+    fit->setToolTip(tr("Fit to window, ") + keys(QKeySequence(Qt::CTRL | Qt::Key_0)));
+    for (QPushButton* button : {add_, clear_, copy, save, print, closeButton, zoomIn, zoomOut, fit})
         button->setAutoDefault(false);
 
     auto* fields = new QFormLayout;
     fields->addRow(tr("&UT:"), ut_);
-    fields->addRow(tr("Co&urse:"), course_);
+    fields->addRow(tr("C&ourse:"), course_);
     fields->addRow(tr("Spee&d:"), speed_);
     auto* commands = new QGridLayout;
     commands->addWidget(add_, 0, 0);
@@ -178,14 +328,17 @@ PlotWindow::PlotWindow(QWidget* mainWindow, PlotHost host)
     commands->addWidget(save, 1, 1);
     commands->addWidget(print, 2, 0);
     commands->addWidget(closeButton, 2, 1);
+    auto* zoom = new QHBoxLayout;
+    for (QPushButton* button : {zoomIn, zoomOut, fit}) zoom->addWidget(button);
     auto* side = new QVBoxLayout;
     side->addWidget(text_, 1);
+    side->addLayout(zoom);
     side->addLayout(fields);
     side->addLayout(commands);
     auto* sideWidget = new QWidget(this);
     sideWidget->setLayout(side);
     sideWidget->setMaximumWidth(340);
-    sideWidget->setMinimumWidth(200);
+    sideWidget->setMinimumWidth(240);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(area_, 1);
@@ -195,7 +348,6 @@ PlotWindow::PlotWindow(QWidget* mainWindow, PlotHost host)
     setTabOrder(speed_, add_);
 
     connect(add_, &QPushButton::clicked, this, &PlotWindow::AddToFix);
-    connect(ut_, &QLineEdit::returnPressed, this, &PlotWindow::AddToFix);
     connect(clear_, &QPushButton::clicked, this, &PlotWindow::ClearFix);
     connect(copy, &QPushButton::clicked, this, &PlotWindow::Copy);
     connect(save, &QPushButton::clicked, this, &PlotWindow::ChooseFileAndSave);
@@ -222,18 +374,29 @@ PlotWindow::PlotWindow(QWidget* mainWindow, PlotHost host)
         else
             text_->copy();
     });
+    connect(zoomIn, &QPushButton::clicked, this, [this] { area_->ZoomBy(kZoomStep); });
+    connect(zoomOut, &QPushButton::clicked, this, [this] { area_->ZoomBy(1 / kZoomStep); });
+    connect(fit, &QPushButton::clicked, area_, &PlotArea::FitToWindow);
+    // Ctrl+= is Ctrl+plus without the Shift that plus needs on most keyboards.
+    for (const QKeySequence& in :
+         {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)})
+        shortcut(in, [this] { area_->ZoomBy(kZoomStep); });
+    shortcut(QKeySequence::ZoomOut, [this] { area_->ZoomBy(1 / kZoomStep); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { area_->FitToWindow(); });
     shortcut(QKeySequence::Save, [this] { ChooseFileAndSave(); });
     shortcut(QKeySequence::Print, [this] { ChoosePrinterAndPrint(); });
     shortcut(QKeySequence(Qt::Key_Escape), [this] { close(); });
 
-    // Fits the screen at its scale: a 1366 by 768 screen, or the half of it
-    // that a scale of 2 leaves.
+    // As tall as the screen at its scale has room for, and wide enough for
+    // the whole page at that height beside the side's sentences and fields.
     QSize size(kWidth, kHeight);
     if (const QScreen* screen =
             mainWindow ? mainWindow->screen() : QGuiApplication::primaryScreen()) {
         const QRect available = screen->availableGeometry();
         // Room for the title bar and the frame.
-        size = size.boundedTo(QSize(available.width() - 16, available.height() - 48));
+        const int height = std::min(available.height() - 48, kMostHeight);
+        const int page = int((height - 12) * plot::Sheet().width / plot::Sheet().height);
+        size = QSize(std::min(available.width() - 16, page + kSideWidth), height);
         resize(size);
         QRect frame(QPoint(), size);
         frame.moveCenter(available.center());
@@ -244,6 +407,21 @@ PlotWindow::PlotWindow(QWidget* mainWindow, PlotHost host)
     Refresh();
     // The window opens at the time of the sight, which Add to fix needs.
     ut_->setFocus(Qt::OtherFocusReason);
+}
+
+void PlotWindow::contextMenuEvent(QContextMenuEvent* event)
+{
+    rules_->PopupEditCommands(childAt(event->pos()), event->globalPos());
+}
+
+void PlotWindow::keyPressEvent(QKeyEvent* event)
+{
+    QWidget* focus = focusWidget();
+    if (!tohlu::FieldRules::IsMenuKey(*event) || !focus) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    rules_->PopupEditCommands(focus, focus->mapToGlobal(focus->rect().bottomLeft()));
 }
 
 std::optional<plot::Fix> PlotWindow::Fix() const
@@ -258,7 +436,7 @@ void PlotWindow::Refresh()
     QStringList lines;
     plot::Sheet sheet;
     if (const std::optional<plot::Fix> fix = Fix()) {
-        sheet = plot::DrawFix(*fix, "Fix");
+        sheet = plot::DrawFix(*fix, FixTitle(*fix));
         lines << Text(plot::FixSentence(*fix));
         for (const plot::Lop& line : fix->lops) lines << Text(plot::LopSentence(line));
         const bool inFix =
@@ -272,7 +450,7 @@ void PlotWindow::Refresh()
                          .arg(Text(plot::LopSentence(plot::LineOfPosition(*sight))));
     } else if (sight) {
         const plot::Lop line = plot::LineOfPosition(*sight);
-        sheet = plot::DrawLine(line, "Line of position");
+        sheet = plot::DrawLine(line, LineTitle(line));
         lines << Text(plot::LopSentence(line));
     } else {
         lines << tr("No sight to plot: work a sight with Tohlu, then its line is drawn here.");
@@ -394,7 +572,7 @@ void PlotWindow::ChooseFileAndSave()
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({kSvgFilter, kPdfFilter});
     dialog.setDefaultSuffix(Suffix(PlotFormat::Svg));
-    dialog.setDirectory(lastFolder_.isEmpty() ? FirstSaveFolder() : lastFolder_);
+    dialog.setDirectory(SaveFolder(this));
     dialog.selectFile(QStringLiteral("tohlu-plot-") +
                       QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmm")) +
                       QStringLiteral(".svg"));
@@ -404,7 +582,7 @@ void PlotWindow::ChooseFileAndSave()
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     const QString fileName = dialog.selectedFiles().first();
     const QFileInfo chosen(fileName);
-    lastFolder_ = chosen.absolutePath();
+    RememberSaveFolder(this, fileName);
     // A name typed with one of the two suffixes says the type itself.
     const QString suffix = chosen.suffix().toLower();
     PlotFormat format =
@@ -416,7 +594,7 @@ void PlotWindow::ChooseFileAndSave()
 
 bool PlotWindow::PrintTo(QPrinter& printer)
 {
-    printer.setDocName(tr("Plotting sheet"));
+    printer.setDocName(Text(area_->Sheet().title));
     printer.setFullPage(true);
     QPainter painter;
     if (!painter.begin(&printer)) {

@@ -20,6 +20,9 @@ class QMenu;
 class QPlainTextEdit;
 class QPrinter;
 class QPushButton;
+namespace tohlu {
+class FieldRules;
+}
 
 // What the plot asks of the main window.
 struct PlotHost {
@@ -27,9 +30,15 @@ struct PlotHost {
     std::function<std::optional<tohlu::plot::Sight>()> sight;
     // A message to the navigator in the window's message box.
     std::function<void(QWidget* parent, const QString&)> message;
+    // The beep of a refused key; the system's when none is given.
+    std::function<void()> beep = {};
 };
 
-// The page, scaled to the area and centred, on the window's own colour.
+// The page on the window's own colour, as on the chart table: fitted to the
+// area when it opens, zoomed (Ctrl+plus and Ctrl+minus, Ctrl with the wheel
+// about the pointer, Ctrl+0 to fit again) and moved about (the arrow keys,
+// the wheel, a drag). Its labels never come out smaller than the window's
+// own text.
 class PlotArea : public QWidget {
     Q_OBJECT
 
@@ -41,11 +50,36 @@ public:
     QPointF ToWidget(tohlu::plot::Point p) const;
     QTransform Transform() const;
 
+    // The zoom, 1 when the whole page fits the area, to kMostZoom.
+    double Zoom() const { return zoom_; }
+    static constexpr double kMostZoom = 16;
+    // Zooms by the factor, the sheet's point under at (in the area) staying
+    // where it is.
+    void ZoomBy(double factor, QPointF at);
+    void ZoomBy(double factor) { ZoomBy(factor, QRectF(rect()).center()); }
+    void FitToWindow();
+    // Moves the page by so many pixels of the area.
+    void Pan(QPointF by);
+    // The least height of a label's letters on the screen, in pixels.
+    double LeastLabelPixels() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // The page's point at the area's centre, kept where some of the page shows.
+    void Keep();
+
     tohlu::plot::Sheet sheet_;
+    double zoom_ = 1;
+    tohlu::plot::Point focus_{105, 148.5};  // at the area's centre, mm
+    QPointF dragFrom_;
+    bool dragging_ = false;
 };
 
 enum class PlotFormat { Svg, Pdf };
@@ -75,6 +109,12 @@ public:
     bool PrintTo(QPrinter& printer);
     void Copy() const;
 
+protected:
+    // A right click on a field, and the menu keys in one, open its edit
+    // commands, as in the main window.
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 signals:
     // A sight was added to the fix, or the fix cleared.
     void FixChanged();
@@ -95,9 +135,9 @@ private:
     QLineEdit* speed_;
     QPushButton* add_;
     QPushButton* clear_;
+    tohlu::FieldRules* rules_;
     std::vector<tohlu::plot::Sight> fixSights_;
     std::optional<tohlu::plot::Run> run_;
-    QString lastFolder_;
 };
 
 // The main window's way into the plot: the "Plot sight..." command in the

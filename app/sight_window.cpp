@@ -6,12 +6,14 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -29,6 +31,7 @@
 #include <utility>
 
 #include "accessibility.h"
+#include "fields/field_accessible.h"
 #include "fields/field_rules.h"
 #include "fields/text_boundaries.h"
 #include "fonts.h"
@@ -170,19 +173,47 @@ SightWindow::SightWindow(QWidget& mainWindow, std::function<WindowServices&()> s
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [this] { ShowGuide(this); });
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        // Beside the main window, right or left, where the screen has room;
-        // else at the screen's right edge, covering as little of it as may be.
-        const QRect room = screen->availableGeometry();
-        const QRect beside = main_.frameGeometry();
-        QRect frame(QPoint(), sizeHint());
-        frame.moveTopLeft(beside.topRight() + QPoint(8, 0));
-        if (!room.contains(frame)) frame.moveTopRight(beside.topLeft() - QPoint(8, 0));
-        if (!room.contains(frame)) frame.moveTopRight(QPoint(room.right(), beside.top()));
-        if (!room.contains(frame)) frame.moveCenter(room.center());
-        move(frame.topLeft());
-    }
+    PlaceBesideTheMainWindow();
     cboBody->setFocus();
+}
+
+void SightWindow::PlaceBesideTheMainWindow()
+{
+    const QScreen* screen = main_.screen() ? main_.screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    constexpr int kGap = 8;
+    const QRect room = screen->availableGeometry();
+    const QRect beside = main_.frameGeometry();
+    // The window's frame as the main window's is, around its size.
+    const QMargins decoration(
+        main_.geometry().left() - beside.left(), main_.geometry().top() - beside.top(),
+        beside.right() - main_.geometry().right(), beside.bottom() - main_.geometry().bottom());
+    QRect frame = QRect(QPoint(), sizeHint()).marginsAdded(decoration);
+    const auto fitDown = [&room](QRect& r) {
+        if (r.bottom() > room.bottom()) r.moveBottom(room.bottom());
+        if (r.top() < room.top()) r.moveTop(room.top());
+    };
+    frame.moveTopLeft(beside.topRight() + QPoint(kGap, 0));
+    fitDown(frame);
+    if (!room.contains(frame)) {
+        frame.moveTopRight(beside.topLeft() - QPoint(kGap, 0));
+        fitDown(frame);
+    }
+    if (!room.contains(frame) && beside.width() + kGap + frame.width() <= room.width()) {
+        // Neither side has room as the main window stands, but the screen
+        // has for both: the two side by side, centred.
+        const int left = room.left() + (room.width() - beside.width() - kGap - frame.width()) / 2;
+        main_.move(left, beside.top());
+        frame.moveTopLeft(QPoint(left + beside.width() + kGap, beside.top()));
+        fitDown(frame);
+    }
+    if (!room.contains(frame)) {
+        // Else at the screen's right edge, covering as little as may be.
+        frame.moveTopRight(QPoint(room.right(), beside.top()));
+        fitDown(frame);
+    }
+    if (!room.contains(frame)) frame.moveCenter(room.center());
+    move(frame.topLeft());
 }
 
 void SightWindow::BuildControls()
@@ -195,14 +226,10 @@ void SightWindow::BuildControls()
         const tohlu::SightFieldRule& rule = *tohlu::SightFieldNamed(QString::fromLatin1(name));
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QString::fromLatin1(name));
-        edit->setMaxLength(rule.maxLength);
-        edit->setAccessibleName(QString::fromUtf8(rule.name));
-        edit->setToolTip(QString::fromUtf8(rule.tooltip));
-        edit->setValidator(new tohlu::SightFieldValidator(
-            rule, [this] { services_().Beep(); }, edit));
+        // Read by screen readers as the main window's fields are.
+        edit->setProperty(tohlu::kEntryFieldProperty, true);
         edit->setFixedWidth(
             metrics.horizontalAdvance(QString(rule.maxLength + 1, QLatin1Char('0'))) + 12);
-        connect(edit, &QLineEdit::textChanged, this, [this, edit] { CheckRange(edit); });
         return edit;
     };
     auto list = [this](const char* name, const char* accessibleName, const QStringList& items) {
@@ -238,7 +265,7 @@ void SightWindow::BuildControls()
     txtHsDeg = field("txtHsDeg");
     txtHsMin = field("txtHsMin");
     txtIE = field("txtIE");
-    cboIE = list("cboIE", "Index error on or off the arc", {tr("on the arc"), tr("off the arc")});
+    cboIE = list("cboIE", "Index error side", {tr("on the arc"), tr("off the arc")});
     txtHE = field("txtHE");
     cboHE = list("cboHE", "Height of eye unit", {QStringLiteral("m"), QStringLiteral("ft")});
     cboLimb = list("cboLimb", "", {tr("Lower"), tr("Upper")});
@@ -247,7 +274,12 @@ void SightWindow::BuildControls()
     txtTemp->setPlaceholderText(QStringLiteral("10"));
     txtPressure->setPlaceholderText(QStringLiteral("1010"));
     connect(cboBody, &QComboBox::currentTextChanged, this, &SightWindow::BodyChanged);
-    connect(cboHE, &QComboBox::currentTextChanged, this, [this] { CheckRange(txtHE); });
+    rules_ = new tohlu::FieldRules(
+        *this, {[this] { services_().Beep(); }, [this](const QString& text) { Message(text); }},
+        tohlu::SightEntryRules(*this, {"txtDate", "txtUT", "txtHsDeg", "txtHsMin", "txtIE", "txtHE",
+                                       "txtTemp", "txtPressure"}));
+    // The height's range reads its unit.
+    connect(cboHE, &QComboBox::currentTextChanged, this, [this] { rules_->Recheck(*txtHE); });
 
     const QString degree = QStringLiteral("\u00b0"), minute = QStringLiteral("'");
     grid->addWidget(label(tr("&Body"), cboBody), 0, 0);
@@ -344,6 +376,23 @@ bool SightWindow::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+// A right click on a field, and the menu keys in one, open its edit
+// commands, as in the main window.
+void SightWindow::contextMenuEvent(QContextMenuEvent* event)
+{
+    rules_->PopupEditCommands(childAt(event->pos()), event->globalPos());
+}
+
+void SightWindow::keyPressEvent(QKeyEvent* event)
+{
+    QWidget* focus = focusWidget();
+    if (!tohlu::FieldRules::IsMenuKey(*event) || !focus) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    rules_->PopupEditCommands(focus, focus->mapToGlobal(focus->rect().bottomLeft()));
+}
+
 tohlu::sight::FormTexts SightWindow::Texts() const
 {
     tohlu::sight::FormTexts t;
@@ -384,45 +433,58 @@ void SightWindow::BodyChanged()
     cboLimb->setEnabled(limb);
 }
 
-void SightWindow::CheckRange(QLineEdit* field)
-{
-    const tohlu::SightFieldRule& rule = *tohlu::SightFieldNamed(field->objectName());
-    QString partner;
-    if (*rule.partner) {
-        const QString name = QString::fromLatin1(rule.partner);
-        if (const auto* edit = findChild<QLineEdit*>(name))
-            partner = edit->text();
-        else if (const auto* combo = findChild<QComboBox*>(name))
-            partner = combo->currentText();
-    }
-    const bool out = tohlu::SightFieldOutOfRange(rule, field->text(), partner);
-    QPalette pal = field->palette();
-    pal.setColor(QPalette::Base, out ? tohlu::OutOfRangeColour() : palette().color(QPalette::Base));
-    field->setPalette(pal);
-    if (out) Message(tohlu::OutOfRangeMessage());
-    // The minutes' range reads the degrees.
-    if (field == txtHsDeg) CheckRange(txtHsMin);
-}
-
 void SightWindow::Message(const QString& text)
 {
     services_().Message(this, text);
 }
 
+// Why the sight cannot be worked from what its fields hold, in the words of
+// the fields: no Hs, an Hs the two fields cannot make, a field holding no
+// number ("." alone) or flagged out of range. Empty when the fields hold a
+// sight for the almanac and the corrections to judge.
+QString SightWindow::FieldRefusal() const
+{
+    const QString deg = txtHsDeg->text(), min = txtHsMin->text();
+    const QString takes =
+        tr("Hs degrees take 0 to 90 and Hs minutes 0 to 59.9, none at 90 degrees");
+    if (deg.isEmpty() && min.isEmpty()) return tr("Give Hs: %1.").arg(takes);
+    bool degRead = deg.isEmpty(), minRead = min.isEmpty();
+    const double d = deg.isEmpty() ? 0 : deg.toDouble(&degRead);
+    const double m = min.isEmpty() ? 0 : min.toDouble(&minRead);
+    if (!degRead || !minRead || d > 90 || m > 59.9 || (d == 90 && m != 0))
+        return tr("Hs %1\u00b0 %2': %3.")
+            .arg(deg.isEmpty() ? QStringLiteral("0") : deg,
+                 min.isEmpty() ? QStringLiteral("0") : min, takes);
+    for (const QLineEdit* field : {txtIE, txtHE, txtTemp, txtPressure}) {
+        const QString text = field->text();
+        bool read = false;
+        text.toDouble(&read);
+        const bool flagged = field->palette().color(QPalette::Base) == tohlu::OutOfRangeColour();
+        if (!text.isEmpty() && (!read || flagged))
+            return tr("%1 \"%2\": %3.").arg(field->accessibleName(), text, field->toolTip());
+    }
+    return QString();
+}
+
 bool SightWindow::Work()
 {
-    tohlu::sight::WholeSight w = tohlu::sight::WorkWholeSight(Texts());
+    QString refusal = FieldRefusal();
+    std::optional<tohlu::sight::WholeSight> w;
+    if (refusal.isEmpty()) {
+        w = tohlu::sight::WorkWholeSight(Texts());
+        if (w->refusal) refusal = Text(*w->refusal);
+    }
     put_.reset();
-    if (w.refusal) {
+    if (!refusal.isEmpty()) {
         // A sheet of another sight must not stand beside the refusal.
         worked_.reset();
         sheet_->clear();
         for (QPushButton* b : {cmdCopy, cmdSave, cmdPrint}) b->setEnabled(false);
         AnnounceResult(this, QString());
-        Message(Text(*w.refusal));
+        Message(refusal);
         return false;
     }
-    worked_ = std::move(w);
+    worked_ = std::move(*w);
     workedAt_ = QDateTime::currentDateTime();
     const tohlu::sight::FormTexts t = Texts();
     workedTitle_ = QStringLiteral("%1 %2 %3 UT").arg(Text(t.body), Text(t.date), Text(t.ut));
@@ -485,7 +547,7 @@ void SightWindow::UseInTohlu()
             list->setCurrentIndex(list->findText(Text(e.*rule.item)));
     }
     auto* tohluCommand = main_.findChild<QPushButton*>(QStringLiteral("cmd211"));
-    auto* rules = main_.findChild<tohlu::FieldRules*>();
+    auto* rules = main_.findChild<tohlu::FieldRules*>(QString(), Qt::FindDirectChildrenOnly);
     if (!tohluCommand || (rules && !rules->FocusMayLeave())) {
         // A field of the main window holds the focus beyond its limit: its
         // press would do nothing, and the worksheet there is not this sight's.
@@ -537,7 +599,7 @@ void SightWindow::ChooseFileAndSave()
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({kPdfFilter, kTextFilter});
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.setDirectory(lastFolder_.isEmpty() ? FirstSaveFolder() : lastFolder_);
+    dialog.setDirectory(SaveFolder(this));
     dialog.selectFile(ProposedFileName(workedAt_, SheetFormat::Pdf));
     connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
         dialog.setDefaultSuffix(filter == kTextFilter ? QStringLiteral("txt")
@@ -545,7 +607,7 @@ void SightWindow::ChooseFileAndSave()
     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     const QString fileName = dialog.selectedFiles().first();
-    lastFolder_ = QFileInfo(fileName).absolutePath();
+    RememberSaveFolder(this, fileName);
     // A name typed with one of the two suffixes says the type itself.
     const QString suffix = QFileInfo(fileName).suffix().toLower();
     SheetFormat format =

@@ -25,6 +25,9 @@ class QPrinter;
 class QPushButton;
 class WindowServices;
 class WorksheetView;
+namespace tohlu {
+class FieldRules;
+}
 
 class SightWindow : public QWidget {
     Q_OBJECT
@@ -55,14 +58,18 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void BuildControls();
+    // Opens beside the main window, on the side with room; where neither
+    // has, but the screen has room for both, the two side by side.
+    void PlaceBesideTheMainWindow();
     void ChooseFileAndSave();
     void ChoosePrinterAndPrint();
-    // The range rule of a field, run on each change as the main window's are.
-    void CheckRange(QLineEdit* field);
     void BodyChanged();
+    QString FieldRefusal() const;
     void Message(const QString& text);
     // The main window's entries as its fields and lists hold them.
     tohlu::Entries MainEntries() const;
@@ -76,7 +83,6 @@ private:
     std::optional<tohlu::Entries> put_;  // into the main window, for the sight on the sheet
     QString workedTitle_;
     QDateTime workedAt_;
-    QString lastFolder_;
 
     QComboBox *cboBody = nullptr, *cboIE = nullptr, *cboHE = nullptr, *cboLimb = nullptr;
     QLineEdit *txtDate = nullptr, *txtUT = nullptr, *txtHsDeg = nullptr, *txtHsMin = nullptr;
@@ -84,6 +90,7 @@ private:
     QPushButton *cmdWork = nullptr, *cmdUse = nullptr, *cmdCopy = nullptr, *cmdSave = nullptr,
                 *cmdPrint = nullptr;
     QPlainTextEdit* sheet_ = nullptr;
+    tohlu::FieldRules* rules_ = nullptr;
 };
 
 // Gives the main window the command that opens its sight window (made on

@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QSysInfo>
+#include <QWidget>
 #include <QtGlobal>
 #include <algorithm>
 #include <cerrno>
@@ -390,6 +391,32 @@ QString FirstSaveFolder()
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (QFileInfo(documents).isDir()) return documents;
     return QDir::homePath();
+}
+
+namespace {
+
+constexpr const char* kSaveFolder = "tohluSaveFolder";
+
+// The main window: the one every other window of the program stands on.
+const QWidget* MainWindowOf(const QWidget* window)
+{
+    while (window && window->parentWidget()) window = window->parentWidget();
+    return window;
+}
+
+}  // namespace
+
+QString SaveFolder(const QWidget* window)
+{
+    const QWidget* main = MainWindowOf(window);
+    const QString last = main ? main->property(kSaveFolder).toString() : QString();
+    return last.isEmpty() ? FirstSaveFolder() : last;
+}
+
+void RememberSaveFolder(QWidget* window, const QString& savedFile)
+{
+    if (auto* main = const_cast<QWidget*>(MainWindowOf(window)))
+        main->setProperty(kSaveFolder, QFileInfo(savedFile).absolutePath());
 }
 
 QPageLayout WorksheetPageLayout()

@@ -33,6 +33,11 @@ QString ProposedFileName(const QDateTime& printedAt, SheetFormat format);
 // Where the Save dialog first opens: the documents folder, or the home
 // folder where there is none.
 QString FirstSaveFolder();
+// Where the Save dialog of a window opens: the folder of the last file saved
+// from the main window or any of its windows (the sight's, the plot's), or
+// else the first folder. The folder is kept by the main window.
+QString SaveFolder(const QWidget* window);
+void RememberSaveFolder(QWidget* window, const QString& savedFile);
 
 // One portrait page, Letter where the locale measures in US units, A4
 // elsewhere, with margins of 20 mm.

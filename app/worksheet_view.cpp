@@ -298,7 +298,7 @@ void WorksheetView::ChooseFileAndSave()
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({kPdfFilter, kTextFilter});
     dialog.setDefaultSuffix(Suffix(SheetFormat::Pdf));
-    dialog.setDirectory(lastFolder_.isEmpty() ? FirstSaveFolder() : lastFolder_);
+    dialog.setDirectory(SaveFolder(this));
     dialog.selectFile(ProposedFileName(printedAt_, SheetFormat::Pdf));
     // A change of type changes the suffix of the proposed or typed name.
     connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
@@ -318,7 +318,7 @@ void WorksheetView::ChooseFileAndSave()
 
     const QString fileName = dialog.selectedFiles().first();
     const QFileInfo chosen(fileName);
-    lastFolder_ = chosen.absolutePath();
+    RememberSaveFolder(this, fileName);
     // A name typed with one of the two suffixes says the type itself.
     const QString suffix = chosen.suffix().toLower();
     SheetFormat format = FormatOfFilter(dialog.selectedNameFilter());

@@ -97,7 +97,6 @@ private:
     bool sightTaken_ = false;
     QString sightTitle_;
     QDateTime printedAt_;
-    QString lastFolder_;  // of the last save in this run
     int caret_ = 0;
     QPointer<QWidget> cameFrom_;  // the control that had the focus before F6
 };

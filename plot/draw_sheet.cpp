@@ -38,6 +38,7 @@ constexpr double kMileSteps[] = {0.5, 1, 2, 5, 10, 20, 50, 100, 200, 500, 1000};
 constexpr double kPoleCos = 0.0174524;  // cos 89°
 constexpr double kLineHalfLength = 0.42 * kAreaSize;
 constexpr double kLabelAlong = 20, kLabelGap = 1.2;
+constexpr double kClearance = 0.8;  // mm between the fix's label and any line
 constexpr double kLabelSize = 2.8, kGridLabelSize = 2.4, kLegendSize = 2.8;
 
 Point Along(Point p, double bearingDeg, double mm)
@@ -74,6 +75,7 @@ public:
     void Add(Polyline line) { s_.items.emplace_back(std::move(line)); }
     void Add(Circle c) { s_.items.emplace_back(std::move(c)); }
     void Add(Label l) { s_.items.emplace_back(std::move(l)); }
+    const std::vector<Primitive>& Items() const { return s_.items; }
 
     // The part of a-b inside the plotting area (Liang and Barsky).
     void Clipped(Point a, Point b, Pen pen, Part part, int lop)
@@ -423,6 +425,28 @@ void DrawLine(Drawer& d, const Sheet& sheet, const std::vector<Lop>& lines, int 
     }
 }
 
+// Whether the segment a-b passes through the box (Liang and Barsky).
+bool CrossesBox(Point a, Point b, double left, double top, double right, double bottom)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x - left, right - a.x, a.y - top, bottom - a.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
 void DrawFixMark(Drawer& d, const Sheet& sheet, const Fix& fix)
 {
     if (Refused(fix.status)) return;
@@ -434,13 +458,49 @@ void DrawFixMark(Drawer& d, const Sheet& sheet, const Fix& fix)
     if (fix.ut) name += " " + FourDigitTime(*fix.ut);
     const std::string place =
         LatitudeText(fix.position.lat) + " " + LongitudeText(fix.position.lon);
-    // Beside the mark, on its left where the right has no room.
-    const double width = detail::TextWidth(detail::WinAnsi(place), false) * kLabelSize;
-    const bool left = p.x + 3.4 + width > sheet.areaLeft + sheet.areaSize;
-    const double x = left ? p.x - 3.4 : p.x + 3.4;
-    const Anchor anchor = left ? Anchor::End : Anchor::Start;
-    d.Add(Label{{x, p.y - 3.2}, name, kLabelSize, anchor, 0, true, kFixInk, Part::FixLabel});
-    d.Add(Label{{x, p.y + 0.4}, place, kLabelSize, anchor, 0, false, kFixInk, Part::FixLabel});
+    // Beside the mark where no line drawn crosses the two labels: right,
+    // left, above, below, then further out; as near as the first on the
+    // right where every place is crossed.
+    const double width = std::max(detail::TextWidth(detail::WinAnsi(name), true),
+                                  detail::TextWidth(detail::WinAnsi(place), false)) *
+                         kLabelSize;
+    const double lineStep = 3.6, ascent = kLabelSize * 0.75, descent = kLabelSize * 0.25;
+    struct Spot {
+        double dx, dy;  // from the mark to the labels' near side and the first baseline
+        bool left;
+    };
+    std::vector<Spot> spots;
+    for (const double far : {1.0, 2.0, 3.5})
+        // Above and below, the labels clear the mark's ring.
+        for (const Spot& s :
+             {Spot{3.4, -3.2, false}, Spot{-3.4, -3.2, true}, Spot{1.5, -7.0, false},
+              Spot{-1.5, -7.0, true}, Spot{1.5, 4.8, false}, Spot{-1.5, 4.8, true}})
+            spots.push_back({s.dx * far, s.dy * far, s.left});
+    auto clear = [&](const Spot& s) {
+        const double x0 = s.left ? p.x + s.dx - width : p.x + s.dx, x1 = x0 + width;
+        const double y0 = p.y + s.dy - ascent, y1 = p.y + s.dy + lineStep + descent;
+        if (x0 < sheet.areaLeft || x1 > sheet.areaLeft + sheet.areaSize || y0 < sheet.areaTop ||
+            y1 > sheet.areaTop + sheet.areaSize)
+            return false;
+        for (const Primitive& item : d.Items()) {
+            const auto* seg = std::get_if<Segment>(&item);
+            if (!seg || (seg->part != Part::Line && seg->part != Part::Before &&
+                         seg->part != Part::RunLine && seg->part != Part::Azimuth))
+                continue;
+            // A margin round the labels, for the line's ink and the eye.
+            const double m = kClearance + seg->pen.width / 2;
+            if (CrossesBox(seg->a, seg->b, x0 - m, y0 - m, x1 + m, y1 + m)) return false;
+        }
+        return true;
+    };
+    const auto found = std::find_if(spots.begin(), spots.end(), clear);
+    Spot at = found != spots.end() ? *found : spots[0];
+    // The first place has no room on the right of the area: on the left.
+    if (found == spots.end() && p.x + 3.4 + width > sheet.areaLeft + sheet.areaSize) at = spots[1];
+    const double x = p.x + at.dx, y = p.y + at.dy;
+    const Anchor anchor = at.left ? Anchor::End : Anchor::Start;
+    d.Add(Label{{x, y}, name, kLabelSize, anchor, 0, true, kFixInk, Part::FixLabel});
+    d.Add(Label{{x, y + lineStep}, place, kLabelSize, anchor, 0, false, kFixInk, Part::FixLabel});
 }
 
 // One row of the legend for a line: its number, body and time, DR, Zn and

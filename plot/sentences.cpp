@@ -59,7 +59,8 @@ std::string FixSentence(const Fix& fix)
     std::string s = fix.running ? "Running fix " : "Fix ";
     s += Place(fix.position) + ", " + MilesText(fix.distance) + " miles " + Bearing(fix.bearing) +
          " from DR, " + CountWord(fix.lines) + " lines, " + TrustText(fix);
-    if (fix.status != Status::Ok) s += ". " + FixMessage(fix);
+    const std::string message = fix.status == Status::Ok ? std::string() : FixMessage(fix);
+    s += message.empty() ? std::string(".") : ". " + message;
     return s;
 }
 

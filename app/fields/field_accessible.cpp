@@ -84,6 +84,17 @@ public:
             QAccessibleWidget::setText(t, text);
     }
 
+    // A field is known by its name, which says what the figure is ("Hs
+    // degrees"); the caption beside it ("Hs", its access key) would be heard
+    // instead, as Orca prefers a label to the name.
+    QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> relations(
+        QAccessible::Relation match) const override
+    {
+        auto all = QAccessibleWidget::relations(match);
+        all.removeIf([](const auto& r) { return r.second == QAccessible::Label; });
+        return all;
+    }
+
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
@@ -177,7 +188,8 @@ private:
     // it may open must not hold the tool waiting.
     void Edit(int start, int end, const QString& text)
     {
-        auto* rules = Edit().window()->findChild<FieldRules*>();
+        auto* rules =
+            Edit().window()->findChild<FieldRules*>(QString(), Qt::FindDirectChildrenOnly);
         if (!rules) return;
         QPointer<QLineEdit> edit = &Edit();
         QMetaObject::invokeMethod(
@@ -192,6 +204,8 @@ private:
 QAccessibleInterface* Factory(const QString& className, QObject* object)
 {
     if (className != QLatin1String("QLineEdit") || !object) return nullptr;
+    if (object->property(kEntryFieldProperty).toBool())
+        return new FieldAccessible(static_cast<QLineEdit*>(object));
     for (const FieldRule& rule : FieldRuleTable())
         if (object->objectName() == QLatin1String(rule.field))
             return new FieldAccessible(static_cast<QLineEdit*>(object));

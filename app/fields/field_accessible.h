@@ -11,7 +11,10 @@ class QLineEdit;
 namespace tohlu {
 
 // Installs, once, the interface for the entry fields named in the field rule
-// table; other line edits keep Qt's own.
+// table, and for every line edit that has the property below set true before
+// it is first shown (the fields of the other windows); other line edits keep
+// Qt's own.
 void InstallFieldAccessibility();
+inline constexpr const char* kEntryFieldProperty = "tohluEntryField";
 
 }  // namespace tohlu

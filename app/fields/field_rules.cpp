@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QShortcut>
 #include <QShortcutEvent>
 #include <QTimer>
 #include <QWindow>
@@ -144,20 +145,72 @@ QColor LockedTextColour(const QPalette& windowPalette)
 FieldRules::FieldRules(QWidget& window, FieldVoice voice)
     : QObject(&window), window_(window), voice_(std::move(voice))
 {
-    const std::vector<FieldRule>& table = FieldRuleTable();
-    auto edit = [&window](const char* name) {
-        return window.findChild<QLineEdit*>(QString::fromLatin1(name));
+    // Each row's rules, as functions of the row.
+    std::vector<EntryFieldRules> fields;
+    for (const FieldRule& rule : FieldRuleTable()) {
+        const FieldRule* r = &rule;
+        fields.push_back({rule.field, rule.partner,
+                          [r](const QLineEdit& edit, int16_t code) {
+                              // The start of the selection, or the caret when nothing is selected.
+                              const int selectionStart = edit.hasSelectedText()
+                                                             ? edit.selectionStart()
+                                                             : edit.cursorPosition();
+                              return KeyFilterAccepts(r->filter, code,
+                                                      edit.text().contains(QLatin1Char('.')),
+                                                      selectionStart);
+                          },
+                          [r](FieldRules& rules, QLineEdit& edit, QLineEdit* partner) {
+                              switch (r->change) {
+                                  case ChangeRule::Range:
+                                      rules.RangeRule(*r, edit);
+                                      break;
+                                  case ChangeRule::Locking:
+                                      rules.LockingRule(*r, edit, *partner);
+                                      break;
+                                  case ChangeRule::HoDegrees:
+                                      rules.HoDegreesRule(*r, edit, *partner);
+                                      break;
+                                  case ChangeRule::HoMinutes:
+                                      rules.HoMinutesRule(*r, edit, *partner);
+                                      break;
+                              }
+                          },
+                          [r](const QLineEdit& edit, const QLineEdit*) {
+                              return HoldsTheFocus(*r, Value(edit));
+                          }});
+    }
+    Attach(fields, false);
+    for (std::size_t k = 0; k < fields_.size(); ++k) {
+        const FieldRule& rule = FieldRuleTable()[k];
+        QLineEdit* edit = fields_[k].edit;
+        edit->setMaxLength(rule.maxLength);
+        edit->setToolTip(QString::fromUtf8(rule.tooltip));
+        edit->setAccessibleName(QString::fromUtf8(rule.name));
+    }
+}
+
+FieldRules::FieldRules(QWidget& window, FieldVoice voice, std::vector<EntryFieldRules> fields)
+    : QObject(&window),
+      window_(window),
+      voice_(std::move(voice)),
+      normalRole_(QPalette::Base),
+      windowKeysInFields_(true)
+{
+    Attach(fields, true);
+}
+
+void FieldRules::Attach(const std::vector<EntryFieldRules>& fields, bool flagWhenHeld)
+{
+    auto edit = [this](const char* name) {
+        return *name ? window_.findChild<QLineEdit*>(QString::fromLatin1(name)) : nullptr;
     };
-    fields_.reserve(table.size());
-    for (const FieldRule& rule : table)
-        fields_.push_back({&rule, edit(rule.field), edit(rule.partner)});
+    fields_.reserve(fields.size());
+    for (const EntryFieldRules& rules : fields)
+        fields_.push_back({rules, edit(rules.field), edit(rules.partner), flagWhenHeld});
 
     // What a locked field keeps must stay readable on the locked colour.
-    const QColor lockedText = LockedTextColour(window.palette());
+    const QColor lockedText = LockedTextColour(window_.palette());
     for (const Field& f : fields_) {
-        f.edit->setMaxLength(f.rule->maxLength);
-        f.edit->setToolTip(QString::fromUtf8(f.rule->tooltip));
-        f.edit->setAccessibleName(QString::fromUtf8(f.rule->name));
         // Text reaches a field only as typed characters that its key filter
         // accepts: no drops, and no edit menu of Qt's own (the window's menu
         // puts the rules' edit commands above its own). Paste types what it
@@ -178,6 +231,11 @@ FieldRules::FieldRules(QWidget& window, FieldVoice voice)
     // Every control of the window takes part in the leave check, whenever it
     // was made, so the rules watch the events of the whole application.
     QCoreApplication::instance()->installEventFilter(this);
+}
+
+void FieldRules::Recheck(QLineEdit& edit)
+{
+    if (const Field* f = Find(&edit)) Change(*f);
 }
 
 FieldRules::~FieldRules()
@@ -257,8 +315,17 @@ bool FieldRules::eventFilter(QObject* watched, QEvent* event)
 // shortcut (Ctrl+V, Ctrl+C ...) may act on it first.
 bool FieldRules::OnShortcutOverride(QKeyEvent& key)
 {
-    // Ctrl+Q is the window's, to quit, in a field too.
+    // Ctrl+Q is the window's, to quit, in a field too. The main window has no
+    // other command on a key that types a character; the plot window's
+    // (Escape to close, Ctrl+S, Ctrl+P, Ctrl+C) act from its fields as Ctrl+Q
+    // does.
     if (key.key() == Qt::Key_Q && key.modifiers() == Qt::ControlModifier) return false;
+    if (windowKeysInFields_) {
+        const QKeySequence pressed(key.keyCombination());
+        for (const QShortcut* command : window_.findChildren<QShortcut*>())
+            if (command->isEnabled() && command->key().matches(pressed) == QKeySequence::ExactMatch)
+                return false;
+    }
     if (!CharacterCode(key) && !IsPasteKey(key)) return false;
     key.accept();
     return true;
@@ -446,6 +513,26 @@ bool FieldRules::AddEditCommands(QMenu& menu, QWidget* control)
     return true;
 }
 
+bool FieldRules::PopupEditCommands(QWidget* control, const QPoint& globalPos)
+{
+    auto* menu = new QMenu(&window_);
+    if (!AddEditCommands(*menu, control)) {
+        delete menu;
+        return false;
+    }
+    menu->setObjectName(QStringLiteral("fieldMenu"));
+    // Gone once closed, however it closes; a command chosen in it runs first.
+    connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    menu->popup(globalPos);
+    return true;
+}
+
+bool FieldRules::IsMenuKey(const QKeyEvent& key)
+{
+    return key.key() == Qt::Key_Menu ||
+           (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier);
+}
+
 void FieldRules::Paste(const Field& f, QClipboard::Mode mode)
 {
     if (window_.focusWidget() != f.edit || !f.edit->isEnabled()) return;
@@ -477,39 +564,25 @@ void FieldRules::Type(const Field& f, const QString& text, OnRefusal onRefusal)
 // A refused character is dropped, and then the system beeps.
 bool FieldRules::KeyPress(const Field& f, int16_t keyAscii)
 {
-    const QLineEdit& edit = *f.edit;
-    // The start of the selection, or the caret when nothing is selected.
-    const int selectionStart =
-        edit.hasSelectedText() ? edit.selectionStart() : edit.cursorPosition();
-    const bool accepted = KeyFilterAccepts(f.rule->filter, keyAscii,
-                                           edit.text().contains(QLatin1Char('.')), selectionStart);
+    const bool accepted = f.rules.accepts(*f.edit, keyAscii);
     if (!accepted) voice_.beep();
     return accepted;
 }
 
 void FieldRules::Change(const Field& f)
 {
-    switch (f.rule->change) {
-        case ChangeRule::Range:
-            RangeRule(f);
-            break;
-        case ChangeRule::Locking:
-            LockingRule(f);
-            break;
-        case ChangeRule::HoDegrees:
-            HoDegreesRule(f);
-            break;
-        case ChangeRule::HoMinutes:
-            HoMinutesRule(f);
-            break;
-    }
+    f.rules.change(*this, *f.edit, f.partner);
 }
 
 // The leave rule: the focus stays while the value lies beyond the field's
-// limit. Silent: no message, no colour.
+// limit. In the main window silent, as there the change rule has flagged
+// every value the leave rule holds.
 bool FieldRules::Validate(const Field& f)
 {
-    return HoldsTheFocus(*f.rule, Value(*f.edit));
+    const bool held = f.rules.holds(*f.edit, f.partner);
+    if (held && f.flagWhenHeld && f.edit->palette().color(QPalette::Base) != OutOfRangeColour())
+        Flag(*f.edit);
+    return held;
 }
 
 void FieldRules::GotFocus(const Field& f)
@@ -520,34 +593,33 @@ void FieldRules::GotFocus(const Field& f)
 // Change rules. Each test reads the values afresh: a message box or a nested
 // rule may come between two steps.
 
-void FieldRules::RangeRule(const Field& f)
+void FieldRules::RangeRule(const FieldRule& rule, QLineEdit& field)
 {
-    QLineEdit& field = *f.edit;
     Paint(field, NormalColour());
-    if (OutOfRange(*f.rule, Value(field), 0)) Flag(field);
+    if (OutOfRange(rule, Value(field), 0)) Flag(field);
 }
 
-void FieldRules::LockingRule(const Field& f)
+void FieldRules::LockingRule(const FieldRule& rule, QLineEdit& degrees, QLineEdit& minutes)
 {
-    QLineEdit& degrees = *f.edit;
-    QLineEdit& minutes = *f.partner;
-    const double limit = f.rule->limit;
+    LockPair(degrees, minutes, rule.limit, OutOfRange(rule, Value(degrees), Value(minutes)));
+}
+
+void FieldRules::LockPair(QLineEdit& degrees, QLineEdit& minutes, double limit, bool outOfRange)
+{
     if (Value(degrees) != limit) minutes.setEnabled(true);
     if (Value(degrees) == limit) Lock(minutes);
     Paint(degrees, NormalColour());
-    if (OutOfRange(*f.rule, Value(degrees), Value(minutes))) Flag(degrees);
+    if (outOfRange) Flag(degrees);
     // Above the limit the minutes keep whatever colour they had.
     if (Value(degrees) < limit) Paint(minutes, NormalColour());
 }
 
-void FieldRules::HoDegreesRule(const Field& f)
+void FieldRules::HoDegreesRule(const FieldRule& rule, QLineEdit& hoDeg, QLineEdit& hoMin)
 {
-    QLineEdit& hoDeg = *f.edit;
-    QLineEdit& hoMin = *f.partner;
-    const double limit = f.rule->limit;
+    const double limit = rule.limit;
     Paint(hoDeg, NormalColour());
     Paint(hoMin, NormalColour());
-    if (OutOfRange(*f.rule, Value(hoDeg), Value(hoMin))) Flag(hoDeg);
+    if (OutOfRange(rule, Value(hoDeg), Value(hoMin))) Flag(hoDeg);
     // Unlike the locking rule, the minutes are locked after the message, and
     // above the limit their enabled state is left as it was.
     if (Value(hoDeg) == limit) Lock(hoMin);
@@ -557,12 +629,10 @@ void FieldRules::HoDegreesRule(const Field& f)
     }
 }
 
-void FieldRules::HoMinutesRule(const Field& f)
+void FieldRules::HoMinutesRule(const FieldRule& rule, QLineEdit& hoMin, QLineEdit& hoDeg)
 {
-    QLineEdit& hoMin = *f.edit;
-    QLineEdit& hoDeg = *f.partner;
     Paint(hoMin, NormalColour());
-    if (OutOfRange(*f.rule, Value(hoMin), Value(hoDeg))) Flag(hoMin);
+    if (OutOfRange(rule, Value(hoMin), Value(hoDeg))) Flag(hoMin);
     // A negative altitude is the minutes alone: the degrees are emptied (which
     // runs their rule at once, where they held text) and locked.
     if (Value(hoMin) < 0) {
@@ -604,7 +674,7 @@ void FieldRules::Paint(QLineEdit& edit, const QColor& colour)
 
 QColor FieldRules::NormalColour() const
 {
-    return window_.palette().color(QPalette::Window);
+    return window_.palette().color(normalRole_);
 }
 
 }  // namespace tohlu

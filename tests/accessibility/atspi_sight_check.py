@@ -9,10 +9,9 @@ import re
 
 import atspi_support as a
 
-FIELDS = ["Date, UT, year-month-day", "UT, hours:minutes:seconds", "Hs degrees", "Hs minutes",
-          "Index error minutes", "Height of eye", "Temperature, degrees Celsius",
-          "Pressure, hectopascals"]
-LISTS = ["Body", "Index error on or off the arc", "Height of eye unit", "Limb"]
+FIELDS = ["Date", "UT", "Hs degrees", "Hs minutes", "Index error", "Height of eye", "Temperature",
+          "Pressure"]
+LISTS = ["Body", "Index error side", "Height of eye unit", "Limb"]
 # Typed in tab order from the Body list (which keeps the Sun): None is a
 # stop passed with Tab alone.
 SIGHT = [None, "2026-12-26", "14:23:05", "27", "15.9", "2.0", None, "3"]
@@ -46,6 +45,26 @@ def type_sight(window):
         a.xdotool("key", "Tab")
     date = a.child_named(window, FIELDS[0], "text")
     a.wait_for(lambda: a.all_text(date) == "2026-12-26", "the date typed")
+    # Back through the fields with Shift+Tab: each selected whole, as a
+    # reader speaks it ("27 selected"), its caret at the end, no label of
+    # its own but its name.
+    typed = list(zip(FIELDS, [t for t in SIGHT if t]))
+    a.xdotool("key", "shift+Tab")
+    for name, text in reversed(typed):
+        field = a.child_named(window, name, "text")
+        if name == "Index error":
+            a.xdotool("key", "shift+Tab")
+        a.wait_for(lambda: "focused" in a.states(field), "the focus back in %s" % name)
+        got = a.all_text(field)
+        start, end = a.Atspi.Text.get_selection(field, 0).start_offset, \
+            a.Atspi.Text.get_selection(field, 0).end_offset
+        selected = a.Atspi.Text.get_text(field, start, end)
+        a.check(got == text and selected == text and (start, end) == (0, len(text)),
+                "%s holds %r, %r selected (%d to %d)" % (name, got, selected, start, end))
+        a.check(not a.labels(field), "%s is labelled %r" % (name, a.labels(field)))
+        a.xdotool("key", "shift+Tab")
+    print("sight window: each field read back whole and selected whole: %s"
+          % ", ".join("%s %r" % nt for nt in typed))
 
 
 def check_sheet(window, events):
@@ -87,6 +106,17 @@ def check_use_in_tohlu(main_window, events):
     print("use in Tohlu: the main window's worksheet printed and heard")
 
 
+def check_assistive_edit(window):
+    """An assistive tool's text goes in as typed, through the field's key
+    filter: a letter in a height of eye is passed over."""
+    he = a.child_named(window, "Height of eye", "text")
+    a.xdotool("key", "alt+e")
+    a.wait_for(lambda: "focused" in a.states(he), "the focus in Height of eye")
+    a.Atspi.EditableText.set_text_contents(he, "1a5")
+    a.wait_for(lambda: a.all_text(he) == "15", "Height of eye set to '1a5' read as '15'")
+    print("assistive edit: '1a5' set into Height of eye went in as '15'")
+
+
 def main(events):
     app, main_window = a.find_window()
     a.focus_x_window()
@@ -107,6 +137,8 @@ def main(events):
     type_sight(window)
     check_sheet(window, events)
     check_use_in_tohlu(main_window, events)
+    a.focus_x_window("Tohlu Sight")
+    check_assistive_edit(window)
     print("atspi sight check: passed")
 
 

@@ -23,24 +23,41 @@ def check(orca, program):
         print("orca: F2 heard as the sight window, the focus in 'Body combo box', 'Sun'")
 
         # The sight by the keyboard in tab order; each field heard by its
-        # caption (or its name where it has none), then how to write it.
+        # name, then how to write it.
         o.keys("Tab")
         orca.wait(r"Date text\.")
         for text, next_control, how in (
-                ("2026-12-26", "UT text", "Write it as 14:23:05, from 00:00:00 to 23:59:59"),
-                ("14:23:05", "Hs text", "Range 0 to 90"),
+                ("2026-12-26", "UT text", "Write it as 14:23:05 or 14:23, from 00:00:00 to 23:59:59"),
+                ("14:23:05", "Hs degrees text", "Range 0 to 90"),
                 ("27", "Hs minutes text", "Range 0 to 59.9"),
-                ("15.9", "IE text", "Range 0 to 59.9, on or off the arc")):
+                ("15.9", "Index error text", "Range 0 to 59.9, on or off the arc")):
             o.type_text(text)
             o.keys("Tab")
             orca.wait(re.escape(next_control) + r"\.")
             orca.wait(re.escape(how) + r"\.")
         o.type_text("2.0")
         o.keys("Tab")
-        orca.wait(r"Index error on or off the arc combo box\.")
+        orca.wait(r"Index error side combo box\.")
         o.keys("Tab")
-        orca.wait(r"HE text\.")
+        orca.wait(r"Height of eye text\.")
         o.type_text("3")
+        o.keys("Tab")
+        orca.wait(r"Height of eye unit combo box\.")
+
+        # Back with Shift+Tab: each field heard whole, all of it selected.
+        for name, text in (("Height of eye", "3"), ("Index error", "2.0"),
+                           ("Hs minutes", "15.9"), ("Hs degrees", "27"),
+                           ("UT", "14:23:05"), ("Date", "2026-12-26")):
+            o.keys("shift+Tab")
+            if name == "Index error":
+                orca.wait(r"Index error side combo box\.")
+                o.keys("shift+Tab")
+            orca.wait(re.escape(name) + r" text\.")
+            orca.wait(re.escape(text) + r" selected\.?")
+        print("orca: Shift+Tab back heard each field whole and selected")
+        for _ in range(7):
+            o.keys("Tab")
+        orca.wait(r"Height of eye text\.")
 
         # Work, and its result in one sentence.
         o.keys("alt+w")
@@ -56,15 +73,25 @@ def check(orca, program):
         line = orca.wait(r"ALMANAC.*table.*exact.*difference.*")
         print("orca: the sheet read line by line (%r)" % line)
 
-        # An entry out of range: the box, then the field again.
-        o.keys("alt+h")
-        orca.wait(r"Hs text\.")
-        o.type_text("95")
-        orca.wait(r"Out of Range\.")
-        orca.wait(r"OK push button\.")
-        o.keys("Return")
-        orca.wait(r"Hs text\.")
-        print("orca: Hs 95 heard as out of range, the focus back in the field")
+        # An entry out of range: the box, then the field again, held there
+        # by its leave rule, heard whole and reminded of its range.
+        for key, name, typed, described in (
+                ("alt+h", "Hs degrees", "95", "Range 0 to 90"),
+                ("alt+r", "Pressure", "1101", "Range 800 to 1100 hPa; empty is 1010 hPa")):
+            o.keys(key)
+            orca.wait(re.escape(name) + r" text\.")
+            o.type_text(typed)
+            orca.wait(r"Out of Range\.")
+            orca.wait(r"OK push button\.")
+            o.keys("Return")
+            orca.wait(re.escape(name) + r" text\.")
+            orca.wait(re.escape(typed) + r"\.?")
+            orca.wait(r"Out of Range\. " + re.escape(described) + r"\.")
+            o.keys("Tab")
+            o.keys("shift+Tab")
+            o.keys("BackSpace", "BackSpace", "BackSpace", "BackSpace")
+            print("orca: %s %s heard as out of range, whole, the focus held in the field"
+                  % (name, typed))
     finally:
         o.stop(window)
 

@@ -154,8 +154,9 @@ TEST(Sentences, TheFixAsAScreenReaderHearsIt)
     // Three lines from one DR, their cocked hat 2 miles each way; two at
     // right angles; and a running fix.
     const std::vector<Sight> three = {Line(0, 3, 'T'), Line(120, 1, 'T'), Line(240, 2, 'T')};
-    EXPECT_EQ(FixSentence(FixOf(three)),
-              "Fix 12°35.5' N 045°07.3' W, 1.2 miles 330° from DR, three lines, largest 2.0 miles");
+    EXPECT_EQ(
+        FixSentence(FixOf(three)),
+        "Fix 12°35.5' N 045°07.3' W, 1.2 miles 330° from DR, three lines, largest 2.0 miles.");
     const std::vector<Sight> two = {Line(0, 6, 'T'), Line(78, 0, 0)};
     const Fix twoFix = FixOf(two);
     EXPECT_EQ(TrustText(twoFix), "cut 78°");
@@ -169,6 +170,7 @@ TEST(Sentences, TheFixAsAScreenReaderHearsIt)
     EXPECT_NE(sentence.find(", two lines, cut 90°"), std::string::npos) << sentence;
     // 30 miles east and 4 north of the DR (which was not moved here).
     EXPECT_NE(sentence.find("30.3 miles 082° from DR"), std::string::npos) << sentence;
+    EXPECT_EQ(sentence.back(), '.') << sentence;
 }
 
 TEST(Sentences, RefusalsAndWarningsSayWhy)

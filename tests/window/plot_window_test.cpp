@@ -8,14 +8,17 @@
 #include <QAction>
 #include <QClipboard>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QXmlStreamReader>
 #include <QtTest>
 #include <cmath>
@@ -101,6 +104,59 @@ QString Run(const QString& program, const QStringList& args)
     return QString::fromUtf8(tool.readAllStandardOutput());
 }
 
+// Whether every line of the fix's label (its name, its position) stands
+// clear of every line drawn: the lines of position, where they were, their
+// runs and azimuths. A label's box is measured in a face with Helvetica's
+// widths, from the baseline up three quarters of the em and down a quarter.
+bool FixLabelsClearOfLines(const plot::Sheet& sheet)
+{
+    int labels = 0;
+    for (const plot::Primitive& item : sheet.items) {
+        const auto* l = std::get_if<plot::Label>(&item);
+        if (!l || l->part != plot::Part::FixLabel) continue;
+        ++labels;
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPixelSize(100);  // a hundred pixels to the em, then back to mm
+        font.setBold(l->bold);
+        const double width =
+            QFontMetricsF(font).horizontalAdvance(QString::fromStdString(l->text)) / 100 * l->size;
+        const double left = l->anchor == plot::Anchor::Start    ? l->at.x
+                            : l->anchor == plot::Anchor::Middle ? l->at.x - width / 2
+                                                                : l->at.x - width;
+        // Half a millimetre clear all round, the line's ink besides.
+        const QRectF box =
+            QRectF(left, l->at.y - 0.75 * l->size, width, l->size).adjusted(-0.5, -0.5, 0.5, 0.5);
+        for (const plot::Primitive& other : sheet.items) {
+            const auto* s = std::get_if<plot::Segment>(&other);
+            if (!s || (s->part != plot::Part::Line && s->part != plot::Part::Before &&
+                       s->part != plot::Part::RunLine && s->part != plot::Part::Azimuth))
+                continue;
+            const QRectF inked = box.adjusted(-s->pen.width / 2, -s->pen.width / 2,
+                                              s->pen.width / 2, s->pen.width / 2);
+            // Sampled every tenth of a millimetre along the segment.
+            const double length = std::hypot(s->b.x - s->a.x, s->b.y - s->a.y);
+            for (double t = 0; t <= length; t += 0.1) {
+                const QPointF at(s->a.x + (s->b.x - s->a.x) * t / length,
+                                 s->a.y + (s->b.y - s->a.y) * t / length);
+                if (inked.contains(at)) {
+                    qWarning().noquote() << "the label" << QString::fromStdString(l->text)
+                                         << "is crossed by a line at" << at;
+                    return false;
+                }
+            }
+        }
+    }
+    return labels == 2;
+}
+
+// The value of one "Key: value" line of pdfinfo's report.
+QString Info(const QString& report, const QString& key)
+{
+    const QRegularExpression line(QStringLiteral("^%1:\\s*(.*)$").arg(key),
+                                  QRegularExpression::MultilineOption);
+    return line.match(report).captured(1).trimmed();
+}
+
 // The miles between a position and the line of a worked sight: along Zn from
 // the DR, less the intercept stepped toward (or away).
 double MilesOffLine(plot::Position p, const plot::Sight& s)
@@ -127,11 +183,16 @@ private slots:
     void opensByKeyAndMenu();
     void followsTheWorksheet();
     void fitsTheScreen();
+    void sheetZoomsAndPans_data();
+    void sheetZoomsAndPans();
     void pictureShowsTheLineWhereTheSheetPutsIt_data();
     void pictureShowsTheLineWhereTheSheetPutsIt();
     void twoSightsGiveTheFix();
     void badEntriesAreRefused_data();
     void badEntriesAreRefused();
+    void fieldsKeepTheMainWindowsRules_data();
+    void fieldsKeepTheMainWindowsRules();
+    void namesAndAccessKeys();
     void runningFixAdvancesTheFirstLine();
     void clearFixLeavesTheWorksheetsLine();
     void copyGivesTheSentencesAndThePicture();
@@ -330,8 +391,108 @@ void PlotWindowTest::fitsTheScreen()
     const plot::Sheet& sheet = w->Area().Sheet();
     const QRectF page = w->Area().Transform().mapRect(QRectF(0, 0, sheet.width, sheet.height));
     QVERIFY(QRectF(w->Area().rect()).contains(page));
-    // Large enough to read: the page fills the area's height or width.
+    // Large enough to read: the page fills the area's height or width, and
+    // the window is as tall as the screen has room for: on 1280 by 1024 the
+    // page is some 680 pixels wide.
     QVERIFY(page.height() >= w->Area().height() - 6 || page.width() >= w->Area().width() - 6);
+    QVERIFY2(w->frameGeometry().height() >= std::min(available.height() - 60, 1000),
+             qPrintable(QString::number(w->frameGeometry().height())));
+    if (available.height() >= 1000)
+        QVERIFY2(page.width() >= 650, qPrintable(QString::number(page.width())));
+    // The labels at least the window's own text, on this sheet at its scale.
+    QCOMPARE(w->Area().LeastLabelPixels(), double(QFontInfo(w->font()).pixelSize()));
+}
+
+void PlotWindowTest::sheetZoomsAndPans_data()
+{
+    // What is done, how much larger the sheet then is, and the point of the
+    // area (in its fractions of width and height) whose sheet point stays
+    // where it is; none for a move, which shifts every point by "moved".
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<QPointF>("stays");
+    QTest::addColumn<QPointF>("moved");
+    QTest::newRow("Ctrl+plus") << "ctrl+plus" << 1.25 << QPointF(0.5, 0.5) << QPointF();
+    QTest::newRow("Ctrl+equal") << "ctrl+equal" << 1.25 << QPointF(0.5, 0.5) << QPointF();
+    QTest::newRow("Ctrl+minus") << "ctrl+minus" << 1 / 1.25 << QPointF(0.5, 0.5) << QPointF();
+    QTest::newRow("Zoom in button") << "zoom in" << 1.25 << QPointF(0.5, 0.5) << QPointF();
+    QTest::newRow("Ctrl+wheel up, off centre")
+        << "ctrl+wheel" << std::pow(2.0, 0.25) << QPointF(0.25, 0.3) << QPointF();
+    QTest::newRow("Right arrow") << "right" << 1.0 << QPointF(-1, -1) << QPointF(-1, 0);
+    QTest::newRow("Down arrow") << "down" << 1.0 << QPointF(-1, -1) << QPointF(0, -1);
+    QTest::newRow("a drag") << "drag" << 1.0 << QPointF(-1, -1) << QPointF(40, 30);
+    QTest::newRow("Ctrl+0") << "ctrl+0" << 0.0 << QPointF(-1, -1) << QPointF();
+    QTest::newRow("Fit button") << "fit" << 0.0 << QPointF(-1, -1) << QPointF();
+}
+
+// The sheet as on the chart table: zoomed about the point that stays under
+// the eye, moved by keys and by the mouse, and fitted again. The sheet starts
+// zoomed in twice, so that it may move and come back.
+void PlotWindowTest::sheetZoomsAndPans()
+{
+    QFETCH(QString, action);
+    QFETCH(double, factor);
+    QFETCH(QPointF, stays);
+    QFETCH(QPointF, moved);
+    Reduce();
+    PlotWindow* w = OpenByKey();
+    QVERIFY(w);
+    auto& area = const_cast<PlotArea&>(w->Area());
+    area.setFocus();
+    QVERIFY(QTest::qWaitFor([&area] { return area.hasFocus(); }));
+    const QTransform fitted = area.Transform();
+    QTest::keyClick(&area, Qt::Key_Plus, Qt::ControlModifier);
+    QTest::keyClick(&area, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(area.Zoom(), 1.25 * 1.25);
+    const QTransform before = area.Transform();
+    const QPointF at(area.width() * stays.x(), area.height() * stays.y());
+    const QPointF sheetPoint = before.inverted().map(at);
+    const double step = std::min(area.width(), area.height()) / 8.0;
+    if (action == "ctrl+plus") QTest::keyClick(&area, Qt::Key_Plus, Qt::ControlModifier);
+    if (action == "ctrl+equal") QTest::keyClick(&area, Qt::Key_Equal, Qt::ControlModifier);
+    if (action == "ctrl+minus") QTest::keyClick(&area, Qt::Key_Minus, Qt::ControlModifier);
+    if (action == "ctrl+0") QTest::keyClick(&area, Qt::Key_0, Qt::ControlModifier);
+    if (action == "zoom in") In<QPushButton>(w, "plotZoomIn")->click();
+    if (action == "fit") In<QPushButton>(w, "plotFit")->click();
+    if (action == "right") QTest::keyClick(&area, Qt::Key_Right);
+    if (action == "down") QTest::keyClick(&area, Qt::Key_Down);
+    if (action == "ctrl+wheel") {
+        QWheelEvent wheel(at, area.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&area, &wheel);
+    }
+    if (action == "drag") {
+        const QPoint from = area.rect().center();
+        QTest::mousePress(&area, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(from + moved.toPoint()),
+                         area.mapToGlobal(QPointF(from + moved.toPoint())), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&area, &move);
+        QTest::mouseRelease(&area, Qt::LeftButton, {}, from + moved.toPoint());
+    }
+    const QTransform after = area.Transform();
+    if (factor == 0) {
+        // Fitted again: the whole page, as the window opened.
+        QCOMPARE(area.Zoom(), 1.0);
+        QCOMPARE(after, fitted);
+        return;
+    }
+    QVERIFY(std::fabs(after.m11() / before.m11() - factor) < 1e-9);
+    if (stays.x() >= 0) {
+        const QPointF now = after.map(sheetPoint);
+        QVERIFY2(QLineF(now, at).length() < 0.5, qPrintable(QStringLiteral("%1,%2 went to %3,%4")
+                                                                .arg(at.x())
+                                                                .arg(at.y())
+                                                                .arg(now.x())
+                                                                .arg(now.y())));
+    } else {
+        // A key moves the page an eighth of the area, showing more of the
+        // side it moves toward; a drag carries it with the pointer.
+        const QPointF shift = after.map(QPointF(0, 0)) - before.map(QPointF(0, 0));
+        const QPointF wanted = action == "drag" ? moved : moved * step;
+        QVERIFY2(QLineF(shift, wanted).length() < 0.5,
+                 qPrintable(QStringLiteral("moved %1,%2").arg(shift.x()).arg(shift.y())));
+    }
 }
 
 void PlotWindowTest::pictureShowsTheLineWhereTheSheetPutsIt_data()
@@ -339,10 +500,10 @@ void PlotWindowTest::pictureShowsTheLineWhereTheSheetPutsIt_data()
     QTest::addColumn<QSize>("size");     // of the window; empty: as it opens
     QTest::addColumn<bool>("diagonal");  // the second sight, its line running 140° to 320°
     QTest::newRow("as opened") << QSize() << false;
-    QTest::newRow("made small") << QSize(520, 420) << false;
+    QTest::newRow("made small") << QSize(540, 420) << false;
     QTest::newRow("made wide") << QSize(900, 460) << false;
     QTest::newRow("diagonal") << QSize() << true;
-    QTest::newRow("diagonal, made small") << QSize(520, 420) << true;
+    QTest::newRow("diagonal, made small") << QSize(540, 420) << true;
 }
 
 // The line of position's ink where the sheet says it is, within a pixel, its
@@ -524,6 +685,8 @@ void PlotWindowTest::badEntriesAreRefused()
     In<QLineEdit>(w, "plotCourse")->setText(course);
     In<QLineEdit>(w, "plotSpeed")->setText(speed);
     QVERIFY(!Add(w, ut));
+    // Set as a whole, an entry beyond its range is flagged first, as typed.
+    services.messages.removeAll(QStringLiteral("Out of Range"));
     QCOMPARE(services.messages.size(), 1);
     QVERIFY2(services.messages[0].startsWith(told), qPrintable(services.messages[0]));
     QVERIFY(w->FixSights().empty());
@@ -549,6 +712,117 @@ void PlotWindowTest::badEntriesAreRefused()
 // Two sights hours apart with no run are crossed as if together, and say so;
 // with a course and speed the first line is moved by the run between the two
 // times and drawn where it was as well, and the fix is a running fix.
+void PlotWindowTest::fieldsKeepTheMainWindowsRules_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<int>("beeps");
+    QTest::addColumn<bool>("held");       // flagged, and the focus stays after Tab
+    QTest::addColumn<QString>("pasted");  // the same text pasted
+    QTest::newRow("UT hh:mm") << "plotUt"
+                              << "14:32"
+                              << "14:32" << 0 << false << "14:32";
+    QTest::newRow("UT refuses a letter") << "plotUt"
+                                         << "090x"
+                                         << "09" << 2 << false << "09";
+    QTest::newRow("UT hour 25") << "plotUt"
+                                << "25"
+                                << "25" << 0 << true << "25";
+    QTest::newRow("course in whole degrees") << "plotCourse"
+                                             << "090"
+                                             << "090" << 0 << false << "090";
+    QTest::newRow("course past 359") << "plotCourse"
+                                     << "abc400"
+                                     << "400" << 3 << true << "";
+    QTest::newRow("course takes no point") << "plotCourse"
+                                           << "45.5"
+                                           << "455" << 1 << true << "45";
+    QTest::newRow("speed takes one point") << "plotSpeed"
+                                           << "1.5.1"
+                                           << "1.51" << 1 << false << "1.5";
+    QTest::newRow("speed takes no sign or unit") << "plotSpeed"
+                                                 << "5kn"
+                                                 << "5" << 2 << false << "5";
+    QTest::newRow("speed past 60 knots") << "plotSpeed"
+                                         << "61"
+                                         << "61" << 0 << true << "61";
+}
+
+// The plot's fields by the keyboard: each key filtered, a value beyond its
+// range flagged as typed, and the focus held there, as the main window does.
+void PlotWindowTest::fieldsKeepTheMainWindowsRules()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    QFETCH(int, beeps);
+    QFETCH(bool, held);
+    QFETCH(QString, pasted);
+    Reduce();
+    PlotWindow* w = OpenByKey();
+    QVERIFY(w);
+    auto* edit = In<QLineEdit>(w, field.toLatin1().constData());
+    edit->setFocus();
+    QVERIFY(QTest::qWaitFor([edit] { return edit->hasFocus(); }));
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(edit->text(), kept);
+    QCOMPARE(services.beeps, beeps);
+    QCOMPARE(services.messages, held ? QStringList{"Out of Range"} : QStringList());
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QCOMPARE(edit->hasFocus(), held);
+    // Pasted, the text goes in up to the first refused character.
+    edit->setFocus();
+    edit->clear();
+    QGuiApplication::clipboard()->setText(typed);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), pasted);
+}
+
+// Each control heard by a name that says what it is, and each access key
+// once.
+void PlotWindowTest::namesAndAccessKeys()
+{
+    Reduce();
+    PlotWindow* w = OpenByKey();
+    QVERIFY(w);
+    const struct {
+        const char* control;
+        const char* name;
+    } names[] = {{"plotUt", "Plot UT"},
+                 {"plotCourse", "Course"},
+                 {"plotSpeed", "Speed"},
+                 {"plotAddToFix", "Add to fix"},
+                 {"plotArea", "Plotting sheet"}};
+    for (const auto& n : names) {
+        auto* control = w->findChild<QWidget*>(QString::fromLatin1(n.control));
+        QVERIFY2(control, n.control);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(control);
+        QCOMPARE(a->text(QAccessible::Name), QString::fromLatin1(n.name));
+        if (qobject_cast<QLineEdit*>(control)) {
+            QVERIFY(a->relations(QAccessible::Label).isEmpty());
+            QVERIFY(a->textInterface() && a->editableTextInterface());
+        }
+    }
+    // Alt+U twice stays on UT; Alt+O reaches the course, Alt+D the speed.
+    const struct {
+        Qt::Key key;
+        const char* control;
+    } keys[] = {{Qt::Key_U, "plotUt"},
+                {Qt::Key_U, "plotUt"},
+                {Qt::Key_O, "plotCourse"},
+                {Qt::Key_D, "plotSpeed"},
+                {Qt::Key_U, "plotUt"}};
+    for (const auto& k : keys) {
+        QTest::keyClick(QApplication::focusWidget(), k.key, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(k.control));
+    }
+    // The window's own keys act from a field too: Escape closes it, unheard.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!w->isVisible());
+    QCOMPARE(services.beeps, 0);
+}
+
 void PlotWindowTest::runningFixAdvancesTheFirstLine()
 {
     Reduce();
@@ -578,6 +852,14 @@ void PlotWindowTest::runningFixAdvancesTheFirstLine()
     QVERIFY(w->Sentences().startsWith(QStringLiteral("Running fix ")));
     QVERIFY(HasPart(w->Area().Sheet(), plot::Part::Before));
     QVERIFY(HasPart(w->Area().Sheet(), plot::Part::RunLine));
+    QVERIFY2(FixLabelsClearOfLines(w->Area().Sheet()),
+             qPrintable(QString::fromStdString(w->Area().Sheet().description)));
+    // Faster, the run crosses the sheet by the fix: its labels still clear.
+    speed->setFocus();
+    QTest::keyClicks(speed, QStringLiteral("12"));
+    QTest::keyClick(speed, Qt::Key_Tab);
+    QVERIFY(w->Fix()->running);
+    QVERIFY(FixLabelsClearOfLines(w->Area().Sheet()));
 
     // Each sight added keeps the run typed with it, from it until the next:
     // the first line moves on its own 090, not on the second sight's 180.
@@ -707,6 +989,8 @@ void PlotWindowTest::sheetLeavesAsSvgPdfAndPrint()
     const QString text = Run(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
     QVERIFY2(text.contains(place), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("FIX 1005")));
+    // The file's title names the fix, its time and its position.
+    QCOMPARE(Info(info, QStringLiteral("Title")), QStringLiteral("Fix 10:05 UT, ") + place);
 }
 
 void PlotWindowTest::failedSaveTellsWhyAndLeavesNothing()

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -15,6 +16,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -95,10 +97,14 @@ private slots:
     void tabOrderAndAccessKeys();
     void keyFilters_data();
     void keyFilters();
+    void pasteMeetsTheFilter_data();
     void pasteMeetsTheFilter();
     void ranges_data();
     void ranges();
     void heightRangeFollowsTheUnit();
+    void hsNinetyLocksTheMinutes();
+    void leaveRule_data();
+    void leaveRule();
     void wheelTurnsOnlyTheFocusedList();
     void limbIsTheSunsAndTheMoons();
     void workPrintsTheSheetAndSaysTheResult();
@@ -108,6 +114,7 @@ private slots:
     void useInTohluWorksTheMainWindow();
     void useInTohluMeetsTheMainWindowsRules();
     void copyAndSaveTakeBothSheets();
+    void saveDialogsStartWhereTheLastSaveWent();
     void accessibleNames();
 
 private:
@@ -211,6 +218,14 @@ void SightWindowTest::opensByTheKeyAndTheMenu()
     // It fits a 1366x768 screen beside its title bar and a panel.
     QVERIFY2(sight->width() <= 1366 && sight->height() <= 700,
              qPrintable(QStringLiteral("%1x%2").arg(sight->width()).arg(sight->height())));
+    // Beside the main window, on the screen, where the screen has room for
+    // both: on 1280 by 1024 it has, though neither side of the centred main
+    // window has.
+    const QRect room = sight->screen()->availableGeometry();
+    if (room.width() >= form->frameGeometry().width() + sight->frameGeometry().width() + 8) {
+        QVERIFY(!form->frameGeometry().intersects(sight->frameGeometry()));
+        QVERIFY(room.contains(form->frameGeometry()) && room.contains(sight->frameGeometry()));
+    }
     // Opened again, it is the same window, raised; the main window keeps its
     // size and its fields.
     QTest::keyClick(form, Qt::Key_F2);
@@ -265,9 +280,13 @@ void SightWindowTest::keyFilters_data()
     QTest::newRow("date takes digits and dashes") << "txtDate"
                                                   << "2026-12-26"
                                                   << "2026-12-26" << 0;
+    // A date and a time keep their shape: each refused key beeps.
     QTest::newRow("date refuses a slash") << "txtDate"
                                           << "2026/12"
-                                          << "202612" << 1;
+                                          << "2026" << 3;
+    QTest::newRow("date's month in two digits") << "txtDate"
+                                                << "2026-1-5"
+                                                << "2026-15" << 1;
     QTest::newRow("date stops at ten characters") << "txtDate"
                                                   << "2026-12-261"
                                                   << "2026-12-26" << 0;
@@ -276,7 +295,10 @@ void SightWindowTest::keyFilters_data()
                                      << "14:23:05" << 0;
     QTest::newRow("UT refuses a point") << "txtUT"
                                         << "14.23"
-                                        << "1423" << 1;
+                                        << "14" << 3;
+    QTest::newRow("UT in two digits a part") << "txtUT"
+                                             << "1:2:3"
+                                             << "12:3" << 1;
     QTest::newRow("Hs degrees take digits only") << "txtHsDeg"
                                                  << "2.7"
                                                  << "27" << 1;
@@ -323,22 +345,77 @@ void SightWindowTest::keyFilters()
     QCOMPARE(services.beeps, beeps);
 }
 
+void SightWindowTest::pasteMeetsTheFilter_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("beeps");
+    // As typed, up to the first character the filter refuses.
+    QTest::newRow("Ctrl+V into HE") << "txtHE"
+                                    << ""
+                                    << "1a5"
+                                    << "ctrl+v"
+                                    << "1" << 1;
+    QTest::newRow("Ctrl+V into UT") << "txtUT"
+                                    << ""
+                                    << "12:3x"
+                                    << "ctrl+v"
+                                    << "12:3" << 1;
+    QTest::newRow("Shift+Insert after minutes") << "txtHsMin"
+                                                << "15"
+                                                << ".9"
+                                                << "shift+insert"
+                                                << "15.9" << 0;
+    QTest::newRow("degree sign into minutes") << "txtHsMin"
+                                              << "15"
+                                              << "°9'"
+                                              << "ctrl+v"
+                                              << "15" << 1;
+    QTest::newRow("the menu's Paste into Date") << "txtDate"
+                                                << ""
+                                                << "2026-12-2x"
+                                                << "menu"
+                                                << "2026-12-2" << 1;
+}
+
 void SightWindowTest::pasteMeetsTheFilter()
 {
+    QFETCH(QString, field);
+    QFETCH(QString, before);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, way);
+    QFETCH(QString, after);
+    QFETCH(int, beeps);
     QVERIFY(Open());
-    QLineEdit* hs = Field("txtHsMin");
-    hs->setText("15");
-    hs->setFocus();
-    hs->end(false);
-    // A paste that would make a text the field cannot hold leaves it as it
-    // was; one it can hold goes in.
-    QGuiApplication::clipboard()->setText("°9'");
-    hs->paste();
-    QCOMPARE(hs->text(), QStringLiteral("15"));
-    QCOMPARE(services.beeps, 1);
-    QGuiApplication::clipboard()->setText(".9");
-    hs->paste();
-    QCOMPARE(hs->text(), QStringLiteral("15.9"));
+    QLineEdit* edit = Field(field.toLatin1().constData());
+    edit->setText(before);
+    edit->setFocus();
+    edit->end(false);
+    QGuiApplication::clipboard()->setText(clipboard);
+    if (way == "ctrl+v") {
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    } else if (way == "shift+insert") {
+        QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+    } else {
+        // The field's menu opens on the menu key, with its edit commands.
+        QTest::keyClick(edit, Qt::Key_Menu);
+        QMenu* menu = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            menu = sight->findChild<QMenu*>("fieldMenu");
+            return menu && menu->isVisible();
+        }));
+        QAction* paste = menu->findChild<QAction*>("actionPaste");
+        QVERIFY(paste && paste->isEnabled());
+        paste->trigger();
+        menu->close();
+    }
+    QCOMPARE(edit->text(), after);
+    QCOMPARE(services.beeps, beeps);
+    // A drop brings nothing, as in the main window.
+    QVERIFY(!edit->acceptDrops());
 }
 
 void SightWindowTest::ranges_data()
@@ -396,9 +473,18 @@ void SightWindowTest::ranges_data()
                               << "1100" << false;
     QTest::newRow("1101 hPa") << "txtPressure"
                               << "1101" << true;
-    // On the way to 1010, a pressure passes through small numbers.
+    // On the way to 1010, a pressure passes through small numbers; it is
+    // flagged once no digits to come bring it to 800.
     QTest::newRow("10 hPa, typing") << "txtPressure"
                                     << "10" << false;
+    QTest::newRow("80 hPa, typing") << "txtPressure"
+                                    << "80" << false;
+    QTest::newRow("7 hPa, typing") << "txtPressure"
+                                   << "7" << true;
+    QTest::newRow("799.5 hPa") << "txtPressure"
+                               << "799.5" << true;
+    QTest::newRow("1100.5 hPa") << "txtPressure"
+                                << "1100.5" << true;
 }
 
 void SightWindowTest::ranges()
@@ -431,12 +517,84 @@ void SightWindowTest::heightRangeFollowsTheUnit()
     List("cboHE")->setCurrentText("m");
     QVERIFY(Flagged(he));
     QCOMPARE(services.messages, (QStringList{"Out of Range", "Out of Range"}));
+}
 
-    // Hs minutes at 90 degrees: none but zero.
-    Field("txtHsMin")->setText("0.1");
-    QVERIFY(!Flagged(Field("txtHsMin")));
-    Field("txtHsDeg")->setText("90");
-    QVERIFY(Flagged(Field("txtHsMin")));
+// Hs as the main window's degrees and minutes: at 90 degrees the minutes are
+// locked, and the degrees flagged if the minutes hold any.
+void SightWindowTest::hsNinetyLocksTheMinutes()
+{
+    QVERIFY(Open());
+    QLineEdit *deg = Field("txtHsDeg"), *min = Field("txtHsMin");
+    deg->setText("90");
+    QVERIFY(!min->isEnabled() && !Flagged(deg));
+    QVERIFY(services.messages.isEmpty());
+    deg->setText("89");
+    QVERIFY(min->isEnabled());
+    min->setText("0.1");
+    deg->setFocus();
+    QTest::keyClicks(deg, "90");
+    QCOMPARE(deg->text(), QStringLiteral("90"));
+    QVERIFY(!min->isEnabled() && Flagged(deg) && !Flagged(min));
+    QCOMPARE(services.messages, QStringList{"Out of Range"});
+    // The focus may leave 90 for the minutes' fault to be seen to.
+    QTest::keyClick(deg, Qt::Key_Tab);
+    QVERIFY(!deg->hasFocus());
+    // Worked so, the window says what the two fields take.
+    QVERIFY(!sight->Work());
+    QVERIFY2(services.messages.last().startsWith(
+                 "Hs 90° 0.1': Hs degrees take 0 to 90 and Hs minutes 0 to 59.9"),
+             qPrintable(services.messages.last()));
+}
+
+// The leave rule: a field out of range keeps the focus after its box, a
+// pressure below 800 hPa too, flagged as it is left.
+void SightWindowTest::leaveRule_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<int>("boxes");
+    QTest::newRow("Hs 91") << "txtHsDeg"
+                           << "91" << true << 1;
+    QTest::newRow("Hs 27") << "txtHsDeg"
+                           << "27" << false << 0;
+    QTest::newRow("month 13") << "txtDate"
+                              << "2026-13" << true << 1;
+    QTest::newRow("hour 24") << "txtUT"
+                             << "24" << true << 1;
+    QTest::newRow("-91 °C") << "txtTemp"
+                            << "-91" << true << 1;
+    QTest::newRow("pressure 80") << "txtPressure"
+                                 << "80" << true << 1;
+    // Each key that leaves it out of range gives the box, as in the main
+    // window: 7, 70 and 700 can never come to 800.
+    QTest::newRow("pressure 700") << "txtPressure"
+                                  << "700" << true << 3;
+    QTest::newRow("pressure 1010") << "txtPressure"
+                                   << "1010" << false << 0;
+    QTest::newRow("pressure 1101") << "txtPressure"
+                                   << "1101" << true << 1;
+}
+
+void SightWindowTest::leaveRule()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(bool, held);
+    QFETCH(int, boxes);
+    QVERIFY(Open());
+    QLineEdit* edit = Field(field.toLatin1().constData());
+    edit->setFocus();
+    QTest::keyClicks(edit, typed);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QCOMPARE(edit->hasFocus(), held);
+    QCOMPARE(Flagged(edit), held);
+    QCOMPARE(services.messages.size(), boxes);
+    // Nor does an access key take the focus away, or press a command.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::AltModifier);
+    QCOMPARE(edit->hasFocus(), held);
+    // Left, the focus lets Work run, and refuse the sight half given.
+    QCOMPARE(services.messages.size(), held ? boxes : boxes + 1);
 }
 
 void SightWindowTest::wheelTurnsOnlyTheFocusedList()
@@ -510,7 +668,8 @@ void SightWindowTest::refusalsLeaveNoSheet_data()
     // Fields and their new texts, "field=text".
     QTest::addColumn<QStringList>("changes");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no Hs") << QStringList{"txtHsDeg=", "txtHsMin="} << "Hs is not given";
+    QTest::newRow("no Hs") << QStringList{"txtHsDeg=", "txtHsMin="}
+                           << "Give Hs: Hs degrees take 0 to 90 and Hs minutes 0 to 59.9";
     QTest::newRow("no height of eye") << QStringList{"txtHE="} << "HE is not given";
     QTest::newRow("30 February") << QStringList{"txtDate=2026-02-30"}
                                  << "2026-02-30 is not a date of the calendar";
@@ -520,6 +679,14 @@ void SightWindowTest::refusalsLeaveNoSheet_data()
     QTest::newRow("24:00:00") << QStringList{"txtUT=24:00:00"} << "UT \"24:00:00\"";
     QTest::newRow("pressure below any atmosphere")
         << QStringList{"txtPressure=10"} << "The pressure";
+    // What the window's fields cannot make is said in their words.
+    QTest::newRow("Hs minutes a point alone")
+        << QStringList{"txtHsMin=."}
+        << "Hs 27° .': Hs degrees take 0 to 90 and Hs minutes 0 to 59.9, none at 90 degrees.";
+    QTest::newRow("height of eye a point alone")
+        << QStringList{"txtHE=."} << "Height of eye \".\": Range 0 to 100 m (328 ft).";
+    QTest::newRow("index error flagged")
+        << QStringList{"txtIE=61"} << "Index error \"61\": Range 0 to 59.9, on or off the arc.";
     QTest::newRow("Ha below the horizon")
         << QStringList{"txtHsDeg=0", "txtHsMin=2"} << "Ha is below 0°";
 }
@@ -729,6 +896,53 @@ void SightWindowTest::copyAndSaveTakeBothSheets()
     QCOMPARE(sight->Document().text, sight->SheetText());
 }
 
+// Whichever window saved last, every Save dialog of the main window, the
+// sight's and the plot's starts in that folder.
+void SightWindowTest::saveDialogsStartWhereTheLastSaveWent()
+{
+    QVERIFY(Open());
+    SetDr();
+    Enter(
+        {"Sun", "2026-12-26", "14:23:05", "27", "15.9", "2.0", false, "3", false, "L", "", "", {}});
+    Command("cmdUse")->click();
+    QVERIFY(!form->findChild<WorksheetView*>()->Text().isEmpty());
+    form->findChild<QAction*>("actionPlotSight")->trigger();
+    auto* plot = form->findChild<QWidget*>("plotWindow");
+    QVERIFY(plot);
+    services.messages.clear();  // the worksheet's warning
+    QTemporaryDir first, second;
+    // Each press opens the dialog; it is read, then saved into a folder or
+    // closed.
+    const struct {
+        QPushButton* save;
+        QString startsIn, savesIn;
+    } presses[] = {
+        {Command("cmdSave"), QString(), first.path()},
+        {plot->findChild<QPushButton*>("plotSave"), first.path(), second.path()},
+        {Command("cmdSave"), second.path(), QString()},
+        {plot->findChild<QPushButton*>("plotSave"), second.path(), QString()},
+    };
+    for (const auto& press : presses) {
+        QString startFolder;
+        QTimer::singleShot(0, this, [&] {
+            QFileDialog* dialog = nullptr;
+            if (!QTest::qWaitFor([&] {
+                    return (dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()));
+                }))
+                return;
+            startFolder = dialog->directory().absolutePath();
+            if (press.savesIn.isEmpty()) return dialog->reject();
+            dialog->selectFile(QDir(press.savesIn).filePath("saved"));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        press.save->click();
+        if (!press.startsIn.isEmpty()) QCOMPARE(startFolder, QDir(press.startsIn).absolutePath());
+    }
+    QVERIFY(QFileInfo(QDir(first.path()).filePath("saved.pdf")).isFile());
+    QVERIFY(QFileInfo(QDir(second.path()).filePath("saved.svg")).isFile());
+    QVERIFY2(services.messages.isEmpty(), qPrintable(services.messages.join(" | ")));
+}
+
 void SightWindowTest::accessibleNames()
 {
     QVERIFY(Open());
@@ -744,27 +958,20 @@ void SightWindowTest::accessibleNames()
         const char* control;
         const char* heard;
     } names[] = {
-        {"cboBody", "Body"},
-        {"txtDate", "Date, UT, year-month-day"},
-        {"txtUT", "UT, hours:minutes:seconds"},
-        {"txtHsDeg", "Hs degrees"},
-        {"txtHsMin", "Hs minutes"},
-        {"txtIE", "Index error minutes"},
-        {"cboIE", "Index error on or off the arc"},
-        {"txtHE", "Height of eye"},
-        {"cboHE", "Height of eye unit"},
-        {"cboLimb", "Limb"},
-        {"txtTemp", "Temperature, degrees Celsius"},
-        {"txtPressure", "Pressure, hectopascals"},
-        {"txtSheet", "Sight sheet"},
+        {"cboBody", "Body"},           {"txtDate", "Date"},        {"txtUT", "UT"},
+        {"txtHsDeg", "Hs degrees"},    {"txtHsMin", "Hs minutes"}, {"txtIE", "Index error"},
+        {"cboIE", "Index error side"}, {"txtHE", "Height of eye"}, {"cboHE", "Height of eye unit"},
+        {"cboLimb", "Limb"},           {"txtTemp", "Temperature"}, {"txtPressure", "Pressure"},
+        {"cmdWork", "Work"},           {"cmdUse", "Use in Tohlu"}, {"txtSheet", "Sight sheet"},
     };
     for (const auto& n : names) {
         QWidget* w = sight->findChild<QWidget*>(QString::fromLatin1(n.control));
         QVERIFY2(w, n.control);
         QCOMPARE(name(w), QString::fromUtf8(n.heard));
-        if (qobject_cast<QComboBox*>(w))
-            QCOMPARE(QAccessible::queryAccessibleInterface(w)->relations(QAccessible::Label).size(),
-                     1);
+        // A list by its one label; a field by its name alone, not the caption
+        // beside it ("Hs"), which Orca would say instead.
+        QCOMPARE(QAccessible::queryAccessibleInterface(w)->relations(QAccessible::Label).size(),
+                 qobject_cast<QComboBox*>(w) ? 1 : 0);
     }
     // The sheet reads as text, line by line.
     Enter(

@@ -353,7 +353,7 @@ public:
         // A group whose every sight the method stopped on has no fix.
         if (std::all_of(group_.sights.begin(), group_.sights.end(),
                         [](const plot::Sight& s) { return s.timeOnly; })) {
-            group_ = {};
+            group_.Clear();
             return;
         }
         const MarkedFix marked = CrossLines(group_);
@@ -411,7 +411,7 @@ public:
         if (!options_.plotFolder.empty())
             WritePlot("fix-" + std::to_string(group_.firstLine) + "-" + FileWord(group_.name),
                       plot::DrawFix(fix, "Fix " + group_.name));
-        group_ = {};
+        group_.Clear();
     }
 
     // A name as a file's: letters, digits, - and _ kept, anything else _.

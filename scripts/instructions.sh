@@ -43,9 +43,10 @@ per_item() {
 }
 
 row() {
-    awk -v w="$1" -v a="$2" -v b="$3" -v t="$4" 'function group(n,  s) {
-            s = sprintf("%d", n); while (s ~ /[0-9][0-9][0-9][0-9]/) sub(/[0-9][0-9][0-9]$/, ",&", s)
-            while (s ~ /[0-9][0-9][0-9][0-9],/) sub(/[0-9][0-9][0-9],/, ",&", s); return s }
+    awk -v w="$1" -v a="$2" -v b="$3" -v t="$4" 'function group(n,  s, out) {
+            s = sprintf("%d", n)
+            while (length(s) > 3) { out = "," substr(s, length(s) - 2) out; s = substr(s, 1, length(s) - 3) }
+            return s out }
         BEGIN { r = a / b; printf "| %s | %s | %s | %.2f | %s: %s |\n", w, group(a), group(b), r, t,
                 (r <= t + 0 ? "met" : "not met") }'
 }

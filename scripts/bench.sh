@@ -35,7 +35,7 @@ for n in 10000 100000 1000000; do
 done
 rm -r "$sights_dir"
 
-echo "== instructions a sight, beside the floor"
+echo "== instructions beside the floors (the table CONTRIBUTING shows)"
 scripts/instructions.sh
 
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -s "$build" <<'INNER'

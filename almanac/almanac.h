@@ -132,22 +132,30 @@ struct SightAlmanac {
     UtDate date;
     UtTime time;
 
-    PageLine page;  // the daily page's line for the whole hour
+    // The daily page's line for the whole hour; a star's without its exact
+    // values at the hour (zero), which the work does not use.
+    PageLine page;
 
     // The Increments and Corrections pages for the minutes and seconds: the
     // increment of the body's GHA (a star's: of GHA Aries) at the standard
-    // rate, then the v and d corrections of the minute, signed.
+    // rate, then the v and d corrections of the minute. v's correction is
+    // signed as v; d's as the almanac signs it: + when the Dec grows in the
+    // name of the page's Dec (N for 0°00.0'), - when it falls (Venus S 14°03.9'
+    // going north by d 0.6: -0.2').
     Tenths increment = 0;
     Tenths v_correction = 0;
     Tenths d_correction = 0;
 
     // The worked figures: GHA = page GHA + increment + v correction (+ SHA
-    // for a star), taken to 0..360°; Dec = page Dec + d correction.
+    // for a star), taken to 0..360°; Dec = page Dec with the d correction
+    // applied in its name, north positive (S 14°03.9' - 0.2' is S 14°03.7').
     Tenths gha = 0;
     Tenths dec = 0;
 
     // The exact apparent values at the instant, and the worked figures
     // less them, in minutes of arc (the GHA's taken the short way round).
+    // All zero when worked with ExactPlace::ForTablesOnly, but for Venus
+    // and Mars, whose HP the additional correction's table takes.
     double exact_gha_deg = 0;
     double exact_dec_deg = 0;
     double gha_difference_arcmin = 0;
@@ -159,7 +167,14 @@ struct SightAlmanac {
     double exact_hp_arcmin = 0;
 };
 
-SightAlmanac WorkAlmanac(const Body& body, UtDate date, UtTime time);
+// Whether the exact place at the instant is worked: for the exact column
+// (Column, the default), or only where a table's figure needs it
+// (ForTablesOnly: Venus's and Mars's HP), for work that shows no exact value.
+// One place of the four to six a sight takes.
+enum class ExactPlace { Column, ForTablesOnly };
+
+SightAlmanac WorkAlmanac(const Body& body, UtDate date, UtTime time,
+                         ExactPlace exact = ExactPlace::Column);
 
 // The same, finding the body by name first (FindBody): an unknown name gives
 // UnknownBody with FindBody's message.

@@ -24,7 +24,10 @@
 //    over this hour, the one the navigator reads from the column.
 // 4) The Sun's SD is for the middle day of the page, the Moon's for the day
 //    of the line, both at 12h; the Moon's HP is for the hour.
-// 5) A star's SHA and Dec are tabulated for the middle day of the page at
+// 5) DailyPageLine without star_at_hour leaves a star's exact values at
+//    the hour unworked (zero): a sight's work needs only GHA Aries there
+//    and the star's place on the page's middle day.
+// 6) A star's SHA and Dec are tabulated for the middle day of the page at
 //    12h UT (the almanac's pages give one figure for the three days).
 //    Measured over the pages of 1990-2040, the 57 stars' SHA moves up to
 //    0.036' and their Dec 0.011' from that figure within its page;
@@ -51,7 +54,7 @@ int SignOf(double x)
 
 }  // namespace
 
-PageLine DailyPage(const Body& body, UtDate date, int hour)
+PageLine DailyPageLine(const Body& body, UtDate date, int hour, bool star_at_hour)
 {
     PageLine line;
     line.date = date;
@@ -88,7 +91,9 @@ PageLine DailyPage(const Body& body, UtDate date, int hour)
         return p;
     };
 
-    const Place now = place(body, jd);
+    // A star's own place at the hour gives only the line's exact values.
+    const bool now_needed = body.kind != BodyKind::Star || star_at_hour;
+    const Place now = now_needed ? place(body, jd) : Place{};
     if (status != Status::Ok) return refuse(status, message);
     line.exact_gha_deg = now.gha_deg;
     line.exact_dec_deg = now.dec_deg;
@@ -100,7 +105,7 @@ PageLine DailyPage(const Body& body, UtDate date, int hour)
             line.dec = 0;
             break;
         case BodyKind::Star: {
-            const Body& aries = *FindBody("Aries").body;
+            static const Body& aries = *FindBody("Aries").body;
             const Place aries_now = place(aries, jd);
             const Place star = place(body, middle + 0.5);
             const Place aries_then = place(aries, middle + 0.5);
@@ -157,6 +162,11 @@ PageLine DailyPage(const Body& body, UtDate date, int hour)
         }
     }
     return line;
+}
+
+PageLine DailyPage(const Body& body, UtDate date, int hour)
+{
+    return DailyPageLine(body, date, hour, true);
 }
 
 }  // namespace tohlu::almanac

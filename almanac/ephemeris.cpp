@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// ApparentPlace, HourPlace, PlaceAt, SetEphemerisPath, FilesRange
+// ApparentPlace, HourPlace, SetEphemerisPath, FilesRange
 //
 // Given:
 //    body     one of Bodies()
@@ -10,7 +10,6 @@
 //    ApparentPlace   GHA and Dec of the apparent place, with SD and HP, or
 //                    the status and message of a refusal
 //    HourPlace       the same at a whole hour, kept for the next asking
-//    PlaceAt         the same at any instant, from the whole hours around it
 //    FilesRange      the dates the ephemeris files cover
 //
 // Notes:
@@ -20,25 +19,26 @@
 //    from the analytical theory is up to 0.05' off.
 // 2) The apparent place is geocentric, on the true equator and equinox of
 //    date (light time, aberration, deflection, precession and nutation), at
-//    TT = UTC + TtMinusUt. GHA = GAST - RA; GAST from swe_sidtime0 at UT
-//    with the true obliquity and the nutation in longitude at TT.
+//    TT = UTC + TtMinusUt. GHA = GAST - RA; GAST is ApparentSiderealTime
+//    at UT with the nutation in longitude and the mean obliquity at TT
+//    that Swiss Ephemeris gives the place with.
 // 3) From 1985 Venus and Mars are given for their centre of light, as the
 //    almanac tabulates them (CentreOfLight); Mars' offset is under 0.03'.
+//    The phase angle is swe_pheno's, worked here without the magnitude and
+//    the diameter it works too (half the cost of a Venus place).
 // 4) SD and HP: the Sun's 15'59.63" and 8.794" at 1 au; the Moon's HP from
 //    the Earth's equatorial radius 6378.137 km and its SD with k = 0.2725076;
 //    a planet's from its equatorial radius.
 // 5) Swiss Ephemeris keeps its state in globals: every call is made under
 //    one lock. Its interpolated nutation (swe_set_interpolate_nut) is not
 //    used: it would make a place depend on the places asked for before it.
-// 6) One place costs Swiss Ephemeris some 10 microseconds, a sight's page
-//    half a dozen of them. The pages ask only for whole hours, and sights
-//    of a class or a voyage share their hours and pages: the places of
-//    whole hours are kept (16384 of them, the last asked for in each slot).
-//    The place at an instant between is the cubic through the four whole
-//    hours around it: the bodies' hour angles and declinations are smooth
-//    enough over four hours that it is the direct computation to 0.00002'
-//    (the Moon's; checked by the tests), but where Venus or Mars
-//    takes on its centre of light (1985) the instant is computed directly.
+// 6) One place costs Swiss Ephemeris some 10 microseconds (its nutation is
+//    worked once an instant: the body's place first, then the nutation of
+//    the same instant, which the library keeps). The pages ask only for
+//    whole hours, and sights of a class or a voyage share their hours and
+//    pages: the places of whole hours are kept (16384 of them, the last
+//    asked for in each slot). The exact place of a sight is one place at
+//    its instant.
 #include "almanac/ephemeris.h"
 
 #include <algorithm>
@@ -78,6 +78,8 @@ struct KeptPlace {
 };
 std::vector<KeptPlace> kept_places;
 std::optional<EphemerisRange> files_range;
+// The stars' catalogue, checked at the first star of a folder.
+std::optional<std::optional<std::string>> catalogue_problem;
 double computable_first = 0, computable_last = 0;  // Julian dates, UTC
 
 // Venus and Mars are tabulated for their centre of light from 1985.
@@ -152,23 +154,38 @@ EphemerisRange RangeLocked()
     OpenLocked();  // in this thread, before any call of the library
     if (files_range) return *files_range;
     EphemerisRange range;
+    range.status = Status::EphemerisError;
+    // Each file checked before the library reads it (kept, refused or not,
+    // until the next folder: a refused file is not read again a sight).
+    if (const auto problem = FilesProblem(ephemeris_path, false)) {
+        range.message = *problem;
+        files_range = range;
+        return range;
+    }
     double xx[6];
     char error[AS_MAXCH] = {};
     const int ret = swe_calc(2451545.0, SE_MOON, SEFLG_SWIEPH, xx, error);
     if (ret < 0 || !(ret & SEFLG_SWIEPH)) {
-        range.status = Status::EphemerisError;
-        range.message = "the Swiss Ephemeris data files (sepl_*.se1, semo_*.se1) cannot be read";
-        if (error[0]) range.message += std::string(": ") + error;
-        return range;  // not kept: a path set later may find them
+        range.message = "Swiss Ephemeris cannot read its data files (sepl_18.se1, semo_18.se1)";
+        if (error[0]) range.message.append(": ").append(OneLine(error));
+        files_range = range;
+        return range;
     }
     double start_jd = -1e30, end_jd = 1e30;
     for (int file : {0, 1}) {  // the planets' file, the Moon's file
         double start = 0, end = 0;
         int denum = 0;
-        if (!swe_get_current_file_data(file, &start, &end, &denum)) continue;
+        const char* name = swe_get_current_file_data(file, &start, &end, &denum);
+        if (!name || !name[0] || end <= start) {
+            range.message = file == 0 ? "Swiss Ephemeris opened no planets' file (sepl_18.se1)"
+                                      : "Swiss Ephemeris opened no Moon's file (semo_18.se1)";
+            files_range = range;
+            return range;
+        }
         start_jd = std::max(start_jd, start);
         end_jd = std::min(end_jd, end);
     }
+    range.status = Status::Ok;
     // Half a day inside the files for the light time (a planet's place is
     // where it was up to 1.5 hours before), and the dates whose page can
     // be worked whole: a date's line needs the places from 0h of the day
@@ -209,6 +226,7 @@ void SetEphemerisPath(std::string path)
     ephemeris_path = std::move(path);
     ++path_generation;  // each thread opens the new folder before its next place
     files_range.reset();
+    catalogue_problem.reset();
     kept_places.clear();  // other files may give other places
 }
 
@@ -231,6 +249,30 @@ std::optional<std::string> OutsideFiles(UtDate date)
 
 namespace {
 
+// The phase angle Earth - planet - Sun in degrees, as swe_pheno works it
+// (its first figure, to the bit): the geocentric place at the instant, the
+// heliocentric one a light time before, the angle between them. Its
+// magnitude and the rest are not needed; NaN when the library fails. The
+// planet's place at jd_tt must be the last asked for (its distance given).
+double PhaseAngleLocked(int planet, double jd_tt, double distance_au, char* error)
+{
+    double geocentric[6], heliocentric[6];
+    if (swe_calc(jd_tt, planet, SEFLG_SWIEPH | SEFLG_XYZ, geocentric, error) < 0) return NAN;
+    const double light_time = distance_au * 1.49597870700e+11 / 2.99792458e+8 / 86400.0;
+    if (swe_calc(jd_tt - light_time, planet, SEFLG_SWIEPH | SEFLG_HELCTR | SEFLG_XYZ, heliocentric,
+                 error) < 0)
+        return NAN;
+    const double* a = geocentric;
+    const double* b = heliocentric;
+    double cosine = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+    const double na = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+    const double nb = std::sqrt(b[0] * b[0] + b[1] * b[1] + b[2] * b[2]);
+    if (na == 0 || nb == 0) return NAN;
+    cosine /= na;
+    cosine /= nb;
+    return std::acos(std::clamp(cosine, -1.0, 1.0)) * RADTODEG;
+}
+
 Place PlaceLocked(const Body& body, double jd_utc)
 {
     const EphemerisRange range = RangeLocked();
@@ -244,25 +286,39 @@ Place PlaceLocked(const Body& body, double jd_utc)
     char error[AS_MAXCH] = {};
     auto failed = [&](const char* what) {
         std::string message = std::string("Swiss Ephemeris cannot give ") + what;
-        if (error[0]) message += std::string(": ") + error;
+        if (error[0]) message.append(": ").append(OneLine(error));
         return Refused(Status::EphemerisError, message);
     };
 
-    double nutation[6];
-    if (swe_calc(jd_tt, SE_ECL_NUT, 0, nutation, error) < 0) return failed("the nutation");
-    const double gast_deg = swe_sidtime0(jd_utc, nutation[0], nutation[2]) * 15.0;
+    // GAST from the nutation of the instant: asked after the body's place,
+    // the library gives the one it computed the place with, not again.
+    auto sidereal = [&](double& gast_deg) {
+        // A star's SHA asks for it twice an instant, the star's and Aries'.
+        static thread_local double last_jd = 0, last_gast = 0;
+        if (jd_utc == last_jd && last_jd != 0) return gast_deg = last_gast, true;
+        double nutation[6];
+        if (swe_calc(jd_tt, SE_ECL_NUT, 0, nutation, error) < 0) return false;
+        gast_deg = ApparentSiderealTime(jd_utc, jd_tt, nutation[2], nutation[1]);
+        last_jd = jd_utc;
+        last_gast = gast_deg;
+        return true;
+    };
+    double gast_deg = 0;
 
     Place place;
     if (body.kind == BodyKind::Aries) {
+        if (!sidereal(gast_deg)) return failed("the nutation");
         place.gha_deg = Normalized(gast_deg);
         return place;
     }
 
     double xx[6];
     if (body.kind == BodyKind::Star) {
+        if (!catalogue_problem) catalogue_problem = FilesProblem(ephemeris_path, true);
+        if (*catalogue_problem) return Refused(Status::EphemerisError, **catalogue_problem);
+        // The library writes the name it found back into the buffer.
         char name[AS_MAXCH] = {};
-        std::snprintf(name, sizeof name, "%.*s", static_cast<int>(body.catalogue_name.size()),
-                      body.catalogue_name.data());
+        body.catalogue_name.copy(name, std::min(body.catalogue_name.size(), sizeof name - 1));
         const int ret = swe_fixstar2(name, jd_tt, kFlags, xx, error);
         if (ret < 0 || !(ret & SEFLG_SWIEPH)) {
             // The library says only that it cannot find the star, also when
@@ -271,6 +327,7 @@ Place PlaceLocked(const Body& body, double jd_utc)
             refused.message += " (its catalogue sefstars.txt is read from the ephemeris folder)";
             return refused;
         }
+        if (!sidereal(gast_deg)) return failed("the nutation");
         place.gha_deg = Normalized(gast_deg - xx[0]);
         place.dec_deg = xx[1];
         return place;
@@ -278,6 +335,9 @@ Place PlaceLocked(const Body& body, double jd_utc)
 
     const int ret = swe_calc(jd_tt, body.ephemeris_number, kFlags, xx, error);
     if (ret < 0 || !(ret & SEFLG_SWIEPH)) return failed(std::string(body.name).c_str());
+    // Before the phase's heliocentric place, a light time earlier, takes
+    // the library's nutation to another instant.
+    if (!sidereal(gast_deg)) return failed("the nutation");
     EquatorialPoint point{xx[0], xx[1]};
     const double distance_km = xx[2] * kAuKm;
 
@@ -297,11 +357,13 @@ Place PlaceLocked(const Body& body, double jd_utc)
             place.sd_arcmin =
                 std::asin(PlanetRadiusKm(body.ephemeris_number) / distance_km) / kRad * 60.0;
             if (Phased(body) && jd_utc >= kCentreOfLightFrom) {
-                double sun[6], pheno[20];
+                // The Sun first: it shares the Earth of the instant with the
+                // planet's place, which the heliocentric place would replace.
+                double sun[6];
                 if (swe_calc(jd_tt, SE_SUN, kFlags, sun, error) < 0) return failed("the Sun");
-                if (swe_pheno(jd_tt, body.ephemeris_number, SEFLG_SWIEPH, pheno, error) < 0)
-                    return failed("the phase");
-                point = CentreOfLight(point, {sun[0], sun[1]}, pheno[0], place.sd_arcmin);
+                const double phase = PhaseAngleLocked(body.ephemeris_number, jd_tt, xx[2], error);
+                if (std::isnan(phase)) return failed("the phase");
+                point = CentreOfLight(point, {sun[0], sun[1]}, phase, place.sd_arcmin);
             }
             break;
         }
@@ -354,44 +416,6 @@ Place HourPlace(const Body& body, long hour)
 {
     std::lock_guard lock(ephemeris_lock);
     return HourPlaceLocked(body, hour);
-}
-
-Place PlaceAt(const Body& body, double jd_utc)
-{
-    std::lock_guard lock(ephemeris_lock);
-    const double hours = (jd_utc - kHourZero) * 24.0;
-    const long h0 = static_cast<long>(std::floor(hours));
-    const double x = hours - static_cast<double>(h0);
-    if (x < 1e-9) return HourPlaceLocked(body, h0);
-    if (x > 1 - 1e-9) return HourPlaceLocked(body, h0 + 1);
-    if (Phased(body) && JulianDateOfHour(h0 - 1) < kCentreOfLightFrom &&
-        JulianDateOfHour(h0 + 2) >= kCentreOfLightFrom)
-        return PlaceLocked(body, jd_utc);
-
-    Place nodes[4];
-    for (int k = 0; k < 4; ++k) {
-        nodes[k] = HourPlaceLocked(body, h0 - 1 + k);
-        // Near the ends of the files the hours around may be out of reach.
-        if (nodes[k].status != Status::Ok) return PlaceLocked(body, jd_utc);
-    }
-    // Lagrange's cubic through the hours -1, 0, 1 and 2 at x.
-    const double weights[4] = {-x * (x - 1) * (x - 2) / 6, (x + 1) * (x - 1) * (x - 2) / 2,
-                               -(x + 1) * x * (x - 2) / 2, (x + 1) * x * (x - 1) / 6};
-    // The hour angles unwound: each within half a turn of the one before.
-    double gha[4];
-    gha[1] = nodes[1].gha_deg;
-    gha[0] = gha[1] + Wrap180(nodes[0].gha_deg - nodes[1].gha_deg);
-    gha[2] = gha[1] + Wrap180(nodes[2].gha_deg - nodes[1].gha_deg);
-    gha[3] = gha[2] + Wrap180(nodes[3].gha_deg - nodes[2].gha_deg);
-    Place place;
-    for (int k = 0; k < 4; ++k) {
-        place.gha_deg += weights[k] * gha[k];
-        place.dec_deg += weights[k] * nodes[k].dec_deg;
-        place.sd_arcmin += weights[k] * nodes[k].sd_arcmin;
-        place.hp_arcmin += weights[k] * nodes[k].hp_arcmin;
-    }
-    place.gha_deg = Normalized(place.gha_deg);
-    return place;
 }
 
 }  // namespace tohlu::almanac

@@ -11,7 +11,8 @@
 // 1) As the navigator works it: the daily page's GHA and Dec for the whole
 //    hour; the increment for the minutes and seconds at the body's standard
 //    rate; the v correction (Moon and planets) and the d correction (Sun,
-//    Moon, planets) of the minute, signed as v and as the Dec's trend; for a
+//    Moon, planets) of the minute, signed as v and, for d, + when the Dec
+//    grows in its own name and - when it falls, as the almanac teaches; for a
 //    star, GHA Aries and its increment plus the star's SHA. The sums are
 //    taken in tenths, as on paper, the GHA to 0..360°.
 // 2) The exact place is the apparent place at the instant itself, the
@@ -19,6 +20,9 @@
 //    difference is the work's own error (the rounding and the linear
 //    interpolation), not the ephemeris'.
 // 3) A leap second (second 60) is refused: the almanac's UT has none.
+// 4) ExactPlace::ForTablesOnly leaves the exact place unworked where no
+//    table figure takes it: all but Venus and Mars, whose HP at the instant
+//    the additional correction's table is read with.
 #include <cstdio>
 
 #include "almanac/almanac.h"
@@ -28,7 +32,7 @@
 
 namespace tohlu::almanac {
 
-SightAlmanac WorkAlmanac(const Body& body, UtDate date, UtTime time)
+SightAlmanac WorkAlmanac(const Body& body, UtDate date, UtTime time, ExactPlace exact_place)
 {
     SightAlmanac sight;
     sight.body = &body;
@@ -53,20 +57,27 @@ SightAlmanac WorkAlmanac(const Body& body, UtDate date, UtTime time)
         return refuse(Status::BadTime, text);
     }
 
-    sight.page = DailyPage(body, date, time.hour);
+    sight.page = DailyPageLine(body, date, time.hour, false);
     if (sight.page.status != Status::Ok) return refuse(sight.page.status, sight.page.message);
     const PageLine& page = sight.page;
 
     sight.increment = Increment(body.kind, time.minute, time.second);
     if (page.has_v) sight.v_correction = Correction(page.v, time.minute);
-    if (page.has_d) sight.d_correction = page.d_sign * Correction(page.d, time.minute);
+    // d is signed as the almanac signs it: + when the Dec grows in the name
+    // of the page's figure (N for 0°00.0'), - when it falls toward the
+    // equator (and past it, where the name changes).
+    const int name = page.dec < 0 ? -1 : 1;
+    if (page.has_d) sight.d_correction = name * page.d_sign * Correction(page.d, time.minute);
     sight.gha =
         WrapTenths(page.gha + sight.increment + sight.v_correction + (page.has_sha ? page.sha : 0));
-    sight.dec = page.dec + sight.d_correction;
+    sight.dec = page.dec + name * sight.d_correction;
 
+    const bool phased =
+        body.kind == BodyKind::Planet && (body.name == "Venus" || body.name == "Mars");
+    if (exact_place == ExactPlace::ForTablesOnly && !phased) return sight;
     const double jd =
         JulianDate(date) + (3600.0 * time.hour + 60.0 * time.minute + time.second) / 86400.0;
-    const Place exact = PlaceAt(body, jd);
+    const Place exact = ApparentPlace(body, jd);
     if (exact.status != Status::Ok) return refuse(exact.status, exact.message);
     sight.exact_gha_deg = exact.gha_deg;
     sight.exact_dec_deg = exact.dec_deg;

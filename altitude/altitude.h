@@ -21,6 +21,11 @@
 // dip is 1.76' root h. Bennett's formula, which the almanac gives for a
 // calculator, would move the stars' 10°-90° boundaries by up to 49'.
 //
+// The exact column of the Sun and the Moon is their rigorous reduction at
+// the instant (CentreAltitude): the date's semi-diameter, topocentric, and
+// the parallax asin(sin HP cos h), where the tables take a season's or a
+// mean figure; so the difference at Ho is what the tables cost.
+//
 // Standard library only: no Qt, no ephemeris. What the almanac's daily pages
 // give (the Moon's HP, a planet's HP) is an input here.
 #pragma once
@@ -66,6 +71,13 @@ struct Sight {
     // its distance in astronomical units): the additional correction is
     // HP cos Ha. Needed for Venus and Mars only.
     double planetHp = 0;
+    // The Sun's or the Moon's geocentric semi-diameter and horizontal
+    // parallax at the instant of the sight, in minutes, for the exact
+    // column's rigorous reduction (the tables' figures never use them).
+    // Zero when not known: the exact column then takes the Sun's season SD
+    // and 8.794", the Moon's SD 0.2725 HP and its HP from the daily page.
+    double exactSd = 0;
+    double exactHp = 0;
 };
 
 enum class Status {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "altitude/altitude.h"
+#include "altitude/centre_altitude.h"
 #include "altitude/dip.h"
 #include "altitude/main_correction.h"
 #include "altitude/moon.h"
@@ -124,23 +125,53 @@ Corrections Correct(const Sight& s)
         sumExact += exact;
     };
 
+    // Non-standard refraction by the almanac's rule, the standard refraction
+    // times 1 - f, read at the student's Ha for the table's figure.
+    const double f = DensityFactor(s.temperature, s.pressure);
+    auto nonStandard = [f](double altitude) {
+        if (f == 1) return 0.0;  // the standard itself: nothing to work
+        return StandardRefraction(altitude) * (1 - f);
+    };
+    const double nonStandardExact = nonStandard(haDegrees);
+    // The Sun's and the Moon's rigorous reduction (the exact column): the
+    // centre's altitude from the limb's, refraction taken off, less Ha and
+    // the line of temperature and pressure, is what their main (and the
+    // Moon's HP) lines come to exactly.
+    auto rigorous = [&](double hp, double sd) {
+        const double limb = haDegrees - StandardRefraction(haDegrees) / 60 + nonStandardExact / 60;
+        return (CentreAltitude(limb, hp, sd, s.limb) - haDegrees) * 60 - nonStandardExact;
+    };
+
     switch (s.body) {
         case Body::Sun: {
             c.season = (s.month >= 4 && s.month <= 9) ? SunSeason::AprilSeptember
                                                       : SunSeason::OctoberMarch;
             const Column column = SunColumn(c.season, s.limb);
-            add(c.main, MainCorrectionFromTable(column, ha), MainCorrection(column, haDegrees));
+            const double seasonSd = c.season == SunSeason::AprilSeptember ? kSunSemiDiameterAprSep
+                                                                          : kSunSemiDiameterOctMar;
+            add(c.main, MainCorrectionFromTable(column, ha),
+                rigorous(s.exactHp > 0 ? s.exactHp : kSunParallaxMinutes,
+                         s.exactSd > 0 ? s.exactSd : seasonSd));
             break;
         }
-        case Body::Moon:
-            add(c.main, MoonFirstCorrectionFromTable(ha), MoonFirstCorrection(haDegrees));
+        case Body::Moon: {
+            const double hp = s.exactHp > 0 ? s.exactHp : s.moonHp;
+            constexpr double kRadPerMinute = 3.14159265358979323846 / 10800;
+            const double sd =
+                s.exactSd > 0
+                    ? s.exactSd
+                    : std::asin(kMoonRadiusRatio * std::sin(hp * kRadPerMinute)) / kRadPerMinute;
+            const double first = MoonFirstCorrection(haDegrees);
+            add(c.main, MoonFirstCorrectionFromTable(ha), first);
+            // The HP line: the rest of the rigorous correction.
             add(c.moonHp, MoonHpCorrectionFromTable(ha, s.moonHp, s.limb),
-                MoonHpCorrection(haDegrees, s.moonHp, s.limb));
+                rigorous(hp, sd) - first);
             if (s.moonHp < kMoonLowestHp || s.moonHp > kMoonHighestHp)
                 Warn(c,
                      "The Moon's HP is outside the table's rows (54.0' to 61.5'): the nearest "
                      "row was read.");
             break;
+        }
         case Body::Venus:
         case Body::Mars:
             add(c.main, MainCorrectionFromTable(Column::StarsPlanets, ha),
@@ -156,15 +187,8 @@ Corrections Correct(const Sight& s)
             break;
     }
 
-    // Non-standard refraction by the almanac's rule, the standard refraction
-    // times 1 - f, read at the student's Ha for the table's figure.
-    const double f = DensityFactor(s.temperature, s.pressure);
-    auto nonStandard = [f](double altitude) {
-        if (f == 1) return 0.0;  // the standard itself: nothing to work
-        return StandardRefraction(altitude) * (1 - f);
-    };
     add(c.temperaturePressure, RoundToTenths(nonStandard(static_cast<double>(ha) / 600)),
-        nonStandard(haDegrees));
+        nonStandardExact);
 
     c.ho = {static_cast<double>(sum) / 600, sumExact / 60};
 

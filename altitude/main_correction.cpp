@@ -13,10 +13,6 @@ namespace {
 
 const double kPi = 4 * std::atan(1.0);
 
-constexpr double kSunSemiDiameterOctMar = 16.15;  // minutes
-constexpr double kSunSemiDiameterAprSep = 15.9;   // minutes
-constexpr double kSunParallax = 8.794 / 60;       // minutes: the solar parallax
-
 constexpr long long kCriticalTableFrom = 10 * 60;  // minutes of Ha
 constexpr long long kColumnsBegin = 9 * 60 + 30;   // minutes of Ha
 // The last minute the critical table is worked for. At 90°00' itself the
@@ -41,7 +37,7 @@ Tenths LowAltitudeValue(Column column, long long minutes)
 
 double SunSemiDiameterAndParallax(Column column, double apparentAltitude)
 {
-    const double parallax = kSunParallax * std::cos(apparentAltitude * kPi / 180);
+    const double parallax = kSunParallaxMinutes * std::cos(apparentAltitude * kPi / 180);
     switch (column) {
         case Column::SunLowerOctMar:
             return kSunSemiDiameterOctMar + parallax;

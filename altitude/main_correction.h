@@ -18,6 +18,12 @@ enum class Column {
     StarsPlanets,
 };
 
+// The Sun's mean semi-diameters of the tables' seasons and the solar
+// parallax, in minutes.
+inline constexpr double kSunSemiDiameterOctMar = 16.15;
+inline constexpr double kSunSemiDiameterAprSep = 15.9;
+inline constexpr double kSunParallaxMinutes = 8.794 / 60;
+
 // The correction in minutes, exactly as the table is made: minus the
 // refraction at 10 °C and 1010 hPa, and for the Sun plus or minus its mean
 // semi-diameter of the season (16.15' October to March, 15.9' April to

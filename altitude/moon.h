@@ -17,6 +17,7 @@ namespace tohlu::altitude {
 // positive. A student takes 30' off the upper limb's total.
 inline constexpr double kMoonMeanHp = 57.7;               // minutes
 inline constexpr double kMoonSemiDiameterRatio = 0.2711;  // SD / HP, as the tables have it
+inline constexpr double kMoonRadiusRatio = 0.2725;        // the Moon's radius, Earth radii
 inline constexpr double kMoonLowestHp = 54.0;             // the HP rows' range
 inline constexpr double kMoonHighestHp = 61.5;
 inline constexpr double kMoonHpStep = 0.3;

@@ -9,6 +9,7 @@
 
 #include "almanac/almanac.h"
 #include "fonts.h"
+#include "platform.h"
 #include "translations.h"
 
 namespace {
@@ -60,7 +61,7 @@ struct CommandLine {
 
 void Print(std::FILE* stream, const QString& text)
 {
-    std::fputs(text.toLocal8Bit().constData(), stream);
+    Say(stream, text);
 }
 
 }  // namespace

@@ -13,6 +13,14 @@
 #include <string>
 #include <vector>
 
+#ifdef Q_OS_WIN
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 #if (defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)) || defined(Q_OS_WIN)
 namespace {
 
@@ -47,6 +55,26 @@ void ChoosePlatform(int argc, char** argv)
     Q_UNUSED(argc);
     Q_UNUSED(argv);
 #endif
+}
+
+void Say(std::FILE* stream, const QString& text)
+{
+#ifdef Q_OS_WIN
+    const HANDLE handle = GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    // A console handle the program inherited is one whose shell has gone on
+    // to its prompt.
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE ||
+        GetFileType(handle) == FILE_TYPE_UNKNOWN || GetConsoleMode(handle, &mode)) {
+        MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(text.trimmed().utf16()), L"Tohlu",
+                    MB_OK | (stream == stderr ? MB_ICONERROR : MB_ICONINFORMATION));
+        return;
+    }
+    std::fputs(text.toUtf8().constData(), stream);
+#else
+    std::fputs(text.toLocal8Bit().constData(), stream);
+#endif
+    std::fflush(stream);
 }
 
 namespace {
@@ -154,8 +182,7 @@ void Fail(const QString& fatal)
     const QRegularExpressionMatch match = available.match(fatal);
     if (unknown && match.hasMatch())
         text += QStringLiteral("  (the window systems there are: %1)\n").arg(match.captured(1));
-    std::fputs(text.toLocal8Bit().constData(), stderr);
-    std::fflush(stderr);
+    Say(stderr, text);
     std::_Exit(1);
 }
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QString>
+#include <cstdio>
+
 // Chooses the window system before the QApplication exists: on a desktop
 // that offers X11 (DISPLAY set, as under XWayland), the window runs on X11
 // unless the user chose a platform (-platform, or QT_QPA_PLATFORM). Qt 6.4's
@@ -26,3 +29,11 @@ public:
     PlatformStart& operator=(const PlatformStart&) = delete;
     void Started();
 };
+
+// Says a command-line answer (the help, the version, a misuse) on standard
+// output or standard error. On Windows the window's program has no console
+// of its own, and a Command Prompt or PowerShell does not wait for it: the
+// text would be lost, or shown after the next prompt. There it goes into a
+// file or a pipe it was sent to (as UTF-8), and is otherwise shown in a
+// message box.
+void Say(std::FILE* stream, const QString& text);

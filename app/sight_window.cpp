@@ -39,6 +39,7 @@
 #include "read_only_text_accessible.h"
 #include "reduction/entry_rules.h"
 #include "sight_fields.h"
+#include "student_figures.h"
 #include "tohlu_icon.xpm"
 #include "window_services.h"
 #include "worksheet_view.h"
@@ -274,10 +275,15 @@ void SightWindow::BuildControls()
     txtTemp->setPlaceholderText(QStringLiteral("10"));
     txtPressure->setPlaceholderText(QStringLiteral("1010"));
     connect(cboBody, &QComboBox::currentTextChanged, this, &SightWindow::BodyChanged);
+    // The student's figures, filled last, run by the same field rules.
+    students_ = new StudentFiguresGroup(this);
+    std::vector<tohlu::EntryFieldRules> fieldRules = tohlu::SightEntryRules(
+        *this,
+        {"txtDate", "txtUT", "txtHsDeg", "txtHsMin", "txtIE", "txtHE", "txtTemp", "txtPressure"});
+    fieldRules.insert(fieldRules.end(), students_->Rules().begin(), students_->Rules().end());
     rules_ = new tohlu::FieldRules(
         *this, {[this] { services_().Beep(); }, [this](const QString& text) { Message(text); }},
-        tohlu::SightEntryRules(*this, {"txtDate", "txtUT", "txtHsDeg", "txtHsMin", "txtIE", "txtHE",
-                                       "txtTemp", "txtPressure"}));
+        std::move(fieldRules));
     // The height's range reads its unit.
     connect(cboHE, &QComboBox::currentTextChanged, this, [this] { rules_->Recheck(*txtHE); });
 
@@ -348,11 +354,14 @@ void SightWindow::BuildControls()
     sheet_->setMinimumSize(sheetMetrics.horizontalAdvance(QString(82, QLatin1Char('0'))) + 24,
                            sheetMetrics.lineSpacing() * 24 + 12);
     for (QPushButton* b : {cmdCopy, cmdSave, cmdPrint}) b->setEnabled(false);
+    // In tab order after the sheet: the group is filled last.
+    students_->FollowInTabOrder(sheet_);
 
     auto* page = new QVBoxLayout(this);
     page->addLayout(grid);
     page->addLayout(commands);
     page->addWidget(sheet_, 1);
+    page->addWidget(students_);
     setLayout(page);
 }
 
@@ -406,7 +415,8 @@ tohlu::sight::FormTexts SightWindow::Texts() const
         t.hs = (deg.isEmpty() ? QStringLiteral("0") : deg).toStdString() + " " +
                (min.isEmpty() ? QStringLiteral("0") : min).toStdString();
     if (!txtIE->text().isEmpty())
-        t.ie = (cboIE->currentIndex() == 1 ? "-" : "") + txtIE->text().toStdString();
+        t.ie =
+            std::string(cboIE->currentIndex() == 1 ? "-" : "").append(txtIE->text().toStdString());
     if (!txtHE->text().isEmpty())
         t.he = txtHE->text().toStdString() + (cboHE->currentIndex() == 1 ? " ft" : "");
     if (cboLimb->isEnabled()) t.limb = Letter(cboLimb).toStdString();
@@ -420,6 +430,8 @@ QString SightWindow::SheetText() const
     if (!worked_) return QString();
     QString text;
     for (const std::string& line : tohlu::sight::SightSheet(*worked_)) text += Text(line) + "\n";
+    // The student's figures that do not agree, after a blank line.
+    if (!handBack_.isEmpty()) text += QStringLiteral("\n") + handBack_.join('\n') + '\n';
     return text;
 }
 
@@ -478,8 +490,11 @@ bool SightWindow::Work()
     if (!refusal.isEmpty()) {
         // A sheet of another sight must not stand beside the refusal.
         worked_.reset();
+        handBack_.clear();
         sheet_->clear();
         for (QPushButton* b : {cmdCopy, cmdSave, cmdPrint}) b->setEnabled(false);
+        // In tab order after the sheet: the group is filled last.
+        students_->FollowInTabOrder(sheet_);
         AnnounceResult(this, QString());
         Message(refusal);
         return false;
@@ -487,6 +502,7 @@ bool SightWindow::Work()
     worked_ = std::move(*w);
     workedAt_ = QDateTime::currentDateTime();
     const tohlu::sight::FormTexts t = Texts();
+    handBack_ = students_->HandBack(t, *worked_, MainEntries());
     workedTitle_ = QStringLiteral("%1 %2 %3 UT").arg(Text(t.body), Text(t.date), Text(t.ut));
     sheet_->setPlainText(SheetText());
     for (QPushButton* b : {cmdCopy, cmdSave, cmdPrint}) b->setEnabled(true);
@@ -499,6 +515,8 @@ bool SightWindow::Work()
     for (const std::string& warning : worked_->warnings) warnings << Text(warning);
     if (!warnings.isEmpty())
         sentence += QStringLiteral(". Warning: ") + warnings.join(QLatin1Char(' '));
+    if (!handBack_.isEmpty())
+        sentence += QStringLiteral(". ") + handBack_.join(QStringLiteral(". "));
     AnnounceResult(this, sentence);
     // The sheet stays: the box says where its figures are less reliable.
     if (!warnings.isEmpty()) Message(warnings.join(QStringLiteral("\n\n")));

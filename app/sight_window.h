@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -23,6 +24,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPrinter;
 class QPushButton;
+class StudentFiguresGroup;
 class WindowServices;
 class WorksheetView;
 namespace tohlu {
@@ -91,6 +93,8 @@ private:
                 *cmdPrint = nullptr;
     QPlainTextEdit* sheet_ = nullptr;
     tohlu::FieldRules* rules_ = nullptr;
+    StudentFiguresGroup* students_ = nullptr;
+    QStringList handBack_;  // of the student's figures, for the sight on the sheet
 };
 
 // Gives the main window the command that opens its sight window (made on

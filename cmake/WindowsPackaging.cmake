@@ -3,6 +3,28 @@
 # scripts/windows.sh makes the zip and the installer from: the two programs,
 # the licence, the README and the guide, as text files with Windows line ends.
 install(TARGETS Tohlu tohlu-sheet RUNTIME DESTINATION .)
+
+# Each program's manifest (dist/windows/tohlu.manifest.in), and tohlu-sheet's
+# version information (the window's is in app/tohlu.rc.in, with its icon).
+foreach(program Tohlu tohlu-sheet)
+    set(TOHLU_PROGRAM ${program})
+    if(program STREQUAL Tohlu)
+        set(TOHLU_PROGRAM_DESCRIPTION "Tohlu Checker")
+    else()
+        set(TOHLU_PROGRAM_DESCRIPTION "Tohlu sight reduction checker, command line")
+    endif()
+    set(TOHLU_MANIFEST ${PROJECT_BINARY_DIR}/windows/${program}.manifest)
+    configure_file(${PROJECT_SOURCE_DIR}/dist/windows/tohlu.manifest.in ${TOHLU_MANIFEST} @ONLY)
+    configure_file(${PROJECT_SOURCE_DIR}/dist/windows/tohlu-manifest.rc.in
+                   ${PROJECT_BINARY_DIR}/windows/${program}-manifest.rc @ONLY)
+    # windres names no file it reads: the manifest is the resource's own.
+    set_source_files_properties(${PROJECT_BINARY_DIR}/windows/${program}-manifest.rc
+                                TARGET_DIRECTORY ${program} PROPERTIES OBJECT_DEPENDS ${TOHLU_MANIFEST})
+    target_sources(${program} PRIVATE ${PROJECT_BINARY_DIR}/windows/${program}-manifest.rc)
+endforeach()
+configure_file(${PROJECT_SOURCE_DIR}/dist/windows/tohlu-sheet.rc.in
+               ${PROJECT_BINARY_DIR}/windows/tohlu-sheet.rc @ONLY)
+target_sources(tohlu-sheet PRIVATE ${PROJECT_BINARY_DIR}/windows/tohlu-sheet.rc)
 set(tohlu_texts
     ${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt
     ${PROJECT_SOURCE_DIR}/README.md README.txt

@@ -455,7 +455,7 @@ void DrawFixMark(Drawer& d, const Sheet& sheet, const Fix& fix)
     d.Add(Circle{p, 2.2, false, pen, Part::Fix});
     d.Add(Circle{p, 0.45, true, pen, Part::Fix});
     std::string name = fix.running ? "R FIX" : "FIX";
-    if (fix.ut) name += " " + FourDigitTime(*fix.ut);
+    if (fix.ut) name.append(" ").append(FourDigitTime(*fix.ut));
     const std::string place =
         LatitudeText(fix.position.lat) + " " + LongitudeText(fix.position.lon);
     // Beside the mark where no line drawn crosses the two labels: right,
@@ -510,7 +510,7 @@ std::string LegendRow(const Lop& line, int index)
     const Sight& s = line.sight;
     std::string row = detail::Fixed(index + 1, 0) + ".";
     if (!s.body.empty()) row += " " + s.body;
-    if (s.ut) row += " " + TimeText(*s.ut) + " UT";
+    if (s.ut) row.append(" ").append(TimeText(*s.ut)).append(" UT");
     if (line.status == Status::BadFigures) return row + ": " + StatusText(line.status);
     row += "   DR " + LatitudeText(s.dr.lat) + " " + LongitudeText(s.dr.lon) + "   Zn " +
            detail::Fixed(s.zn, 1, 3) + "°   " + detail::Fixed(s.intercept, 0);

@@ -49,11 +49,17 @@ public:
         N(pen.width * kPointsPerMm);
         Op("w");
         if (pen.dash == Dash::Dashed)
-            out_ += "[" + detail::Fixed(2.5 * kPointsPerMm, 3) + " " +
-                    detail::Fixed(1.2 * kPointsPerMm, 3) + "] 0 d\n";
+            out_.append("[")
+                .append(detail::Fixed(2.5 * kPointsPerMm, 3))
+                .append(" ")
+                .append(detail::Fixed(1.2 * kPointsPerMm, 3))
+                .append("] 0 d\n");
         else if (pen.dash == Dash::Dotted)
-            out_ += "[" + detail::Fixed(0.3 * kPointsPerMm, 3) + " " +
-                    detail::Fixed(0.9 * kPointsPerMm, 3) + "] 0 d\n";
+            out_.append("[")
+                .append(detail::Fixed(0.3 * kPointsPerMm, 3))
+                .append(" ")
+                .append(detail::Fixed(0.9 * kPointsPerMm, 3))
+                .append("] 0 d\n");
         else
             Op("[] 0 d");
     }

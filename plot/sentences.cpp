@@ -80,7 +80,7 @@ std::string LopSentence(const Lop& line)
     if (!s.body.empty() || s.ut) {
         text += ", ";
         text += s.body;
-        if (s.ut) text += (s.body.empty() ? "" : " ") + TimeText(*s.ut) + " UT";
+        if (s.ut) text.append(s.body.empty() ? "" : " ").append(TimeText(*s.ut)).append(" UT");
     }
     if (line.status == Status::BadFigures) return text + ": none. " + StatusText(line.status);
     text += ": from DR " + Place(s.dr) + ", Zn " + detail::Fixed(s.zn, 1, 3) + "°, intercept " +
@@ -97,7 +97,7 @@ std::string LopSentence(const Lop& line)
         text += " from " + Place(line.drawnAt);
     }
     text += ".";
-    if (line.status != Status::Ok) text += " " + StatusText(line.status);
+    if (line.status != Status::Ok) text.append(" ").append(StatusText(line.status));
     return text;
 }
 

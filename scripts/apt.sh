@@ -8,7 +8,16 @@
 # install_packages.sh and windows.sh.
 apt_get() {
     local sudo="" pause="${TOHLU_APT_RETRY_SECONDS:-10}" deadline=$((SECONDS + 300)) err status
-    [[ "$(id -u)" == 0 ]] || sudo="sudo"
+    if [[ "$(id -u)" != 0 ]]; then
+        if ! command -v sudo >/dev/null; then
+            echo "setup: installing Debian packages needs root, and there is no sudo here." >&2
+            echo "setup: run this again as root, or install sudo as root (apt-get install sudo) and add" \
+                "yourself to the group sudo (adduser $(id -un) sudo), then log in again." >&2
+            echo "setup: the packages wanted: apt-get $*" >&2
+            return 1
+        fi
+        sudo="sudo"
+    fi
     while :; do
         status=0
         # The messages in English, whatever the user's language, to tell a

@@ -38,6 +38,9 @@ rm -r "$sights_dir"
 echo "== instructions beside the floors (the table CONTRIBUTING shows)"
 scripts/instructions.sh
 
+echo "== whole sights from the sextant and the clock, beside their floor and PyEphem"
+bench/whole_sight.sh
+
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -s "$build" <<'INNER'
 set -euo pipefail
 build="$1"

@@ -36,7 +36,8 @@ started=$SECONDS
 # it the same way. No window manager, so no frame or focus differs.
 take_screenshot() {
     local program=$1 shot=$2 dir rc=0
-    dir="$(mktemp -d)"
+    # status 2: no picture could be taken at all, the program not started
+    dir="$(mktemp -d)" || { echo "no temporary folder for the picture (TMPDIR: ${TMPDIR:-unset})" >&2; return 2; }
     HOME="$dir" XDG_CONFIG_HOME="$dir/config" XDG_RUNTIME_DIR="$dir" LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb \
         timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
             program=$1 dir=$2 shot=$3
@@ -111,7 +112,8 @@ deb http://deb.debian.org/debian-security bookworm-security main
 EOF
 
 echo "== clean-install check: apt-get install --no-install-recommends ./$(basename "$deb")"
-chroot "$sys" env TOHLU_DEB="/tmp/$(basename "$deb")" TOHLU_CLEAN_REMOVE="${TOHLU_CLEAN_REMOVE:-}" bash -c '
+# The caller's TMPDIR is a folder of this machine, not of the chroot.
+chroot "$sys" env -u TMPDIR TOHLU_DEB="/tmp/$(basename "$deb")" TOHLU_CLEAN_REMOVE="${TOHLU_CLEAN_REMOVE:-}" bash -c '
     set -euo pipefail
     export DEBIAN_FRONTEND=noninteractive
     apt_get() { timeout 900 apt-get -y -q -o Dpkg::Use-Pty=0 --no-install-recommends "$@" >>/tmp/apt.log 2>&1 ||
@@ -132,10 +134,21 @@ chroot "$sys" env TOHLU_DEB="/tmp/$(basename "$deb")" TOHLU_CLEAN_REMOVE="${TOHL
         dpkg --force-depends --purge $TOHLU_CLEAN_REMOVE >>/tmp/apt.log 2>&1
     fi' || { echo "clean-install check: FAIL: the package did not install in a minimal Debian 12" >&2; exit 1; }
 echo "== clean-install check: picture of the installed Tohlu, and of $build/app/Tohlu"
-chroot "$sys" bash -c "$(declare -f take_screenshot); take_screenshot /usr/bin/Tohlu /tmp/installed.xwd" ||
-    { echo "clean-install check: FAIL: the installed Tohlu showed no window" >&2; exit 1; }
-take_screenshot "$build/app/Tohlu" "$run/built.xwd" ||
-    { echo "clean-install check: FAIL: the build tree's Tohlu showed no window" >&2; exit 1; }
+# Why no picture was taken: the program's fault, or the check's.
+no_picture() {
+    if (($1 == 2)); then
+        echo "clean-install check: FAIL: no picture of $2 could be taken (above: why)" >&2
+    else
+        echo "clean-install check: FAIL: $2 showed no window (above: what it did)" >&2
+    fi
+    exit 1
+}
+rc=0
+chroot "$sys" env -u TMPDIR bash -c "$(declare -f take_screenshot); take_screenshot /usr/bin/Tohlu /tmp/installed.xwd" ||
+    rc=$?
+((rc == 0)) || no_picture "$rc" "the installed Tohlu"
+take_screenshot "$build/app/Tohlu" "$run/built.xwd" || rc=$?
+((rc == 0)) || no_picture "$rc" "the build tree's Tohlu"
 
 mkdir -p "$out"
 rm -f "$out"/*.png

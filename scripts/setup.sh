@@ -5,18 +5,24 @@
 # when nothing changed. Sourced by run.sh and test.sh.
 #
 # TOHLU_SETUP=window (run.sh) installs only scripts/packages.txt, what the
-# window needs to build and run, and configures without the tests; else
-# scripts/test-packages.txt is installed too and the tests are configured
-# (a build folder that run.sh made is configured again with them).
+# window needs to build and run, and configures without the tests;
+# TOHLU_SETUP=package (scripts/package.sh) adds scripts/package-packages.txt,
+# what making the Debian package needs; else scripts/test-packages.txt is
+# installed too and the tests are configured (a build folder that run.sh or
+# package.sh made is configured again with them).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 lists=("$root/scripts/packages.txt")
 tests=OFF
-if [[ "${TOHLU_SETUP:-}" != window ]]; then
-    lists+=("$root/scripts/test-packages.txt")
-    tests=ON
-fi
+case "${TOHLU_SETUP:-}" in
+    window) ;;
+    package) lists+=("$root/scripts/package-packages.txt") ;;
+    *)
+        lists+=("$root/scripts/test-packages.txt")
+        tests=ON
+        ;;
+esac
 bash "$root/scripts/install_packages.sh" "${lists[@]}"
 
 build="${TOHLU_BUILD_DIR:-$root/build}"

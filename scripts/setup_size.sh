@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# What ./run.sh and ./test.sh would install on a fresh minimal Debian 12:
-# the number of packages, the download and the disk space, as apt itself
-# counts them (--no-install-recommends, as install_packages.sh installs).
+# What ./run.sh, scripts/package.sh and ./test.sh would install on a fresh
+# minimal Debian 12: the number of packages, the download and the disk
+# space, as apt itself counts them (--no-install-recommends, as
+# install_packages.sh installs).
 #
 #   scripts/setup_size.sh      (as root: debootstrap and chroot)
 #
@@ -33,7 +34,14 @@ size() {
 }
 echo "./run.sh (scripts/packages.txt):"
 size "$scripts/packages.txt"
-echo "./test.sh (scripts/packages.txt and scripts/test-packages.txt):"
+echo "scripts/package.sh (scripts/packages.txt and scripts/package-packages.txt):"
+size "$scripts/packages.txt" "$scripts/package-packages.txt"
+echo "./test.sh (scripts/packages.txt and scripts/test-packages.txt, before the page's check):"
 size "$scripts/packages.txt" "$scripts/test-packages.txt"
+# The page's check (scripts/web.sh test) adds its lists, Debian's npm among
+# them on a machine without one, as on this minimal Debian.
+echo "./test.sh with the page's check (and scripts/web*-packages.txt):"
+size "$scripts/packages.txt" "$scripts/test-packages.txt" "$scripts/web-packages.txt" \
+    "$scripts/web-test-packages.txt" "$scripts/web-npm-packages.txt"
 echo "scripts/windows.sh (scripts/windows-packages.txt):"
 size "$scripts/windows-packages.txt"

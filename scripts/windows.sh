@@ -47,6 +47,15 @@ qt_options=(
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF
     -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_testlib=OFF
     -DFEATURE_tabletevent=OFF
+    # The same bytes from any builder's cache, built at any time:
+    # relocatable, Qt names no install prefix in its library (it finds its
+    # folders from the program's); its own source and build folders are
+    # mapped out of the file names the compiler records; and its MIME
+    # database is compressed by its Perl script, whose gzip header holds no
+    # time (CMake's archive writer stamps the time of the build).
+    -DFEATURE_relocatable=ON -DQT_AVOID_CMAKE_ARCHIVING_API=ON
+    "-DCMAKE_C_FLAGS=-ffile-prefix-map=@WORK@=qt"
+    "-DCMAKE_CXX_FLAGS=-ffile-prefix-map=@WORK@=qt"
 )
 qt_key="$(printf '%s\n' "$qt_version" "$compiler_version" "${qt_options[@]}" \
     "$(sha256sum <"$root/cmake/mingw-w64-x86_64.cmake")" | sha256sum | cut -c1-12)"
@@ -84,7 +93,7 @@ build_qt() {
     cmake -S "$work/src" -B "$work/build" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" \
-        -DCMAKE_INSTALL_PREFIX="$qt_prefix" "${qt_options[@]}" >"$work/configure.log" 2>&1 ||
+        -DCMAKE_INSTALL_PREFIX="$qt_prefix" "${qt_options[@]//@WORK@/$work}" >"$work/configure.log" 2>&1 ||
         { tail -40 "$work/configure.log" >&2; exit 1; }
     cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 ||
         { grep -m20 -B2 -A10 'error' "$work/build.log" >&2 || tail -40 "$work/build.log" >&2; exit 1; }
@@ -96,6 +105,12 @@ build_qt() {
     say "static Qt built in $((SECONDS - started)) s: $qt_prefix"
 }
 
+# One build at a time for each cache folder: a second run waits for the
+# first and then takes its Qt and Swiss Ephemeris (the lock is let go once
+# both are there).
+mkdir -p "$cache"
+exec 9>"$cache/.lock"
+flock 9
 if [[ ! -f "$qt_prefix/.whole" ]]; then
     build_qt
 else
@@ -109,10 +124,17 @@ fi
 # them, cached as Qt is. Only the upstream tarball is fetched (--tar-only,
 # checked against the archive's signed index): Debian's packaging of it
 # builds the Linux shared library and names the Linux folder of the data
-# files, which the Windows programs set for themselves.
+# files, which the Windows programs set for themselves. The library opens
+# its files with the narrow fopen, which reads a name in the ANSI code page:
+# dist/windows/swe_utf8_fopen.h, forced into each of its files, opens them
+# by their Unicode names instead, from the folder the programs give in UTF-8,
+# so the almanac works in any folder (C:\users\Zoë\...). Its source is as
+# Debian has it.
 swe_version="$(dpkg-query -W -f='${Version}' libswe-dev)"
-swe_flags=(-O2 -Wall -ffp-contract=off)
-swe_key="$(printf '%s\n' "$swe_version" "$compiler_version" "${swe_flags[@]}" | sha256sum | cut -c1-12)"
+swe_wrapper="$root/dist/windows/swe_utf8_fopen.h"
+swe_flags=(-O2 -Wall -ffp-contract=off -include "$swe_wrapper")
+swe_key="$(printf '%s\n' "$swe_version" "$compiler_version" "${swe_flags[@]//$root/}" \
+    "$(sha256sum <"$swe_wrapper")" | sha256sum | cut -c1-12)"
 swe_prefix="$cache/swe-${swe_version%%-*}-$swe_key"
 
 build_swe() {
@@ -147,6 +169,7 @@ if [[ ! -f "$swe_prefix/.whole" ]]; then
 else
     say "Swiss Ephemeris for Windows: $swe_prefix"
 fi
+exec 9>&-
 
 # --- Tohlu.exe and tohlu-sheet.exe, the zip and the installer ---------------
 
@@ -160,9 +183,9 @@ if [[ ! -f "$out/build.ninja" ]] || ! grep -q "^TOHLU_WINDOWS_QT:PATH=$qt_prefix
         -DTOHLU_WINDOWS_SWE:PATH="$swe_prefix" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" >/dev/null
 fi
-# The almanac is linked into neither program yet: it is built, and checked
-# through tohlu-almanac-lines, on its own.
-cmake --build "$out" --parallel "$jobs" --target Tohlu tohlu-sheet tohlu_almanac tohlu-almanac-lines
+# Both programs work the almanac; tohlu-almanac-lines prints its lines for
+# the check to compare with the Linux build's.
+cmake --build "$out" --parallel "$jobs" --target Tohlu tohlu-sheet tohlu-almanac-lines
 rm -rf "$out/stage"
 cmake --install "$out" --prefix "$out/stage" >/dev/null
 

@@ -7,9 +7,14 @@
 # sights, misuse, a generated batch and awkward files; Tohlu.exe must answer
 # --version, open as the fixed "Tohlu Checker" window, print the first worked
 # sight typed into it (read back through the clipboard) with every caption
-# and worksheet line drawn whole and in its columns; the installer must
-# install and uninstall silently, for all users and for one. A picture of
-# the window is kept as BUILD-WINDOWS/windows-window.png.
+# and worksheet line drawn whole and in its columns, and say --version and
+# --help in a message box where no file or pipe takes them; both must work
+# the almanac from folders named outside the code page, from the zip and
+# installed either way (the user is named Zoë); the installer must install
+# and uninstall silently, for all users and for one, into the folder /D=
+# names, refuse a second installation in the other mode, and each
+# uninstaller remove exactly its own installation. A picture of the window
+# is kept as BUILD-WINDOWS/windows-window.png.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="$(cd "$1" && pwd)"
@@ -43,6 +48,9 @@ export WINEARCH=win64 WINEPREFIX="$work/prefix" WINEDEBUG=-all
 export LC_ALL=C.UTF-8
 # No .NET or HTML engine to fetch: the programs need neither.
 export WINEDLLOVERRIDES="mscoree,mshtml="
+# A user whose name is outside the ANSI code page's plain ASCII: the profile
+# is C:\users\Zoë, and an installation for one user goes under it.
+export USER=Zoë LOGNAME=Zoë
 unset WAYLAND_DISPLAY
 
 exec 3>"$work/display"
@@ -72,14 +80,16 @@ sheet_linux="$linux/sheet/tohlu-sheet"
 sheet_windows="$out/stage/tohlu-sheet.exe"
 crlf() { perl -pe 's/\n/\r\n/'; }
 
-# Runs both tools with the same arguments and input; the Windows one must
-# give the same status and the same bytes, each line ending in CRLF.
+# Runs both tools with the same arguments and input; the Windows one
+# (sheet_exe, else the staged one) must give the same status and the same
+# bytes, each line ending in CRLF.
 same() {
     local name="$1" input="$2"
     shift 2
     local status_l=0 status_w=0
     (cd "$work" && "$sheet_linux" "$@" <"$input" >"$work/l.out" 2>"$work/l.err") || status_l=$?
-    (cd "$work" && "$wine" "$sheet_windows" "$@" <"$input" >"$work/w.out" 2>"$work/w.err") || status_w=$?
+    (cd "$work" && "$wine" "${sheet_exe:-$sheet_windows}" "$@" <"$input" >"$work/w.out" 2>"$work/w.err") ||
+        status_w=$?
     if ((status_l != status_w)); then
         fail "$name: exit $status_w, on Linux $status_l"
     elif ! cmp -s <(crlf <"$work/l.out") "$work/w.out"; then
@@ -173,7 +183,16 @@ visible "$(printf '%q ' "$wine" "$sheet_windows" "${sight[@]}")" >"$work/w.conso
 grep -q "°" "$work/l.console" || fail "the Linux worksheet in a terminal shows no degree sign"
 cmp -s "$work/l.console" "$work/w.console" || fail "a console shows other text than a Linux terminal"
 checked=$((checked + 1))
-say "$checked runs compared"
+# Through a pipe from a console the text is in the console's code page (437
+# here), which the programs reading it there (more, findstr, PowerShell)
+# take it in: the degree sign as its ° (byte F8), not as UTF-8's two bytes,
+# which they would show as ┬░. Into a file it is UTF-8, as above.
+script -qec "$(printf '%q ' "$wine" "$sheet_windows" "${sight[@]}") | cat >$(printf '%q' "$work/w.piped")" \
+    /dev/null </dev/null >/dev/null
+"$sheet_linux" "${sight[@]}" >"$work/l.piped"
+iconv -f CP437 -t UTF-8 <"$work/w.piped" | tr -d '\r' | cmp -s - "$work/l.piped" ||
+    fail "a pipe from a console has other text than in the console's code page 437: $(head -c 300 "$work/w.piped" | od -c | sed -n 9,12p)"
+checked=$((checked + 1))
 
 say "the almanac from the zip's ephemeris files beside the Linux build's"
 mkdir -p "$work/zip"
@@ -190,11 +209,94 @@ else
     say "$(wc -l <"$work/almanac-l.txt") almanac lines the same"
 fi
 
+# The almanac wherever the programs are: Swiss Ephemeris opens its files by
+# their Unicode names. From the zip unpacked into a folder of the user named
+# Zoë and into one named in Greek and Chinese, the Sun's sight and a batch
+# of the Sun, the Moon, a planet and a star (the planets', the Moon's files
+# and the star catalogue) as on Linux. A copy of tohlu-sheet.exe without its
+# resources, and so without the manifest's UTF-8 code page (which Windows
+# before 10 version 1903 does not read), too.
+whole_sight=(--sight Body=Sun Date=2026-12-26 UT=14:23:05 "Hs=27 15.9" IE=2.0 HE=3 LDeg=8 LMin=15 LName=S
+    LoDeg=62 LoMin=30 LoName=W)
+printf '%s\n' "Body,Date,UT,Hs,IE,HE,Limb,LDeg,LMin,LName,LoDeg,LoMin,LoName" \
+    "Sun,2026-12-26,14:23:05,27 15.9,2.0,3,L,8,15,S,62,30,W" "Moon,2026-12-26,20:10:00,35 12.0,0,3,U,8,15,S,62,30,W" \
+    "Jupiter,2026-12-26,23:10:00,40 05.0,0,3,,8,15,S,62,30,W" "Vega,2026-12-26,22:30:00,20 05.0,0,3,,40,15,N,62,30,W" \
+    >"$work/bodies.csv"
+almanac_from() {
+    local name="$1"
+    sheet_exe="$2"
+    same "$name: the Sun's sight" /dev/null "${whole_sight[@]}"
+    same "$name: the bodies of a batch" /dev/null --batch bodies.csv --summary
+    grep -q "Swiss\|ephemeris" "$work/w.err" && fail "$name: $(head -2 "$work/w.err")"
+    sheet_exe=""
+}
+drive_c="$WINEPREFIX/drive_c"
+for folder in "users/Zoë/Tohlu" "航海/Ωμέγα"; do
+    mkdir -p "$drive_c/$folder"
+    unzip -q "$out/Tohlu-$version-windows-x64.zip" -d "$drive_c/$folder"
+    almanac_from "$folder" "$drive_c/$folder/tohlu-sheet.exe"
+done
+plain="$drive_c/航海/Ωμέγα"
+x86_64-w64-mingw32-objcopy --remove-section=.rsrc "$plain/tohlu-sheet.exe" "$plain/tohlu-sheet-plain.exe"
+x86_64-w64-mingw32-objcopy --remove-section=.rsrc "$plain/Tohlu.exe" "$plain/Tohlu-plain.exe"
+almanac_from "without the manifest" "$plain/tohlu-sheet-plain.exe"
+say "$checked runs compared"
+
+say "the programs' manifests and version information"
+# Whether the file holds the text in UTF-16 (as Windows' resources do).
+holds_utf16() {
+    perl -MEncode -0777 -ne 'BEGIN { $t = encode("UTF-16LE", decode("UTF-8", shift)) } exit(index($_, $t) < 0)' \
+        "$1" "$2"
+}
+for exe in Tohlu tohlu-sheet; do
+    for text in '<activeCodePage xmlns="http://schemas.microsoft.com/SMI/2019/WindowsSettings">UTF-8</activeCodePage>' \
+        '<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">PerMonitorV2, PerMonitor</dpiAwareness>' \
+        '<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>' '<requestedExecutionLevel level="asInvoker"'; do
+        grep -qaF "$text" "$out/stage/$exe.exe" || fail "$exe.exe's manifest lacks $text"
+    done
+    # UTF-16, as the version information holds its texts.
+    holds_utf16 "OriginalFilename" "$out/stage/$exe.exe" && holds_utf16 "$exe.exe" "$out/stage/$exe.exe" ||
+        fail "$exe.exe has no version information naming it"
+    # The builder's folders (the Qt and Swiss Ephemeris caches, the tree)
+    # are nowhere in a program, which is the same from any builder.
+    for folder in "$(dirname "$(sed -n 's/^TOHLU_WINDOWS_QT:PATH=//p' "$out/CMakeCache.txt")")" "$root" "$HOME"; do
+        if grep -qaF "$folder" "$out/stage/$exe.exe" || holds_utf16 "$folder" "$out/stage/$exe.exe"; then
+            fail "$exe.exe names the builder's folder $folder"
+        fi
+    done
+done
+
 say "Tohlu.exe"
 status=0
 "$wine" "$out/stage/Tohlu.exe" --version >"$work/version" 2>&1 || status=$?
 [[ $status == 0 ]] && cmp -s "$work/version" <("$linux/app/Tohlu" --version | crlf) ||
     fail "Tohlu.exe --version: \"$(cat "$work/version")\", exit $status"
+# With nowhere to write, the answer is a message box, which Enter closes,
+# and the exit status is the same: started with no handles (from Explorer,
+# or a Command Prompt, which gives a window's program none and goes on to
+# its prompt), or with a console's it was not started in (PowerShell's).
+# Wine's trace of the box gives its text.
+box_answer() {
+    local name="$1" want_status="$2" want_text="$3" command="$4" status=0
+    (cd "$out/stage" && export WINEDEBUG=trace+msgbox && eval "$command") >"$work/box.out" 2>&1 &
+    local runner=$!
+    if box="$(timeout 30 xdotool search --sync --name '^Tohlu$' | head -1)" && [[ -n "$box" ]]; then
+        xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
+        xdotool key Return
+    else
+        fail "$name: no message box"
+    fi
+    wait "$runner" || status=$?
+    # (script gives the status of what it ran)
+    ((status == want_status)) || fail "$name: exit $status, not $want_status"
+    grep -qF "MSGBOX_OnInit L\"$want_text" "$work/box.out" ||
+        fail "$name: the box does not begin \"$want_text\": $(grep -o 'MSGBOX_OnInit.\{0,60\}' "$work/box.out")"
+}
+box_answer "--version with no handles" 0 "Tohlu $version\"" '"$wine" start /wait /unix Tohlu.exe --version'
+box_answer "a misuse with no handles" 2 "Tohlu: Unknown option 'bogus'.\\nUsage: " \
+    '"$wine" start /wait /unix Tohlu.exe --bogus'
+box_answer "--help in a console" 0 "Usage: " \
+    'script -qec "$wine cmd /c Tohlu.exe --help" /dev/null </dev/null'
 
 "$wine" "$out/stage/Tohlu.exe" >/dev/null 2>&1 &
 if ! window="$(timeout 60 xdotool search --sync --name '^Tohlu Checker$' | head -1)" || [[ -z "$window" ]]; then
@@ -259,37 +361,174 @@ else
 fi
 timeout 30 "$wineserver" -w || fail "Tohlu.exe did not end on Ctrl+Q"
 
+say "F2's sight worked by Tohlu.exe in a folder named in Greek and Chinese"
+# The copy without its manifest, whose UTF-8 code page would open the files
+# by their names too: the almanac's own opening must.
+(cd "$plain" && "$wine" Tohlu-plain.exe >/dev/null 2>&1) &
+if ! window="$(timeout 60 xdotool search --sync --name '^Tohlu Checker$' | head -1)" || [[ -z "$window" ]]; then
+    fail "Tohlu-plain.exe showed no window"
+else
+    sleep 2
+    xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+    xdotool key F2
+    if ! sight_window="$(timeout 30 xdotool search --sync --name '^Tohlu Sight$' | head -1)" ||
+        [[ -z "$sight_window" ]]; then
+        fail "F2 opened no window \"Tohlu Sight\""
+    else
+        xdotool windowactivate --sync "$sight_window" >/dev/null 2>&1 || true
+        sleep 0.5
+        # The Sun's sight in tab order from the Body list (which keeps the
+        # Sun), the lists kept (on the arc, m, Lower limb).
+        for text in "" 2026-12-26 14:23:05 27 15.9 2.0 "" 3; do
+            [[ -n "$text" ]] && xdotool type --delay 20 "$text"
+            xdotool key Tab
+        done
+        xdotool key alt+w
+        sleep 1.5
+        # A refusal would be a message box and no sheet to copy.
+        if xdotool search --onlyvisible --name '^Tohlu$' >/dev/null 2>&1; then
+            fail "Work gave a message, not the sheet"
+            xdotool key Return
+        fi
+        xdotool key alt+c
+        sleep 0.5
+        "$linux/tools/tohlu-window-check" clipboard 2>/dev/null | tr -d '\r' >"$work/sight-copied.txt" || true
+        "$sheet_linux" "${whole_sight[@]}" 2>/dev/null | sed '/INTERCEPT and AZIMUTH/,$d' |
+            sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' >"$work/sight-sheet.txt"
+        sed -i -e :a -e '/^\n*$/{$d;N;ba' -e '}' "$work/sight-copied.txt"
+        [[ -s "$work/sight-sheet.txt" ]] && cmp -s "$work/sight-copied.txt" "$work/sight-sheet.txt" ||
+            fail "F2's Work and Copy gave other lines than the Linux tool's sheet: $(head -4 "$work/sight-copied.txt")"
+    fi
+    xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+    xdotool key ctrl+q
+fi
+timeout 30 "$wineserver" -w || fail "Tohlu-plain.exe did not end on Ctrl+Q"
+
 say "the installer, for all users and for one"
 setup="$out/Tohlu-$version-setup.exe"
-programs_all="$WINEPREFIX/drive_c/Program Files/Tohlu"
-menu_all="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Tohlu Checker.lnk"
-user="$(ls "$WINEPREFIX/drive_c/users" | grep -v '^Public$' | head -1)"
-programs_user="$WINEPREFIX/drive_c/users/$user/AppData/Local/Programs/Tohlu"
-menu_user="$WINEPREFIX/drive_c/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Tohlu Checker.lnk"
+menu_all="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Tohlu Checker.lnk"
+[[ -d "$drive_c/users/Zoë" ]] || fail "the user's folder is not C:\\users\\Zoë"
+menu_user="$drive_c/users/Zoë/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Tohlu Checker.lnk"
 key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Tohlu'
 installed_files=(Tohlu.exe tohlu-sheet.exe LICENSE.txt README.txt guide.txt "Uninstall Tohlu.exe"
     ephe/sepl_18.se1 ephe/semo_18.se1 ephe/sefstars.txt ephe/LICENSE.txt ephe/AGPL-3.0.txt)
-check_install() {
-    local mode="$1" folder="$2" menu="$3" hive="$4" windows_folder="$5"
-    "$wine" "$setup" /S "/$mode" >/dev/null 2>&1 || fail "$mode: the installer failed"
-    timeout 120 "$wineserver" -w || fail "$mode: the installer did not end"
-    for file in "${installed_files[@]}"; do
-        [[ -f "$folder/$file" ]] || fail "$mode: $file not installed in $folder"
-    done
-    [[ -f "$menu" ]] || fail "$mode: no Start-menu entry \"Tohlu Checker\""
-    "$wine" reg query "$hive\\$key" /v DisplayName 2>/dev/null | grep -q "Tohlu Checker" ||
-        fail "$mode: not in Windows' list of programs"
-    "$wine" "$folder/tohlu-sheet.exe" --version 2>/dev/null | grep -q "tohlu-sheet $version" ||
-        fail "$mode: the installed tohlu-sheet.exe does not run"
-    "$wine" "$windows_folder\\Uninstall Tohlu.exe" /S "/$mode" >/dev/null 2>&1 ||
-        fail "$mode: the uninstaller failed"
-    timeout 120 "$wineserver" -w || fail "$mode: the uninstaller did not end"
-    [[ ! -e "$folder" ]] || fail "$mode: $folder left behind: $(ls "$folder")"
-    [[ ! -e "$menu" ]] || fail "$mode: the Start-menu entry left behind"
-    ! "$wine" reg query "$hive\\$key" >/dev/null 2>&1 || fail "$mode: left in Windows' list of programs"
+# The folder the list's entry names, exported as Unicode (reg query says
+# it in the ANSI code page, which holds no Ω).
+install_location() {
+    "$wine" reg export "$1\\$key" 'C:\entry.reg' /y >/dev/null 2>&1 || return 0
+    iconv -f UTF-16 -t UTF-8 <"$drive_c/entry.reg" | tr -d '\r' |
+        sed -n 's/^"InstallLocation"="\(.*\)"$/\1/p' | sed 's/\\\\/\\/g'
 }
-check_install AllUsers "$programs_all" "$menu_all" HKLM 'C:\Program Files\Tohlu'
-check_install CurrentUser "$programs_user" "$menu_user" HKCU "C:\\users\\$user\\AppData\\Local\\Programs\\Tohlu"
+in_prefix() { "$wine" winepath -u "$1" 2>/dev/null | tr -d '\r' | sed 's:/$::'; }
+# The installation of a mode: all users (HKLM, the Start menu of all) or
+# the one user (HKCU, the user's own Start menu).
+menu_of() { if [[ "$1" == HKLM ]]; then echo "$menu_all"; else echo "$menu_user"; fi; }
+# Installs silently in the mode, into the folder if one is given (/D=);
+# the installer's exit status in installer_status.
+install() {
+    local mode="$1" folder="${2:-}"
+    installer_status=0
+    "$wine" "$setup" /S "/$mode" ${folder:+"/D=$folder"} >/dev/null 2>&1 || installer_status=$?
+    timeout 120 "$wineserver" -w || fail "$mode: the installer did not end"
+}
+# The uninstaller of the installation in the folder, started directly, as a
+# user may start it (no mode named: it must know its own).
+uninstall() {
+    "$wine" "$1\\Uninstall Tohlu.exe" /S >/dev/null 2>&1 || fail "$1: the uninstaller failed"
+    timeout 120 "$wineserver" -w || fail "$1: the uninstaller did not end"
+}
+installed() {
+    local what="$1" hive="$2" folder="$3" unix
+    unix="$(in_prefix "$folder")"
+    for file in "${installed_files[@]}"; do
+        [[ -f "$unix/$file" ]] || fail "$what: $file not installed in $folder"
+    done
+    [[ -f "$(menu_of "$hive")" ]] || fail "$what: no Start-menu entry \"Tohlu Checker\""
+    "$wine" reg query "$hive\\$key" /v DisplayName 2>/dev/null | grep -q "Tohlu Checker" ||
+        fail "$what: not in Windows' list of programs"
+    [[ "$(install_location "$hive")" == "$folder" ]] ||
+        fail "$what: the list's entry names $(install_location "$hive"), not $folder"
+}
+not_installed() {
+    local what="$1" hive="$2" folder="$3"
+    [[ ! -e "$(in_prefix "$folder")" ]] || fail "$what: $folder is there: $(ls "$(in_prefix "$folder")")"
+    [[ ! -e "$(menu_of "$hive")" ]] || fail "$what: a Start-menu entry is there"
+    ! "$wine" reg query "$hive\\$key" >/dev/null 2>&1 || fail "$what: in Windows' list of programs"
+}
+# An installation in the other mode made as another user would make it
+# (whose installer cannot see this one's entry): the entry of this mode
+# put aside while it is installed.
+install_beside() {
+    local mode="$1" aside="$2"
+    "$wine" reg export "$aside\\$key" 'C:\aside.reg' /y >/dev/null 2>&1 && "$wine" reg delete "$aside\\$key" /f >/dev/null 2>&1 ||
+        fail "the entry in $aside could not be put aside"
+    install "$mode"
+    ((installer_status == 0)) || fail "$mode beside the other mode: the installer failed ($installer_status)"
+    "$wine" reg import 'C:\aside.reg' >/dev/null 2>&1 || fail "the entry in $aside could not be put back"
+}
+programs_all='C:\Program Files\Tohlu'
+programs_user='C:\users\Zoë\AppData\Local\Programs\Tohlu'
+navigation='C:\Navigation\Ωμέγα'
+
+# For all users into the folder /D= names (not Program Files), where the
+# almanac works; then no installation for one user beside it.
+install AllUsers "$navigation"
+((installer_status == 0)) || fail "AllUsers /D=: the installer failed ($installer_status)"
+installed "AllUsers into $navigation" HKLM "$navigation"
+[[ ! -e "$(in_prefix "$programs_all")" ]] || fail "AllUsers /D=: installed into Program Files"
+almanac_from "installed into $navigation" "$(in_prefix "$navigation")/tohlu-sheet.exe"
+install CurrentUser
+((installer_status == 2)) || fail "CurrentUser beside AllUsers: exit $installer_status, not 2"
+not_installed "CurrentUser beside AllUsers" HKCU "$programs_user"
+# Interactively the refusal is a message on leaving the folder's page, which
+# stays (Back leads to the other mode); cancelled, nothing is installed.
+(export WINEDEBUG=trace+msgbox && "$wine" "$setup" /CurrentUser) >"$work/setup.out" 2>&1 &
+setup_runner=$!
+if page="$(timeout 60 xdotool search --sync --name '^Tohlu Checker Setup' | head -1)" && [[ -n "$page" ]]; then
+    xdotool windowactivate --sync "$page" >/dev/null 2>&1 || true
+    sleep 0.5
+    # I Agree, Next (for the user alone, as /CurrentUser chose), Install;
+    # then the message's OK, and Cancel.
+    for press in Return Return Return Return Escape; do
+        xdotool key "$press"
+        sleep 2
+    done
+else
+    fail "the installer showed no window"
+fi
+wait "$setup_runner" || true
+timeout 60 "$wineserver" -w || fail "the cancelled installer did not end"
+[[ "$(grep -c 'MSGBOX_OnInit L"Tohlu Checker is already installed for all users, in C:\\\\Navigation\\\\' "$work/setup.out")" == 1 ]] ||
+    fail "CurrentUser beside AllUsers, interactively: not one message naming the installation: $(grep -o 'MSGBOX_OnInit.\{0,90\}' "$work/setup.out")"
+not_installed "CurrentUser beside AllUsers, cancelled" HKCU "$programs_user"
+installed "AllUsers, after a refused CurrentUser" HKLM "$navigation"
+uninstall "$navigation"
+not_installed "AllUsers uninstalled" HKLM "$navigation"
+
+# For the one user, by default under C:\users\Zoë, where the almanac works;
+# then no installation for all users beside it.
+install CurrentUser
+((installer_status == 0)) || fail "CurrentUser: the installer failed ($installer_status)"
+installed CurrentUser HKCU "$programs_user"
+almanac_from "installed for Zoë" "$(in_prefix "$programs_user")/tohlu-sheet.exe"
+install AllUsers
+((installer_status == 2)) || fail "AllUsers beside CurrentUser: exit $installer_status, not 2"
+not_installed "AllUsers beside CurrentUser" HKLM "$programs_all"
+
+# Both, as two users may have made them: each uninstaller, started
+# directly, removes its own installation and leaves the other whole.
+install_beside AllUsers HKCU
+installed "AllUsers beside CurrentUser's" HKLM "$programs_all"
+uninstall "$programs_user"
+not_installed "CurrentUser's uninstaller" HKCU "$programs_user"
+installed "AllUsers after CurrentUser's uninstaller" HKLM "$programs_all"
+install_beside CurrentUser HKLM
+installed "CurrentUser beside AllUsers'" HKCU "$programs_user"
+uninstall "$programs_all"
+not_installed "AllUsers' uninstaller" HKLM "$programs_all"
+installed "CurrentUser after AllUsers' uninstaller" HKCU "$programs_user"
+uninstall "$programs_user"
+not_installed "CurrentUser uninstalled" HKCU "$programs_user"
 
 say "the zip"
 unzip -Z1 "$out/Tohlu-$version-windows-x64.zip" | sort >"$work/zip-list"

@@ -238,6 +238,7 @@ public:
         ++counts_.sights;
         ++(result.Stopped() ? stopped_ : reduced_);
         MarkStudent(r, result);
+        FindSlip(form, result);
         // A sight of another group ends the one before: its fix follows
         // that group's last sight.
         if (group != group_.name) FinishGroup();
@@ -455,6 +456,9 @@ public:
                 rows += "totals," + std::string(figure) + ' ' + std::string(what) + ',' +
                         std::to_string(n) + "\n";
             });
+            ForEachSlipTotal([&rows](std::string_view key, long n) {
+                rows += "totals,slip " + std::string(key) + ',' + std::to_string(n) + "\n";
+            });
             out_.Write(rows);
         } else if (Marking()) {
             out_.Flush();
@@ -471,11 +475,32 @@ public:
                 lines += std::to_string(n) + ' ' + std::string(what);
             });
             if (!current.empty()) lines += '\n';
+            lines += SlipLine();
             err_.Write(lines);
         }
     }
 
     BatchCounts& Counts() { return counts_; }
+
+    // The class's slips, the commonest first (what to teach next), and the
+    // sights no slip explains: "slips: 3 IE sign, 1 T/A, 2 none found".
+    std::string SlipLine() const
+    {
+        std::vector<std::pair<long, std::string_view>> made;
+        long unexplained = 0;
+        ForEachSlipTotal([&](std::string_view key, long n) {
+            if (key == "none found")
+                unexplained = n;
+            else if (n > 0)
+                made.emplace_back(n, key);
+        });
+        if (!SlipColumn()) return {};
+        std::stable_sort(made.begin(), made.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::string line = "slips: ";
+        for (const auto& [n, key] : made) line += std::to_string(n) + ' ' + std::string(key) + ", ";
+        return line + std::to_string(unexplained) + " none found\n";
+    }
 
 private:
     bool Going() const { return !out_.Failed() && !err_.Failed(); }
@@ -508,6 +533,7 @@ private:
         for (const Figure f : kFigures)
             if (studentColumn_[static_cast<std::size_t>(f)])
                 row += f == Figure::Direction ? ",," : ",,,";
+        if (SlipColumn()) row += ',';
         out_.Write(row + "\n");
     }
 
@@ -643,6 +669,14 @@ private:
             return "the header names a fix's columns but no Fix column to group its sights";
         fixStudentColumn_ = fixed(FixColumn::FixLat);
         formMode_ = form;
+        // A summary that marks no figure of the form shows no exact value:
+        // the almanac works no exact place for it.
+        bool marksForm = false;
+        for (const Figure f : kFigures)
+            marksForm = marksForm || (FormFigure(f) && studentColumn_[static_cast<std::size_t>(f)]);
+        formMemo_.exact = options_.output == BatchOutput::Summary && !marksForm
+                              ? almanac::ExactPlace::ForTablesOnly
+                              : almanac::ExactPlace::Column;
         columns_ = std::move(columns);
         return std::nullopt;
     }
@@ -664,6 +698,8 @@ private:
             if (f != Figure::Direction) header += ',' + name + " difference";
             header += ',' + name + " verdict";
         }
+        // The slip follows the sights' verdicts, before a fix row's own cells.
+        if (SlipColumn()) header += ",slip";
         if (fixStudentColumn_) {
             // A fix row has cells of its own (fix, name, latitude, longitude,
             // miles, bearing, lines, trust, message); the student's fix
@@ -701,6 +737,40 @@ private:
                : marks_[i].verdict == Verdict::Untrusted           ? t.untrusted
                                                                    : t.differs);
         }
+    }
+
+    // A whole sight's figures that differ: the slip that explains them.
+    void FindSlip(const sight::FormTexts& form, const SightResult& result)
+    {
+        slip_ = {};
+        if (!SlipColumn() || !worked_ || result.Stopped()) return;
+        slip_ = FindStudentSlip({form, *worked_, entries_}, given_, marks_, slipMemo_);
+        for (const slips::SlipMade& made : slip_.slips)
+            for (std::size_t k = 0; k < slips::SlipKinds().size(); ++k)
+                if (slips::SlipKinds()[k].slip == made.slip) ++slipTotals_[k];
+        const bool differs = std::any_of(kFigures, std::end(kFigures), [this](Figure f) {
+            const auto i = static_cast<std::size_t>(f);
+            return given_[i] && marks_[i].verdict == Verdict::Differs;
+        });
+        if (differs && slip_.slips.empty()) ++unexplained_;
+    }
+
+    // The slip column: students' figures of sights given by body, time and Hs.
+    bool SlipColumn() const
+    {
+        return formMode_ &&
+               std::any_of(studentColumn_.begin(), studentColumn_.end(), [](bool b) { return b; });
+    }
+
+    // Each slip's count, in the table's order, then the sights whose
+    // figures differ and no slip explains.
+    template <typename Row>
+    void ForEachSlipTotal(Row row) const
+    {
+        if (!SlipColumn()) return;
+        for (std::size_t k = 0; k < slips::SlipKinds().size(); ++k)
+            row(slips::SlipKinds()[k].key, slipTotals_[k]);
+        row("none found", unexplained_);
     }
 
     template <typename Row>
@@ -760,24 +830,14 @@ private:
         } else {
             surface_.AppendText(text);
             // What to hand back: each of the student's figures that differs.
+            bool saidSlip = false;
             for (const Figure f : kFigures) {
                 const auto i = static_cast<std::size_t>(f);
                 if (!given_[i] || marks_[i].verdict == Verdict::Agrees) continue;
-                text += "student ";
-                text += f == Figure::Intercept   ? "intercept"
-                        : f == Figure::Direction ? "direction"
-                                                 : ColumnName(f);
-                text += ' ';
-                text += givenText_[i];
-                text += " differs";
-                if (f != Figure::Direction)
-                    text += " by " + DifferenceWords(f, marks_[i].difference);
-                if (marks_[i].verdict == Verdict::WithinAccuracy)
-                    text += " (within the method's accuracy)";
-                if (marks_[i].verdict == Verdict::WithinInterpolation)
-                    text += " (within the almanac's interpolation)";
-                if (marks_[i].verdict == Verdict::Untrusted)
-                    text += " (where the method cannot be trusted: check it by direct computation)";
+                // The slip, said once, on the first line it shows on.
+                text += HandBackLine(f, givenText_[i], marks_[i],
+                                     saidSlip ? std::string() : slip_.Words());
+                saidSlip = true;
                 text += '\n';
             }
         }
@@ -834,6 +894,10 @@ private:
             row += ',';
             if (marked) row += VerdictText(marks_[i].verdict);
         }
+        if (SlipColumn()) {
+            row += ',';
+            AppendCsvField(row, slip_.Key());
+        }
         row += '\n';
         out_.Write(row);
     }
@@ -874,6 +938,10 @@ private:
     std::array<std::string_view, std::size(kFigures)> givenText_;
     std::array<std::optional<double>, std::size(kFigures)> given_;
     std::array<Mark, std::size(kFigures)> marks_{};
+    slips::Finding slip_;  // of the line's figures, when they differ
+    slips::SlipMemo slipMemo_;
+    std::vector<long> slipTotals_ = std::vector<long>(slips::SlipKinds().size());
+    long unexplained_ = 0;  // sights whose figures differ and no slip explains
     std::array<FigureTotals, std::size(kFigures)> totals_;
     long reduced_ = 0, stopped_ = 0;
 };

@@ -74,6 +74,35 @@ bool Utf16(const char* text, int size, std::wstring& out)
     return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, size, out.data(), n) == n;
 }
 
+// The code page a pipe's reader takes the bytes in, where it is not UTF-8:
+// the programs of a console (more, findstr, PowerShell) read a pipe in the
+// console's output code page, and would show UTF-8's ° as ┬░ in code page
+// 437 or 850. 0 to write UTF-8: to a file, to a pipe with no console
+// behind it, or where the console is set to UTF-8 (chcp 65001).
+UINT PipeCodePage(HANDLE handle)
+{
+    if (GetFileType(handle) != FILE_TYPE_PIPE) return 0;
+    const UINT page = GetConsoleOutputCP();
+    return page == CP_UTF8 ? 0 : page;
+}
+
+// The UTF-8 text in the code page; a character it lacks as ?, never as a
+// look-alike (a minus sign is not made a hyphen). Empty when Windows cannot
+// convert to that code page at all.
+std::string InCodePage(UINT page, std::string_view text)
+{
+    const int size = static_cast<int>(text.size());
+    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), n);
+    const int bytes =
+        WideCharToMultiByte(page, WC_NO_BEST_FIT_CHARS, wide.data(), n, nullptr, 0, "?", nullptr);
+    std::string out(static_cast<std::size_t>(std::max(bytes, 0)), '\0');
+    WideCharToMultiByte(page, WC_NO_BEST_FIT_CHARS, wide.data(), n, out.data(), bytes, "?",
+                        nullptr);
+    return out;
+}
+
 }  // namespace
 
 bool HoldOpen(int fd)
@@ -152,6 +181,14 @@ int WriteAll(int fd, const char* data, std::size_t size)
             done += written;
         }
         return 0;
+    }
+    std::string converted;
+    if (const UINT page = handle == INVALID_HANDLE_VALUE ? 0 : PipeCodePage(handle); page != 0) {
+        converted = InCodePage(page, std::string_view(data, size));
+        if (!converted.empty() || size == 0) {
+            data = converted.data();
+            size = converted.size();
+        }
     }
     for (std::size_t done = 0; done < size;) {
         const int n = _write(fd, data + done,

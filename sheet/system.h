@@ -70,7 +70,9 @@ void ReportBrokenPipesAsWriteFailures();
 // Writes the whole of the UTF-8 text to the descriptor; 0, or the errno of
 // the failure. On Windows a console is given the text as UTF-16, which it
 // shows whatever its code page (the bytes would be read in the console's
-// own code page, and ° would show as Â°), with CRLF line ends.
+// own code page, and ° would show as Â°), with CRLF line ends; a pipe, in
+// the console's code page, which the program reading it (more, findstr,
+// PowerShell) takes it in; a file, UTF-8.
 int WriteAll(int fd, const char* data, std::size_t size);
 
 }  // namespace tohlu::sheet

@@ -37,12 +37,12 @@ const sight::WholeSight& FormMemo::Work(const sight::FormTexts& form)
     for (const auto& [k, worked] : worked_)
         if (k == key) return worked;
     if (worked_.size() < kMost) {
-        worked_.emplace_back(std::move(key), sight::WorkWholeSight(form));
+        worked_.emplace_back(std::move(key), sight::WorkWholeSight(form, exact));
         return worked_.back().second;
     }
     auto& slot = worked_[next_];
     next_ = (next_ + 1) % kMost;
-    slot = {std::move(key), sight::WorkWholeSight(form)};
+    slot = {std::move(key), sight::WorkWholeSight(form, exact)};
     return slot.second;
 }
 

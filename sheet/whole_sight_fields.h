@@ -44,6 +44,8 @@ WholeSightCheck WorkForm(const sight::FormTexts& form,
 class FormMemo {
 public:
     const sight::WholeSight& Work(const sight::FormTexts& form);
+    // Whether the forms' exact column is worked (see WorkWholeSight).
+    almanac::ExactPlace exact = almanac::ExactPlace::Column;
 
 private:
     static constexpr std::size_t kMost = 64;

@@ -136,11 +136,12 @@ std::vector<std::string> SightSheet(const WholeSight& w)
     s.Line("ALMANAC", "table", "exact", "difference");
     s.Line((star ? "GHA Aries " : "GHA ") + hour, GhaText(page.gha));
     s.Line("Increment " + TwoDigits(al.time.minute) + "m " + TwoDigits(al.time.second) + "s",
-           "+" + GhaText(al.increment));
+           std::string("+").append(GhaText(al.increment)));
     if (page.has_v)
         s.Line("v " + Printed("%+.1f", page.v / 10.0) + " correction",
                Minutes(al.v_correction / 10.0));
-    if (star) s.Line("SHA " + std::string(al.body->name), "+" + GhaText(page.sha));
+    if (star)
+        s.Line("SHA " + std::string(al.body->name), std::string("+").append(GhaText(page.sha)));
     s.Line("GHA", GhaText(w.gha), ExactAngle(al.exact_gha_deg),
            Minutes(al.gha_difference_arcmin, 2));
     s.Line("Dec " + pageLine + (page.has_d ? "   d " + Tenth(page.d) : ""), DecText(page.dec));

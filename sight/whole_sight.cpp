@@ -126,9 +126,14 @@ almanac::Tenths ToTenths(double minutes)
 // Degrees and minutes of a magnitude in tenths: 39°17.7'.
 std::string Angle(almanac::Tenths tenths)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%d\u00b0%02d.%d'", tenths / 600, tenths % 600 / 10,
-                  tenths % 10);
+    std::string text = std::to_string(tenths / 600);
+    const int minutes = tenths % 600 / 10;
+    text += "\u00b0";
+    text += static_cast<char>('0' + minutes / 10);
+    text += static_cast<char>('0' + minutes % 10);
+    text += '.';
+    text += static_cast<char>('0' + tenths % 10);
+    text += '\'';
     return text;
 }
 
@@ -151,10 +156,10 @@ std::string DecText(almanac::Tenths dec)
 
 std::string HoText(almanac::Tenths ho)
 {
-    return (ho < 0 ? "-" : "") + Angle(std::abs(ho));
+    return std::string(ho < 0 ? "-" : "").append(Angle(std::abs(ho)));
 }
 
-WholeSight WorkWholeSight(const FormTexts& t)
+WholeSight WorkWholeSight(const FormTexts& t, almanac::ExactPlace exact)
 {
     WholeSight w;
     const auto refuse = [&w](std::string why) {
@@ -218,13 +223,18 @@ WholeSight WorkWholeSight(const FormTexts& t)
         a.pressure = *pressure;
     }
 
-    w.almanac = almanac::WorkAlmanac(body, *date, *time);
+    w.almanac = almanac::WorkAlmanac(body, *date, *time, exact);
     if (w.almanac.status != almanac::Status::Ok) return refuse(w.almanac.message);
     a.month = date->month;
     // The Moon's HP as the student reads it from the hour's line; a planet's
     // from the ephemeris, as the additional correction's table is made.
     if (w.almanac.page.has_hp) a.moonHp = w.almanac.page.hp / 10.0;
     a.planetHp = w.almanac.exact_hp_arcmin;
+    // The exact column's: the Sun's and the Moon's SD and HP at the instant.
+    if (body.kind == almanac::BodyKind::Sun || body.kind == almanac::BodyKind::Moon) {
+        a.exactSd = w.almanac.exact_sd_arcmin;
+        a.exactHp = w.almanac.exact_hp_arcmin;
+    }
     w.altitude = altitude::Correct(a);
     if (w.altitude.status == altitude::Status::Refused) return refuse(w.altitude.message);
     if (w.altitude.status == altitude::Status::Unreliable) w.warnings.push_back(w.altitude.message);
@@ -240,16 +250,26 @@ WholeSight WorkWholeSight(const FormTexts& t)
     return w;
 }
 
+namespace {
+
+// The minutes of a magnitude in tenths as a field holds them: 17.7, 5.0.
+std::string MinutesText(int tenths)
+{
+    std::string text = std::to_string(tenths % 600 / 10);
+    text += '.';
+    text += static_cast<char>('0' + tenths % 10);
+    return text;
+}
+
+}  // namespace
+
 std::optional<std::string> PutIntoEntries(const WholeSight& w, Entries& e)
 {
-    char text[16];
     e.txtGHADeg = std::to_string(w.gha / 600);
-    std::snprintf(text, sizeof text, "%d.%d", w.gha % 600 / 10, w.gha % 10);
-    e.txtGHAMin = text;
+    e.txtGHAMin = MinutesText(w.gha);
     const int dec = std::abs(w.dec);
     e.txtDecDeg = std::to_string(dec / 600);
-    std::snprintf(text, sizeof text, "%d.%d", dec % 600 / 10, dec % 10);
-    e.txtDecMin = text;
+    e.txtDecMin = MinutesText(dec);
     e.cboDec = w.dec < 0 ? "S " : "N ";
     if (w.ho <= -600)
         return "Ho " + HoText(w.ho) +
@@ -257,8 +277,8 @@ std::optional<std::string> PutIntoEntries(const WholeSight& w, Entries& e)
                "can be reduced";
     const int ho = std::abs(w.ho);
     e.txtHoDeg = w.ho < 0 ? std::string() : std::to_string(ho / 600);
-    std::snprintf(text, sizeof text, "%s%d.%d", w.ho < 0 ? "-" : "", ho % 600 / 10, ho % 10);
-    e.txtHoMin = text;
+    e.txtHoMin = w.ho < 0 ? "-" : "";
+    e.txtHoMin += MinutesText(ho);
     return std::nullopt;
 }
 

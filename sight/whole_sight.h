@@ -49,7 +49,12 @@ struct WholeSight {
     almanac::Tenths gha = 0, dec = 0, ho = 0;
 };
 
-WholeSight WorkWholeSight(const FormTexts& texts);
+// With almanac::ExactPlace::ForTablesOnly the exact values (the almanac's
+// and the altitude's exact column) are not worked, but for Venus and Mars:
+// for work that shows no exact value (a summary that marks no form figure).
+// The figures are the same; SightSheet needs the exact column.
+WholeSight WorkWholeSight(const FormTexts& texts,
+                          almanac::ExactPlace exact = almanac::ExactPlace::Column);
 
 // The GHA, Dec and Ho of a worked sight put into the main window's fields
 // and declination list, as the navigator types them: 39 and 17.7, 23 and

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "json_text.h"
 #include "reduction/entry_rules.h"
 #include "reduction/field_value.h"
 #include "reduction/record.h"
@@ -24,24 +25,7 @@
 
 namespace {
 
-void AppendJsonString(std::string& out, std::string_view text)
-{
-    out += '"';
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            static const char kHex[] = "0123456789abcdef";
-            out += "\\u00";
-            out += kHex[(c >> 4) & 0xF];
-            out += kHex[c & 0xF];
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
+using tohlu::web::AppendJsonString;
 
 // A limit as JSON: an infinite one (no lower leave limit) is null.
 void AppendJsonNumber(std::string& out, double value)
@@ -242,13 +226,6 @@ EMSCRIPTEN_KEEPALIVE int tohlu_press(const char* texts)
     press.surface.AppendText(press.sheet);
     press.warnings = tohlu::WarningMessage(press.result.warnings);
     press.sentence = SpokenResult(press.record);
-    // Heard with the warnings' words, as the window's sentence is.
-    if (!press.warnings.empty()) {
-        std::string words = press.warnings;
-        for (std::size_t at; (at = words.find("\n\n")) != std::string::npos;)
-            words.replace(at, 2, " ");
-        press.sentence += ". Warning: " + words;
-    }
     return 0;
 }
 
@@ -263,6 +240,8 @@ EMSCRIPTEN_KEEPALIVE const char* tohlu_message()
     return press.result.message ? press.result.message->c_str() : "";
 }
 
+// The result in one sentence, without the warnings (the page says them
+// after it, as the window's sentence does).
 EMSCRIPTEN_KEEPALIVE const char* tohlu_sentence()
 {
     return ThePress().sentence.c_str();
@@ -273,6 +252,31 @@ EMSCRIPTEN_KEEPALIVE const char* tohlu_sentence()
 EMSCRIPTEN_KEEPALIVE const char* tohlu_warnings()
 {
     return ThePress().warnings.c_str();
+}
+
+// The printed sight as the plotting sheet takes it: the DR's signed L
+// (north +) and Lo (west +), Zn, the intercept and its direction, as JSON
+// numbers that read back to the same doubles; null when no worksheet is
+// printed.
+EMSCRIPTEN_KEEPALIVE const char* tohlu_plot_sight()
+{
+    static std::string json;
+    const Press& press = ThePress();
+    if (press.sheet.empty()) return "null";
+    const tohlu::Record& r = press.record;
+    json = "{\"L\":";
+    AppendJsonNumber(json, r.L);
+    json += ",\"Lo\":";
+    AppendJsonNumber(json, r.Lo);
+    json += ",\"zn\":";
+    AppendJsonNumber(json, r.ZN);
+    json += ",\"intercept\":";
+    AppendJsonNumber(json, r.Intercept);
+    const char direction = tohlu::Direction(r);
+    json += ",\"direction\":\"";
+    if (direction) json += direction;
+    json += "\"}";
+    return json.c_str();
 }
 
 // The worksheet erased, as the clear commands erase it.

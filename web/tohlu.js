@@ -46,6 +46,7 @@
                                   sentence: m.UTF8ToString(m._tohlu_sentence()),
                                   warnings: m.UTF8ToString(m._tohlu_warnings())};
             },
+            plotSight: () => JSON.parse(m.UTF8ToString(m._tohlu_plot_sight())),
             clear: () => m._tohlu_clear(),
         };
     }
@@ -394,7 +395,16 @@
         if (!pressRefused) return;
         pressRefused = false;
         e.preventDefault();
-        e.stopPropagation();
+        e.stopImmediatePropagation();
+    }
+
+    // The guard of the leave rule on each control the focus can go to, not
+    // on the document: a listener on an ancestor would make a screen reader
+    // call every line of text under it clickable. A press elsewhere (the
+    // page's text) moves the focus nowhere the blur rule does not take back.
+    function guard(el) {
+        el.addEventListener('mousedown', onPointerDown);
+        el.addEventListener('click', onClickCapture, true);
     }
 
     // --- the commands -------------------------------------------------------------
@@ -405,13 +415,37 @@
     // compared column by column; only what changes is touched.
     function showSheet(text) {
         $('worksheet').textContent = text;
-        for (const id of ['copySheet', 'saveSheet'])
+        for (const id of ['copySheet', 'saveSheet', 'printSheet'])
             if ($(id).disabled !== !text) $(id).disabled = !text;
         if ($('sheetStatus').textContent) $('sheetStatus').textContent = '';
     }
 
+    // A list's choice is its plain name on the page ("S"), as a form filler
+    // or a script sets it; the core reads the list's own item ("S ").
+    const listItems = {};
+
     function entryTexts() {
-        return table.entries.map((id) => $(id).value);
+        return table.entries.map((id) => (id in listItems
+            ? listItems[id].find((item) => item.trim() === $(id).value) ?? $(id).value
+            : $(id).value));
+    }
+
+    // The result heard in one sentence, the warnings after it as the
+    // window says them; on the screen the warnings stand once, in the
+    // warning line under it.
+    function showResult(sentence, warnings = '') {
+        const result = $('result');
+        if (result.firstChild) result.textContent = '';
+        if ($('warning').textContent !== warnings) $('warning').textContent = warnings;
+        if (!sentence) return;
+        const seen = document.createElement('span');
+        seen.textContent = sentence;
+        result.append(seen);
+        if (!warnings) return;
+        const heard = document.createElement('span');
+        heard.className = 'unseen';
+        heard.textContent = '. Warning: ' + warnings.split('\n\n').join(' ');
+        result.append(heard);
     }
 
     // Reduces the sight as the fields hold it and prints its worksheet, or
@@ -421,16 +455,19 @@
         const result = core.press(entryTexts());
         if (result.message !== undefined) {
             showSheet('');
-            $('result').textContent = '';
+            showResult('');
             message(result.message);
+            schedulePlot();
             return;
         }
         printedAt = new Date();
         showSheet(result.sheet);
-        $('result').textContent = result.sentence;
+        schedulePlot();
         // The worksheet stays; the warnings say where it cannot be trusted,
-        // as the window's message box after it does.
-        if (result.warnings) message(result.warnings);
+        // as the window's message box after it does, heard after the result.
+        showResult(result.sentence, result.warnings);
+        if (result.warnings)
+            document.dispatchEvent(new CustomEvent('tohlu-message', {detail: result.warnings}));
     }
 
     // The focus goes to GHA degrees first, then the fields are emptied.
@@ -439,8 +476,9 @@
         for (const f of fields.slice(0, count)) setText(f, '');
         core.clear();
         showSheet('');
-        $('result').textContent = '';
+        showResult('');
         clearMessage();
+        schedulePlot();
     }
 
     const commands = {
@@ -448,7 +486,7 @@
         cmdClear: () => clearFields(fields.length),
         cmdClearSome: () => clearFields(6),
     };
-    const accessKeys = {h: 'cmd211', a: 'cmdClear', c: 'cmdClearSome'};
+    const accessKeys = {h: 'cmd211', a: 'cmdClear', c: 'cmdClearSome', w: 'cmdWork', u: 'cmdUse'};
 
     function onAccessKey(e) {
         if (!e.altKey || e.ctrlKey || e.metaKey) return;
@@ -500,9 +538,622 @@
         setTimeout(() => URL.revokeObjectURL(url), 60000);
     }
 
+
+    // --- the whole sight: Tohlu Sight's form ----------------------------------------
+
+    // The sight window's fields, as its table has them: the name a screen
+    // reader says, the tooltip, what the field takes besides digits, whether
+    // a sign may lead, its length, and what its range rule looks at.
+    const sightFields = [
+        {id: 'txtDate', name: 'Date', tooltip: 'Write it as 2026-12-26', separators: '-',
+         maxLength: 10, range: 'date'},
+        {id: 'txtUT', name: 'UT', tooltip: 'Write it as 14:23:05, from 00:00:00 to 23:59:59',
+         separators: ':', maxLength: 8, range: 'time'},
+        {id: 'txtHsDeg', name: 'Hs degrees', tooltip: 'Range 0 to 90', separators: '', maxLength: 2,
+         range: 'degrees'},
+        {id: 'txtHsMin', name: 'Hs minutes', tooltip: 'Range 0 to 59.9', separators: '.', maxLength: 4,
+         range: 'minutes', partner: 'txtHsDeg'},
+        {id: 'txtIE', name: 'Index error', tooltip: 'Range 0 to 59.9, on or off the arc', separators: '.',
+         maxLength: 4, range: 'indexError'},
+        {id: 'txtHE', name: 'Height of eye', tooltip: 'Range 0 to 100 m (328 ft)', separators: '.',
+         maxLength: 5, range: 'height', partner: 'cboHE'},
+        {id: 'txtTemp', name: 'Temperature', tooltip: 'Range -90 to +60; empty is 10 \u00b0C',
+         separators: '.', leadingSign: true, maxLength: 5, range: 'temperature'},
+        {id: 'txtPressure', name: 'Pressure', tooltip: 'Range 800 to 1100; empty is 1010 hPa',
+         separators: '.', maxLength: 6, range: 'pressure'},
+    ];
+    const sightLists = {cboIE: 'Index error side', cboHE: 'Height of eye unit'};
+    const kMetresToAFoot = 0.3048, kHighestEye = 100;
+
+    // Whether the field may hold the text: digits and its separators, one
+    // point at most, a sign only first, no longer than its length.
+    function sightAccepts(rule, text) {
+        if (text.length > rule.maxLength) return false;
+        let points = 0;
+        for (let i = 0; i < text.length; ++i) {
+            const c = text[i];
+            if (c >= '0' && c <= '9') continue;
+            if (rule.leadingSign && i === 0 && (c === '-' || c === '+')) continue;
+            if (!rule.separators.includes(c)) return false;
+            if (c === '.' && ++points > 1) return false;
+        }
+        return true;
+    }
+
+    // A number as the window's field reads it; none while it holds no digit.
+    function sightNumber(text) {
+        if (!/^[-+]?(\d+\.?\d*|\.\d+)$/.test(text)) return null;
+        return Number(text);
+    }
+
+    // A part of a date or time once both its digits are typed.
+    function wholePart(parts, i) {
+        return i < parts.length && /^\d\d$/.test(parts[i]) ? Number(parts[i]) : null;
+    }
+
+    function sightOutOfRange(rule, text, partner) {
+        if (rule.range === 'date') {
+            const parts = text.split('-');
+            const month = wholePart(parts, 1), day = wholePart(parts, 2);
+            if (month !== null && (month < 1 || month > 12)) return true;
+            if (day === null) return false;
+            if (day < 1 || day > 31) return true;
+            if (month === null || !/^\d{4}$/.test(parts[0])) return false;
+            return day > new Date(Date.UTC(Number(parts[0]), month, 0)).getUTCDate();
+        }
+        if (rule.range === 'time') {
+            const parts = text.split(':');
+            const [hour, minute, second] = [0, 1, 2].map((i) => wholePart(parts, i));
+            return (hour !== null && hour > 23) || (minute !== null && minute > 59) ||
+                   (second !== null && second > 59);
+        }
+        const value = sightNumber(text);
+        if (value === null) return false;
+        switch (rule.range) {
+        case 'degrees': return value > 90;
+        case 'minutes': return value >= 60 || ((sightNumber(partner) ?? 0) === 90 && value > 0);
+        case 'indexError': return value >= 60;
+        case 'height': return value > (partner === 'ft' ? kHighestEye / kMetresToAFoot : kHighestEye);
+        case 'temperature': return value < -90 || value > 60;
+        // Only the top: a pressure is typed upward through smaller numbers.
+        case 'pressure': return value > 1100;
+        default: return false;
+        }
+    }
+
+    let sightWorker = null, sightAsked = 0;
+    const sightAnswers = new Map();
+
+    // The worker is started the first time the form is entered: the page
+    // without the almanac loads as fast as before.
+    function sightCore() {
+        if (!sightWorker) {
+            sightWorker = new Worker('sight_worker.js');
+            sightWorker.onmessage = (e) => {
+                const answer = sightAnswers.get(e.data.id);
+                sightAnswers.delete(e.data.id);
+                answer?.(e.data);
+            };
+        }
+        return sightWorker;
+    }
+
+    function ask(op, data = {}) {
+        const id = ++sightAsked;
+        return new Promise((done) => {
+            sightAnswers.set(id, done);
+            sightCore().postMessage({id, op, ...data});
+        });
+    }
+
+    const workInWorker = (texts) => ask('work', {texts});
+
+    let sightFieldsByName = {}, worked = null, workedAt = null, workedTitle = '', putInTohlu = null;
+
+    function sightMessage(text) {
+        const line = $('sightMessage');
+        line.textContent = '';
+        line.textContent = text;
+        document.dispatchEvent(new CustomEvent('tohlu-message', {detail: text}));
+    }
+
+    function checkSightRange(f) {
+        const partner = f.rule.partner ? $(f.rule.partner).value : '';
+        const out = sightOutOfRange(f.rule, f.el.value, partner);
+        f.el.dataset.colour = out ? 'red' : 'normal';
+        f.el.setAttribute('aria-invalid', out ? 'true' : 'false');
+        f.flag.hidden = !out;
+        if (out) {
+            f.el.setAttribute('aria-errormessage', f.flag.id);
+            f.el.setAttribute('aria-describedby', f.flag.id);
+            sightMessage('Out of Range');
+        } else {
+            f.el.removeAttribute('aria-errormessage');
+            f.el.removeAttribute('aria-describedby');
+        }
+        // The minutes' range reads the degrees.
+        if (f.el.id === 'txtHsDeg') checkSightRange(sightFieldsByName.txtHsMin);
+    }
+
+    function sightChanged(f) {
+        if (f.el.value === f.text) return;
+        f.text = f.el.value;
+        checkSightRange(f);
+    }
+
+    // Typed text, a character at a time through the field's filter; a paste
+    // ends at the first character it refuses, as the main form's does.
+    function sightType(f, text, pasted = false) {
+        for (const c of text) {
+            const [start, end] = [f.el.selectionStart ?? f.el.value.length, f.el.selectionEnd ?? f.el.value.length];
+            const next = f.el.value.slice(0, start) + c + f.el.value.slice(end);
+            if (!sightAccepts(f.rule, next)) {
+                beep();
+                if (pasted) return;
+                continue;
+            }
+            f.el.value = next;
+            f.el.setSelectionRange(start + c.length, start + c.length);
+            sightChanged(f);
+        }
+    }
+
+    function attachSightRules(f) {
+        const el = f.el;
+        el.maxLength = f.rule.maxLength;
+        el.title = f.rule.tooltip;
+        el.setAttribute('aria-label', f.rule.name);
+        el.setAttribute('autocapitalize', 'off');
+        el.setAttribute('spellcheck', 'false');
+        el.setAttribute('inputmode', f.rule.leadingSign || f.rule.separators.includes(':') ||
+                                     f.rule.separators.includes('-') ? 'text' : 'decimal');
+        el.addEventListener('beforeinput', (e) => {
+            if (e.inputType === 'insertCompositionText' || e.inputType.startsWith('delete')) return;
+            e.preventDefault();
+            if (!e.inputType.startsWith('insert')) return;
+            const text = e.data ?? e.dataTransfer?.getData('text/plain') ?? '';
+            sightType(f, text, e.inputType.startsWith('insertFrom'));
+        });
+        el.addEventListener('compositionend', (e) => {
+            const typed = e.data || '';
+            el.value = f.text;
+            sightType(f, typed);
+        });
+        el.addEventListener('input', (e) => {
+            if (!e.isComposing) sightChanged(f);
+        });
+        el.addEventListener('drop', (e) => e.preventDefault());
+        el.addEventListener('focus', () => {
+            el.setSelectionRange(0, el.value.length);
+            $('fieldRange').textContent = '';
+        });
+    }
+
+    // The limb is the Sun's and the Moon's only.
+    function bodyChanged() {
+        const kind = $('cboBody').selectedOptions[0]?.dataset.kind;
+        $('cboLimb').disabled = kind !== 'sun' && kind !== 'moon';
+    }
+
+    // The form's texts in its column order, as the sight window writes them:
+    // Hs as "27 15.9", the index error signed, the height with its unit,
+    // the limb by its letter.
+    function sightTexts() {
+        const v = (id) => $(id).value;
+        const deg = v('txtHsDeg'), min = v('txtHsMin');
+        const hs = deg || min ? `${deg || '0'} ${min || '0'}` : '';
+        const ie = v('txtIE') ? ($('cboIE').selectedIndex === 1 ? '-' : '') + v('txtIE') : '';
+        const he = v('txtHE') ? v('txtHE') + ($('cboHE').selectedIndex === 1 ? ' ft' : '') : '';
+        const limb = $('cboLimb').disabled ? '' : v('cboLimb').slice(0, 1);
+        return [v('cboBody'), v('txtDate'), v('txtUT'), hs, ie, he, limb, v('txtTemp'), v('txtPressure')];
+    }
+
+    function showSightSheet(text) {
+        $('txtSheet').textContent = text;
+        for (const id of ['cmdCopy', 'cmdSave', 'cmdPrint']) $(id).disabled = !text;
+        $('sightStatus').textContent = '';
+    }
+
+    function showSightResult(sentence, warnings) {
+        const result = $('sightResult');
+        result.textContent = '';
+        $('sightWarning').textContent = warnings.join('\n\n');
+        if (!sentence) return;
+        const seen = document.createElement('span');
+        seen.textContent = sentence;
+        result.append(seen);
+        if (!warnings.length) return;
+        const heard = document.createElement('span');
+        heard.className = 'unseen';
+        heard.textContent = '. Warning: ' + warnings.join(' ');
+        result.append(heard);
+    }
+
+    // Works the sight as the form holds it; a refusal says why and leaves no
+    // sheet of another sight beside it.
+    async function cmdWork() {
+        $('sightMessage').textContent = '';
+        $('cmdWork').setAttribute('aria-busy', 'true');
+        const answer = await workInWorker(sightTexts());
+        $('cmdWork').removeAttribute('aria-busy');
+        putInTohlu = null;
+        const result = answer.result;
+        if (answer.error || result.refusal) {
+            worked = null;
+            showSightSheet('');
+            showSightResult('', []);
+            sightMessage(answer.error ? `The almanac cannot work the sight: ${answer.error}` : result.refusal);
+            return null;
+        }
+        worked = result;
+        workedAt = new Date();
+        const texts = sightTexts();
+        workedTitle = `${texts[0]} ${texts[1]} ${texts[2]} UT`;
+        showSightSheet(result.sheet);
+        showSightResult(`GHA ${result.gha}, Dec ${result.dec}, Ho ${result.ho}`, result.warnings);
+        // The sheet stays: the warnings say where its figures are less reliable.
+        if (result.warnings.length)
+            document.dispatchEvent(new CustomEvent('tohlu-message', {detail: result.warnings.join('\n\n')}));
+        document.dispatchEvent(new CustomEvent('tohlu-sight-worked', {detail: answer.ms}));
+        return result;
+    }
+
+    // Works the sight, types its GHA, Dec and Ho into the main form as the
+    // navigator would (each field's change rule running, the degrees before
+    // their minutes) and presses Tohlu.
+    async function cmdUse() {
+        const result = await cmdWork();
+        if (!result) return;
+        if (result.entriesRefusal) {
+            sightMessage(result.entriesRefusal);
+            return;
+        }
+        if (!focusMayLeave()) {
+            sightMessage(`Tohlu cannot work the sight: the main window's ${focusedField().rule.name} ` +
+                         'holds a value beyond its limit.');
+            return;
+        }
+        for (const f of fields)
+            if (f.rule.id in result.entries) setText(f, result.entries[f.rule.id]);
+        $('cboDec').value = result.entries.cboDec.trim();
+        putInTohlu = {...result.entries};
+        cmd211();
+    }
+
+    // The sheets as the sight window copies and saves them: the main
+    // worksheet goes with the sight while the main form still holds its
+    // GHA, Dec and Ho.
+    function sightDocument() {
+        let text = $('txtSheet').textContent;
+        const main = $('worksheet').textContent;
+        const holds = putInTohlu && Object.entries(putInTohlu).every(
+            ([id, t]) => (id in listItems ? $(id).value === t.trim() : $(id).value === t));
+        if (holds && main) text += '\n' + main;
+        return text;
+    }
+
+    async function copySheets() {
+        try {
+            await navigator.clipboard.writeText(sightDocument());
+            $('sightStatus').textContent = 'Sheets copied.';
+        } catch (e) {
+            $('sightStatus').textContent = 'Cannot copy the sheets: ' + e.message;
+        }
+    }
+
+    function saveSheets() {
+        const url = URL.createObjectURL(new Blob([sightDocument()], {type: 'text/plain;charset=utf-8'}));
+        const link = document.createElement('a');
+        link.href = url;
+        link.download = proposedFileName(workedAt || new Date()).replace(/^tohlu-/, 'tohlu-sight-');
+        document.body.append(link);
+        link.click();
+        link.remove();
+        setTimeout(() => URL.revokeObjectURL(url), 60000);
+    }
+
+    function buildSight() {
+        for (const rule of sightFields) {
+            const f = {rule, el: $(rule.id), text: ''};
+            const mark = document.createElement('span');
+            mark.id = rule.id + 'Flag';
+            mark.className = 'flag';
+            mark.hidden = true;
+            mark.textContent = rule.name + ': Out of Range';
+            $('sightFlags').append(mark);
+            f.flag = mark;
+            sightFieldsByName[rule.id] = f;
+            attachSightRules(f);
+            f.el.dataset.colour = 'normal';
+            f.el.setAttribute('aria-invalid', 'false');
+        }
+        for (const [id, name] of Object.entries(sightLists)) $(id).setAttribute('aria-label', name);
+        $('cboLimb').setAttribute('aria-label', 'Limb');
+        $('cboBody').addEventListener('change', bodyChanged);
+        $('cboHE').addEventListener('change', () => checkSightRange(sightFieldsByName.txtHE));
+        bodyChanged();
+        const command = (id, run) => $(id).addEventListener('click', () => {
+            if (focusMayLeave()) run();
+        });
+        command('cmdWork', cmdWork);
+        command('cmdUse', cmdUse);
+        command('cmdCopy', copySheets);
+        command('cmdSave', saveSheets);
+        command('cmdPrint', () => worked && printDocument(sightDocument(), `Sight ${workedTitle}`));
+        $('sightForm').addEventListener('focusin', () => sightCore(), {once: true});
+        $('sightForm').addEventListener('submit', (e) => e.preventDefault());
+        $('sightForm').inert = false;
+    }
+
+    // --- the plotting sheet and the fix: Tohlu Plot ------------------------------------
+
+    let fixSights = [], plotRun = null, fixTime = '', plotted = null, plotZoom = 1;
+
+    // The worksheet's sight as the plot takes it, with its body while the
+    // main form still holds the sight that Use in Tohlu put there.
+    function worksheetSight() {
+        const r = core.plotSight();
+        if (!r) return null;
+        const holds = putInTohlu && Object.entries(putInTohlu).every(
+            ([id, t]) => (id in listItems ? $(id).value === t.trim() : $(id).value === t));
+        return {...r, ut: NaN, body: holds && worked ? worked.body : ''};
+    }
+
+    const sameSight = (a, b) => a.L === b.L && a.Lo === b.Lo && a.zn === b.zn &&
+        a.intercept === b.intercept && a.direction === b.direction &&
+        (Number.isNaN(a.ut) ? Number.isNaN(b.ut) : a.ut === b.ut);
+
+    const figuresOf = (s) => [s.L, s.Lo, s.zn, s.intercept, s.direction ? s.direction.charCodeAt(0) : 0, s.ut];
+
+    function plotMessage(text) {
+        const line = $('plotMessage');
+        line.textContent = '';
+        line.textContent = text;
+        document.dispatchEvent(new CustomEvent('tohlu-message', {detail: text}));
+    }
+
+    // The sheet drawn again once the press that changed the worksheet is
+    // done: a press lays out its worksheet first, and presses in a row draw
+    // the sheet once.
+    let plotPending = null;
+    function schedulePlot() {
+        $('plotArea').setAttribute('aria-busy', 'true');
+        plotPending ??= setTimeout(async () => {
+            plotPending = null;
+            await refreshPlot();
+            if (!plotPending) $('plotArea').removeAttribute('aria-busy');
+        }, 0);
+    }
+
+    // Draws the fix, or the worksheet's line, or says there is nothing to
+    // draw; the sentences under the sheet are what a screen reader hears of it.
+    async function refreshPlot() {
+        const sight = worksheetSight();
+        if ($('plotAddToFix').disabled !== !sight) $('plotAddToFix').disabled = !sight;
+        if ($('plotClearFix').disabled !== !fixSights.length) $('plotClearFix').disabled = !fixSights.length;
+        if (!sight && !fixSights.length) {
+            plotted = null;
+            $('plotArea').replaceChildren();
+            $('plotLines').textContent = 'No sight to plot: work a sight with Tohlu, then its line is drawn here.';
+            for (const id of ['plotSaveSvg', 'plotSavePdf']) $(id).disabled = true;
+            return null;
+        }
+        const figures = [plotRun ? 1 : 0, plotRun?.course ?? 0, plotRun?.speed ?? 0,
+                         ...(sight ? figuresOf(sight) : [NaN, 0, 0, 0, 0, NaN])];
+        for (const s of fixSights) figures.push(...figuresOf(s));
+        const answer = await ask('plot', {figures, count: fixSights.length, title: `Fix ${fixTime}`,
+                                          bodies: [sight?.body ?? '', ...fixSights.map((s) => s.body)]});
+        if (answer.error) {
+            plotMessage(`The plotting sheet cannot be drawn: ${answer.error}`);
+            return null;
+        }
+        plotted = answer.result;
+        const svg = new DOMParser().parseFromString(plotted.svg, 'image/svg+xml').documentElement;
+        svg.setAttribute('aria-hidden', 'true');
+        $('plotArea').replaceChildren(document.importNode(svg, true));
+        const lines = [];
+        if (fixSights.length) {
+            lines.push(plotted.fix, ...plotted.lines);
+            const inFix = sight && fixSights.some((s) => sameSight({...s, ut: NaN}, sight));
+            if (sight && !inFix) lines.push(`The worksheet's sight, not in the fix: ${plotted.sight}`);
+        } else {
+            lines.push(plotted.sight);
+        }
+        $('plotLines').textContent = lines.join('\n');
+        for (const id of ['plotSaveSvg', 'plotSavePdf']) $(id).disabled = false;
+        return plotted;
+    }
+
+    // A course in degrees true or a speed in knots as typed: a number in range.
+    function readNumber(text, least, most) {
+        const t = text.trim();
+        if (!/^[-+]?(\d+\.?\d*|\.\d+)$/.test(t)) return null;
+        const value = Number(t);
+        return value >= least && value <= most ? value : null;
+    }
+
+    // The run, both figures or neither: undefined when it cannot be read.
+    function readRun(tell) {
+        const course = $('plotCourse').value.trim(), speed = $('plotSpeed').value.trim();
+        if (!course && !speed) return null;
+        const c = readNumber(course, 0, 360), v = readNumber(speed, 0, 60);
+        if (c === null || v === null) {
+            if (tell)
+                plotMessage('A running fix needs both the course, 0 to 360 degrees true, and the speed, ' +
+                            `0 to 60 knots: "${course}" and "${speed}" cannot be read.`);
+            return undefined;
+        }
+        return {course: c, speed: v};
+    }
+
+    async function addToFix() {
+        $('plotMessage').textContent = '';
+        const sight = worksheetSight();
+        if (!sight) {
+            plotMessage('No sight to add: work a sight with Tohlu first.');
+            return;
+        }
+        const typed = $('plotUt').value.trim();
+        const time = (await ask('time', {text: typed})).result ?? {};
+        if (time.ut === undefined) {
+            plotMessage(typed ? `UT "${typed}" is no time: write it as hh:mm or hh:mm:ss, from 00:00 to 23:59:59.`
+                              : "Give the sight's UT to add it to the fix, as hh:mm or hh:mm:ss.");
+            $('plotUt').focus();
+            $('plotUt').select();
+            return;
+        }
+        const run = readRun(true);
+        if (run === undefined) return;
+        sight.ut = time.ut;
+        if (fixSights.some((s) => sameSight(s, sight))) {
+            plotMessage(`This sight is in the fix already, at ${time.text} UT.`);
+            return;
+        }
+        if (fixSights.length >= 64) {
+            plotMessage('A fix takes 64 sights at most: clear it to start another.');
+            return;
+        }
+        plotRun = run;
+        fixSights.push(sight);
+        fixTime = time.text;
+        const drawn = await refreshPlot();
+        $('plotUt').value = '';
+        $('plotStatus').textContent = fixSights.length >= 2 ? drawn?.fix ?? ''
+            : `Line of position added at ${time.text} UT; a fix needs a second line.`;
+    }
+
+    async function clearFix() {
+        fixSights = [];
+        fixTime = '';
+        await refreshPlot();
+        $('plotStatus').textContent = 'Fix cleared.';
+    }
+
+    function download(bytes, type, name) {
+        const url = URL.createObjectURL(new Blob([bytes], {type}));
+        const link = document.createElement('a');
+        link.href = url;
+        link.download = name;
+        document.body.append(link);
+        link.click();
+        link.remove();
+        setTimeout(() => URL.revokeObjectURL(url), 60000);
+    }
+
+    function plotFileName(suffix) {
+        const at = new Date();
+        return `tohlu-plot-${at.getFullYear()}-${pad(at.getMonth() + 1)}-${pad(at.getDate())}-` +
+               `${pad(at.getHours())}${pad(at.getMinutes())}.${suffix}`;
+    }
+
+    async function savePlot(pdf) {
+        if (!plotted) return;
+        if (!pdf) {
+            download(plotted.svg, 'image/svg+xml', plotFileName('svg'));
+            return;
+        }
+        const answer = await ask('pdf');
+        if (answer.error) plotMessage(`Cannot save the plotting sheet: ${answer.error}`);
+        else download(answer.result, 'application/pdf', plotFileName('pdf'));
+    }
+
+    // The sheet at the column's width times the zoom, kept to 1 to 8.
+    function zoomTo(zoom) {
+        plotZoom = Math.min(8, Math.max(1, zoom));
+        $('plotArea').style.setProperty('--zoom', String(plotZoom));
+        $('plotArea').dataset.zoom = plotZoom.toFixed(2);
+    }
+
+    function buildPlot() {
+        $('plotAddToFix').addEventListener('click', () => focusMayLeave() && addToFix());
+        $('plotClearFix').addEventListener('click', () => focusMayLeave() && clearFix());
+        $('plotSaveSvg').addEventListener('click', () => focusMayLeave() && savePlot(false));
+        $('plotSavePdf').addEventListener('click', () => focusMayLeave() && savePlot(true));
+        $('plotZoomIn').addEventListener('click', () => zoomTo(plotZoom * 1.5));
+        $('plotZoomOut').addEventListener('click', () => zoomTo(plotZoom / 1.5));
+        $('plotFit').addEventListener('click', () => zoomTo(1));
+        $('plotUt').addEventListener('keydown', (e) => {
+            if (e.key === 'Enter') {
+                e.preventDefault();
+                addToFix();
+            }
+        });
+        // A changed run moves the earlier lines again once it can be read.
+        for (const id of ['plotCourse', 'plotSpeed'])
+            $(id).addEventListener('change', () => {
+                const run = readRun(false);
+                if (run === undefined || JSON.stringify(run) === JSON.stringify(plotRun)) return;
+                plotRun = run;
+                if (fixSights.length) refreshPlot();
+            });
+        const area = $('plotArea');
+        area.addEventListener('wheel', (e) => {
+            if (!e.ctrlKey) return;
+            e.preventDefault();
+            zoomTo(plotZoom * (e.deltaY < 0 ? 1.25 : 0.8));
+        }, {passive: false});
+        // Two fingers: the zoom follows the distance between them.
+        const touches = new Map();
+        let pinch = null;
+        const spread = () => {
+            const [a, b] = [...touches.values()];
+            return Math.hypot(a.x - b.x, a.y - b.y);
+        };
+        area.addEventListener('pointerdown', (e) => {
+            if (e.pointerType !== 'touch') return;
+            touches.set(e.pointerId, {x: e.clientX, y: e.clientY});
+            if (touches.size === 2) pinch = {distance: spread(), zoom: plotZoom};
+        });
+        area.addEventListener('pointermove', (e) => {
+            const was = touches.get(e.pointerId);
+            if (!was) return;
+            touches.set(e.pointerId, {x: e.clientX, y: e.clientY});
+            if (pinch && touches.size === 2 && pinch.distance > 0) {
+                zoomTo(pinch.zoom * spread() / pinch.distance);
+            } else if (touches.size === 1) {
+                // One finger moves the zoomed sheet under it.
+                area.scrollLeft -= e.clientX - was.x;
+                area.scrollTop -= e.clientY - was.y;
+            }
+        });
+        for (const type of ['pointerup', 'pointercancel'])
+            area.addEventListener(type, (e) => {
+                touches.delete(e.pointerId);
+                if (touches.size < 2) pinch = null;
+            });
+        for (const id of ['plotSaveSvg', 'plotSavePdf']) $(id).disabled = true;
+        zoomTo(1);
+        $('plotForm').addEventListener('submit', (e) => e.preventDefault());
+        $('plotForm').inert = false;
+    }
+
+    // --- printing -----------------------------------------------------------------------
+
+    // The document alone on the printed page (the browser's Print, or its
+    // Save as PDF), in the worksheet's face at its size on the screen, made
+    // smaller only if its longest line would not fit the 170 mm between the
+    // margins (a character of the face is 0.6 em wide).
+    function printDocument(text, title) {
+        const box = $('printDocument');
+        box.textContent = text;
+        const columns = Math.max(1, ...text.split('\n').map((line) => [...line].length));
+        const fit = 170 / 25.4 * 72 / (columns * 0.6);
+        box.style.setProperty('--print-size', `${Math.min(9.75, fit).toFixed(2)}pt`);
+        const before = document.title;
+        document.title = title;
+        document.body.classList.add('printing');
+        window.addEventListener('afterprint', () => {
+            document.body.classList.remove('printing');
+            document.title = before;
+            box.textContent = '';
+        }, {once: true});
+        window.print();
+    }
+
     // --- start --------------------------------------------------------------------
 
     function build() {
+        for (const el of document.querySelectorAll('input, select, button')) guard(el);
         table = core.rules();
         fields = table.fields.map((rule) => ({rule, el: $(rule.id), text: '', composing: null}));
         for (const f of fields) byId[f.rule.id] = f;
@@ -521,7 +1172,8 @@
         for (const list of table.lists) {
             const select = $(list.id);
             select.setAttribute('aria-label', list.name);
-            for (const item of list.items) select.add(new Option(item.trim(), item));
+            listItems[list.id] = list.items;
+            for (const item of list.items) select.add(new Option(item.trim(), item.trim()));
             select.selectedIndex = 0;
         }
         for (const [id, run] of Object.entries(commands)) {
@@ -532,18 +1184,36 @@
             });
         }
         $('copySheet').addEventListener('click', copySheet);
+        $('printSheet').addEventListener('click', () => {
+            if ($('worksheet').textContent) printDocument($('worksheet').textContent, 'Tohlu worksheet');
+        });
+        // F1 opens the guide, as in the window.
+        document.addEventListener('keydown', (e) => {
+            if (e.key !== 'F1' || e.altKey || e.ctrlKey || e.metaKey || e.shiftKey) return;
+            e.preventDefault();
+            window.open('guide.html', '_blank', 'noopener');
+        });
         $('saveSheet').addEventListener('click', saveSheet);
-        document.addEventListener('mousedown', onPointerDown, true);
-        document.addEventListener('click', onClickCapture, true);
         document.addEventListener('keydown', onAccessKey);
         $('sight').addEventListener('submit', (e) => e.preventDefault());
     }
 
     async function start() {
+        if (location.protocol === 'file:') {
+            // The browser lets no page opened from the disk fetch its
+            // WebAssembly module: the folder must be served.
+            $('starting').textContent = 'Tohlu cannot start from a file on the disk: the browser ' +
+                'does not let such a page load its WebAssembly module. Serve the folder with any ' +
+                'web server on this computer, for example "python3 -m http.server 8211" run in ' +
+                'the folder, then open http://localhost:8211/ in the browser.';
+            return;
+        }
         try {
             if (typeof createTohluCore !== 'function') throw new Error('the module did not load');
             core = bindCore(await createTohluCore());
             build();
+            buildSight();
+            buildPlot();
         } catch (e) {
             // The form stays closed: no field takes a key that no rule checks.
             const reason = String(e?.message ?? e).replace(/\. Build with .*$/, '');

@@ -27,10 +27,66 @@ class CheckFailed(Exception):
     pass
 
 
-class Orca:
-    """Orca started in a folder of its own; what it spoke, read from its log."""
+# Orca, when it starts, looks for another process named orca of the same
+# user anywhere on the machine, and refuses to start beside it (or, with
+# --replace, ends it). The check's Orca runs in a process namespace of its
+# own, with a /proc of its own, where no other Orca is seen and none can be
+# ended: a user's screen reader, or another check's Orca, is left alone. As
+# root the /proc is mounted by hand, kept from the host's mounts (a chroot's
+# root is no mount point, so unshare's --mount-proc fails there); another
+# user needs a user namespace of the same user.
+APART = {
+    True: ["unshare", "--pid", "--kill-child", "--mount", "--propagation", "unchanged", "--",
+           "sh", "-c", 'mount --make-rprivate /proc && mount -t proc proc /proc && exec "$0" "$@"'],
+    False: ["unshare", "--map-current-user", "--pid", "--kill-child", "--mount-proc", "--"],
+}
 
-    def __init__(self, folder):
+
+class Skip(Exception):
+    pass
+
+
+def apart():
+    """The command that runs the rest of its words apart; Skip where this
+    machine cannot, or where another Orca would still be seen."""
+    prefix = APART[os.geteuid() == 0]
+    if not shutil.which("unshare"):
+        raise Skip("no unshare to run Orca apart from another Orca")
+    try:
+        # pgrep counts the processes named orca that it sees there
+        probe = subprocess.run(prefix + ["pgrep", "-c", "-x", "orca"], capture_output=True,
+                               text=True, timeout=30)
+    except subprocess.TimeoutExpired:
+        raise Skip("unshare did not answer in 30 s")
+    seen = probe.stdout.strip()
+    if seen == "0":
+        return prefix
+    if seen.isdigit():
+        raise Skip("in a namespace of its own Orca would still see %s other Orca" % seen)
+    raise Skip("Orca cannot be run apart from another Orca here, and would end it: %s"
+               % (probe.stderr.strip() or "unshare exited %d" % probe.returncode))
+
+
+class Apart(subprocess.Popen):
+    """A command run apart, in a process group of its own: a signal goes to
+    the whole group, as unshare ignores SIGTERM while it waits for Orca."""
+
+    def __init__(self, args, **kwargs):
+        super().__init__(args, start_new_session=True, **kwargs)
+
+    def send_signal(self, sig):
+        if self.poll() is None:
+            try:
+                os.killpg(self.pid, sig)
+            except ProcessLookupError:
+                pass
+
+
+class Orca:
+    """Orca started apart (above), with a folder of its own for its settings,
+    its runtime files and its log; what it spoke, read from its log."""
+
+    def __init__(self, folder, prefix):
         self.log = os.path.join(folder, "orca-debug.out")
         prefs = os.path.join(folder, "prefs")
         os.makedirs(prefs)
@@ -40,13 +96,28 @@ class Orca:
                                    "enableKeyEcho": True},
                        "profiles": {"default": {"profile": ["Default", "default"]}},
                        "pronunciations": {}, "keybindings": {}}, settings)
-        env = dict(os.environ, PYTHONPATH=HERE, GSETTINGS_BACKEND="memory")
+        runtime = os.path.join(folder, "runtime")
+        os.mkdir(runtime, 0o700)
+        env = dict(os.environ, PYTHONPATH=HERE, GSETTINGS_BACKEND="memory",
+                   XDG_RUNTIME_DIR=runtime)
         self.output = os.path.join(folder, "orca-output.txt")
         with open(self.output, "w") as output:
-            self.process = subprocess.Popen(
-                ["orca", "--replace", "-u", prefs, "--debug-file", self.log], env=env,
+            self.process = Apart(
+                prefix + ["orca", "-u", prefs, "--debug-file", self.log], env=env,
                 stdout=output, stderr=subprocess.STDOUT)
         self.heard = 0  # utterances already matched
+
+    def killed(self):
+        """Why Orca ended, where it was killed: unshare says so as it ends
+        with the status of a child killed by SIGKILL."""
+        try:
+            with open(self.output, encoding="utf-8", errors="replace") as output:
+                if "sigprocmask unblock failed" in output.read():
+                    return (", killed by a signal from outside the check: an Orca started"
+                            " with --replace elsewhere ends every Orca of the same user")
+        except FileNotFoundError:
+            pass
+        return ""
 
     def spoken(self):
         try:
@@ -67,7 +138,8 @@ class Orca:
                     self.heard = index + 1
                     return said[index]
             if self.process.poll() is not None:
-                raise CheckFailed("Orca ended (status %s)" % self.process.returncode)
+                raise CheckFailed("Orca ended (status %s)%s" % (self.process.returncode,
+                                                             self.killed()))
             if time.monotonic() > end:
                 raise CheckFailed("Orca did not say %r; it said, since the last step: %r"
                                   % (what, said[self.heard:]))
@@ -109,12 +181,12 @@ def wait_for_window_manager(seconds=20.0):
         time.sleep(0.1)
 
 
-def start_orca(folder):
+def start_orca(folder, prefix):
     """Orca, once it has said that it is on. A start that ends Orca before
     that (seen now and then: a trap in its first half second) is told and
     tried once more; the check proper is never retried."""
     for attempt in (1, 2):
-        orca = Orca(os.path.join(folder, "start%d" % attempt))
+        orca = Orca(os.path.join(folder, "start%d" % attempt), prefix)
         try:
             orca.wait(r"Screen reader on\.", 30)
             return orca
@@ -254,13 +326,24 @@ def main(run_check=None):
     for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
         os.environ[name] = os.path.join(folder, name.lower())
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("FAILED: the check ran out of time"))
+    # Another user's screen reader, as far as Orca can tell: a process named
+    # orca, outside the check's namespace, that must outlive the check.
+    os.symlink(shutil.which("sleep"), os.path.join(folder, "orca"))
+    other = subprocess.Popen([os.path.join(folder, "orca"), "300"])
+    try:
+        prefix = apart()
+    except Skip as why:
+        stop(other)
+        shutil.rmtree(folder, ignore_errors=True)
+        print("SKIP:", why)
+        sys.exit(77)
     manager = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
     orca = None
     failure = None
     try:
         wait_for_window_manager()
-        orca = start_orca(folder)
+        orca = start_orca(folder, prefix)
         run_check(orca, sys.argv[1])
     except (CheckFailed, subprocess.SubprocessError) as error:
         failure = str(error)
@@ -268,6 +351,11 @@ def main(run_check=None):
         if orca:
             stop(orca.process)
         stop(manager)
+        if other.poll() is not None and not failure:
+            failure = ("the other process named orca ended (status %s): the check's Orca ended"
+                       " it, or an Orca started elsewhere with --replace did"
+                       % other.returncode)
+        stop(other)
     if failure:
         print("FAILED:", failure, file=sys.stderr)
         if orca and os.path.exists(orca.output):

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """What Orca speaks in the sight window: opened by F2, each field heard by
 its name as Tab reaches it, the result of Work in one sentence, the sheet
-read line by line, and an entry out of range. Orca, the window manager and
+read line by line, an entry out of range, and a student's figure that
+differs heard with the slip that explains it. Orca, the window manager and
 the log of its speech as orca_check.py has them.
 
     orca_sight_check.py PROGRAM   (inside atspi_session.sh, on an X server)
@@ -92,6 +93,26 @@ def check(orca, program):
             o.keys("BackSpace", "BackSpace", "BackSpace", "BackSpace")
             print("orca: %s %s heard as out of range, whole, the focus held in the field"
                   % (name, typed))
+
+        # A student's Ho, in the group after the sheet (Shift+Tab from Body
+        # goes back through it), and the slip heard after Work's figures.
+        o.keys("alt+h")
+        orca.wait(r"Hs degrees text\.")
+        o.keys("ctrl+a")
+        o.type_text("27")
+        o.keys("alt+b")
+        orca.wait(r".*Body combo box.*")
+        o.keys(*["shift+Tab"] * 7)
+        orca.wait(r".*Student's Ho degrees text\.")
+        o.type_text("27")
+        o.keys("Tab")
+        orca.wait(r".*Student's Ho minutes text\.")
+        o.type_text("29.3")
+        o.keys("alt+w")
+        result = orca.wait(r"notification GHA .*Ho 27.25\.3'?\. student Ho 27.29\.3'? differs by "
+                           r"4\.0'?: the index correction \(2\.0'? on the arc\) was applied with the "
+                           r"wrong sign\.?")
+        print("orca: the student's Ho heard with its slip (%r)" % result)
     finally:
         o.stop(window)
 

@@ -12,7 +12,11 @@
 
 #include "almanac/almanac.h"
 #include "almanac/calendar.h"
+#include "almanac/ephemeris.h"
 #include "erfa_reference.h"
+
+#include <erfa.h>
+#include <erfam.h>
 
 namespace tohlu::almanac {
 namespace {
@@ -115,7 +119,94 @@ TEST(AlmanacAgainstErfa, AriesGha)
     }
     gha.Expect();
     std::printf("GHA Aries unrounded: worst %.4f'\n", worst_exact);
-    EXPECT_LT(worst_exact, 0.005);
+    EXPECT_LT(worst_exact, 0.0005);
+}
+
+// The sidereal time's own formulas, given ERFA's IAU 2000A nutation and
+// IAU 2006 obliquity, against ERFA's CIO-based GAST (eraGst06a): the mean
+// sidereal time, the equation of the equinoxes and its complementary terms
+// are the IAU 2006 ones, from 1800 to 2400, to a few microarcseconds.
+TEST(AlmanacAgainstErfa, SiderealTimeFormulas)
+{
+    double worst = 0;
+    for (double jd = JulianDate({1800, 1, 1}); jd < JulianDate({2400, 1, 10}); jd += 29.2603) {
+        const double tt = jd + 69.184 / 86400.0;
+        double dpsi, deps;
+        eraNut06a(tt, 0.0, &dpsi, &deps);
+        const double ours =
+            ApparentSiderealTime(jd, tt, dpsi / ERFA_DD2R, eraObl06(tt, 0.0) / ERFA_DD2R);
+        worst =
+            std::max(worst, std::abs(WrapArcmin(ours - eraGst06a(jd, 0.0, tt, 0.0) / ERFA_DD2R)));
+    }
+    std::printf("GAST formulas beside eraGst06a: worst %.2e'\n", worst);
+    EXPECT_LT(worst, 2e-6);  // 0.1 milliarcseconds
+}
+
+// GHA Aries on the page over the whole of the files, 1800-01-03 to
+// 2400-01-08: sampled hours, every hour about 2050 January 1 (where Swiss
+// Ephemeris' own sidereal time changes model) and a day at each end and in
+// 2100, 2300 and 2399, against eraGst06a rounded. The nutation is Swiss
+// Ephemeris' (IAU 2000B), within a milliarcsecond or so of ERFA's 2000A:
+// a figure may round the other way only where the reference lies within
+// 0.0002' of a half tenth.
+TEST(AlmanacAgainstErfa, AriesGhaFrom1800To2400)
+{
+    const EphemerisRange range = FilesRange();
+    ASSERT_EQ(range.status, Status::Ok) << range.message;
+    std::vector<double> hours;
+    const double first = JulianDate(range.first), last = JulianDate(range.last) + 23.0 / 24;
+    std::mt19937_64 random(34);
+    std::uniform_real_distribution<double> anywhere(first, last);
+    for (int i = 0; i < 20000; ++i) hours.push_back(std::round(anywhere(random) * 24) / 24);
+    for (const UtDate day :
+         {range.first, UtDate{2049, 12, 31}, UtDate{2050, 1, 1}, UtDate{2100, 6, 1},
+          UtDate{2300, 6, 1}, UtDate{2399, 12, 31}, range.last})
+        for (int h = 0; h < 24; ++h) hours.push_back(JulianDate(day) + h / 24.0);
+    int count = 0, equal = 0, near_half = 0;
+    double worst = 0;
+    for (const double jd : hours) {
+        if (jd < first || jd > last) continue;
+        const DateHour at = Split(jd);
+        const PageLine line = DailyPage(Named("Aries"), at.date, at.hour);
+        ASSERT_EQ(line.status, Status::Ok) << line.message;
+        const double reference = ErfaAriesGha(jd);
+        worst = std::max(worst, std::abs(WrapArcmin(line.exact_gha_deg - reference)));
+        ++count;
+        if (line.gha == GhaTenths(reference)) {
+            ++equal;
+            continue;
+        }
+        // Rounded the other way: only so close to the half tenth.
+        const double past_half = std::abs(std::remainder(reference * 600.0 - 0.5, 1.0)) / 10.0;
+        EXPECT_LT(past_half, 0.0002)
+            << at.date.year << "-" << at.date.month << "-" << at.date.day << " " << at.hour << "h";
+        ++near_half;
+    }
+    std::printf(
+        "GHA Aries 1800-2400: %d hours, %d equal, %d at a half tenth; unrounded worst "
+        "%.5f'\n",
+        count, equal, near_half, worst);
+    EXPECT_GT(count, 20000);
+    EXPECT_LT(worst, 0.0005);
+}
+
+// Every GHA runs on through 2050 January 1, 0h: Sirius's hourly change
+// across that hour is the change of the hours either side.
+TEST(AlmanacAgainstErfa, NoJumpAt2050)
+{
+    double gha[4];
+    const std::pair<UtDate, int> hours[4] = {
+        {{2049, 12, 31}, 22}, {{2049, 12, 31}, 23}, {{2050, 1, 1}, 0}, {{2050, 1, 1}, 1}};
+    for (int k = 0; k < 4; ++k) {
+        const PageLine line = DailyPage(Named("Sirius"), hours[k].first, hours[k].second);
+        ASSERT_EQ(line.status, Status::Ok) << line.message;
+        gha[k] = line.exact_gha_deg;
+    }
+    const double before = WrapArcmin(gha[1] - gha[0]), across = WrapArcmin(gha[2] - gha[1]),
+                 after = WrapArcmin(gha[3] - gha[2]);
+    std::printf("Sirius's hourly GHA change: %.4f' %.4f' %.4f'\n", before, across, after);
+    EXPECT_NEAR(across, before, 0.0001);
+    EXPECT_NEAR(across, after, 0.0001);
 }
 
 TEST(AlmanacAgainstErfa, SunPage)

@@ -84,12 +84,12 @@ TEST(PublishedAlmanac, WorkedSights)
 {
     // Gould Academy, lesson 5: the Sun at 05h12m39s UT, 1997 December 3:
     // increment 3°09.8', GHA 260°43.8'; d correction 0.1', Dec going south:
-    // S 22°06.1'.
+    // S 22°06.1'. The Dec grows in its name: +0.1'.
     const SightAlmanac sun = WorkAlmanac("Sun", {1997, 12, 3}, {5, 12, 39});
     ASSERT_EQ(sun.status, Status::Ok) << sun.message;
     EXPECT_EQ(sun.increment, Arc(3, 9.8));
     EXPECT_EQ(sun.gha, Arc(260, 43.8));
-    EXPECT_EQ(sun.d_correction, -1);
+    EXPECT_EQ(sun.d_correction, 1);
     EXPECT_EQ(sun.dec, Arc(22, 6.1, -1));
 
     // Nautical Information, problem 2: Venus at 09h15m54s UT, 1981 December
@@ -101,6 +101,7 @@ TEST(PublishedAlmanac, WorkedSights)
     EXPECT_EQ(venus.increment, Arc(3, 58.5));
     EXPECT_EQ(venus.v_correction, 2);
     EXPECT_EQ(venus.gha, Arc(274, 34.3));
+    EXPECT_EQ(venus.d_correction, -2);
     EXPECT_EQ(venus.dec, Arc(21, 47.2, -1));
 
     // "Explanation of The Nautical Almanac Daily Pages" (Scribd 549154688):
@@ -117,9 +118,9 @@ TEST(PublishedAlmanac, WorkedSights)
     EXPECT_EQ(moon.increment, Arc(4, 34.4));
     EXPECT_EQ(moon.v_correction, 39);
     EXPECT_EQ(moon.dec, Arc(17, 40.9, -1));
-    // Southern and moving north: the magnitude of the Dec falls, the
-    // signed Dec rises.
-    EXPECT_EQ(moon.d_correction, 29);
+    // Southern and moving north: the Dec falls in its name, -2.9' as the
+    // explanation writes it.
+    EXPECT_EQ(moon.d_correction, -29);
 }
 
 TEST(PublishedAlmanac, VenusCentreOfLight)

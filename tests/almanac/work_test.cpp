@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <future>
+#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
@@ -62,6 +64,57 @@ TEST(WorkAlmanac, RefusedWithTheReason)
         const SightAlmanac sight = WorkAlmanac(c.body, c.date, c.time);
         EXPECT_EQ(sight.status, c.status) << c.what;
         EXPECT_NE(sight.message.find(c.says), std::string::npos) << c.what << ": " << sight.message;
+    }
+}
+
+// d's correction signed as the almanac signs it, + when the Dec grows in its
+// own name: north and south, growing and falling, across the equator, for
+// the Sun, the Moon and a planet. The worked Dec is the page's with the
+// correction applied in its name.
+TEST(WorkAlmanac, DCorrectionSignedInTheDecsName)
+{
+    const struct {
+        const char* body;
+        UtDate date;
+        UtTime time;
+        Tenths page_dec, d_correction, dec;
+    } cases[] = {
+        // S 14°03.9' going south, d 0.6: +0.2', S 14°04.1'.
+        {"Venus", {2026, 12, 26}, {14, 23, 5}, -(14 * 600 + 39), 2, -(14 * 600 + 41)},
+        // The Sun at the March equinox, going north: S 0°01.7' - 0.2'; and
+        // S 0°00.8' - 0.8' at the equator.
+        {"Sun", {2026, 3, 20}, {13, 10, 0}, -17, -2, -15},
+        {"Sun", {2026, 3, 20}, {14, 50, 0}, -8, -8, 0},
+        // N and going north in June; N and going south in August.
+        {"Sun", {2026, 6, 1}, {10, 30, 0}, 22 * 600 + 50, 2, 22 * 600 + 52},
+        {"Sun", {2026, 8, 20}, {10, 30, 0}, 12 * 600 + 221, -4, 12 * 600 + 217},
+        // The Moon N 18°33.6' going south, d 13.3: -10.1'.
+        {"Moon", {2026, 12, 26}, {14, 45, 0}, 18 * 600 + 336, -101, 18 * 600 + 235},
+    };
+    for (const auto& c : cases) {
+        const SightAlmanac a = WorkAlmanac(c.body, c.date, c.time);
+        ASSERT_EQ(a.status, Status::Ok) << a.message;
+        const int name = a.page.dec < 0 ? -1 : 1;
+        // The sign: + when the Dec's change over the hour is of its name.
+        EXPECT_EQ(a.d_correction, name * a.page.d_sign * Correction(a.page.d, c.time.minute))
+            << c.body << " " << c.time.hour << ":" << c.time.minute;
+        EXPECT_EQ(a.dec, a.page.dec + name * a.d_correction) << c.body;
+        EXPECT_EQ(a.page.dec, c.page_dec) << c.body;
+        EXPECT_EQ(a.d_correction, c.d_correction) << c.body;
+        EXPECT_EQ(a.dec, c.dec) << c.body;
+    }
+    // Every body of the Sun, the Moon and the planets over a year: a
+    // correction of a Dec growing in its name is never negative, one of a
+    // falling Dec never positive.
+    for (const char* body : {"Sun", "Moon", "Venus", "Mars", "Jupiter", "Saturn"}) {
+        for (int day = 1; day <= 365; day += 3) {
+            const UtDate date = DateOf(JulianDate({2027, 1, 1}) + day);
+            const SightAlmanac a = WorkAlmanac(body, date, {day % 24, 59, 0});
+            ASSERT_EQ(a.status, Status::Ok) << a.message;
+            const bool growing = (a.page.dec < 0 ? -1 : 1) * a.page.d_sign > 0;
+            EXPECT_TRUE(growing ? a.d_correction >= 0 : a.d_correction <= 0) << body << day;
+            EXPECT_EQ(std::abs(a.d_correction), Correction(a.page.d, 59)) << body << day;
+        }
     }
 }
 
@@ -221,45 +274,63 @@ TEST(WorkAlmanac, VenusForItsCentreOfLight)
     }
 }
 
-// The exact place at an instant comes from the whole hours around it (kept
-// for the sights that follow): it is the direct computation to far below
-// what a page shows, for every body, near the files' ends, and where Venus
-// takes on its centre of light.
-TEST(WorkAlmanac, ExactPlaceFromTheHoursAround)
+// The phase angle of Venus's and Mars's centre of light is swe_pheno's to
+// the bit: the places are those CentreOfLight gives from swe_pheno's.
+TEST(WorkAlmanac, PhaseAngleIsSwissEphemerisOwn)
 {
-    std::vector<double> instants;
-    for (const auto& [date, time] : SampleInstants(300, 13)) {
-        instants.push_back(JulianDate(date) +
-                           (3600.0 * time.hour + 60.0 * time.minute + time.second) / 86400.0);
-    }
-    const EphemerisRange range = FilesRange();
-    instants.push_back(JulianDate(range.first) + 0.3 / 24);
-    instants.push_back(JulianDate(range.last) + 23.9 / 24);
-    instants.push_back(JulianDate({1984, 12, 31}) + 23.5 / 24);
-    instants.push_back(JulianDate({1985, 1, 1}) + 0.5 / 24);
-    instants.push_back(JulianDate({1985, 1, 1}) + 1.5 / 24);
-    double worst = 0;
-    for (const Body& body : Bodies()) {
-        for (double jd : instants) {
-            const Place direct = ApparentPlace(body, jd);
-            const Place kept = PlaceAt(body, jd);
-            ASSERT_EQ(direct.status, Status::Ok) << direct.message;
-            ASSERT_EQ(kept.status, Status::Ok) << kept.message;
-            double gap = std::abs(std::remainder(kept.gha_deg - direct.gha_deg, 360.0)) * 60;
-            gap = std::max(gap, std::abs(kept.dec_deg - direct.dec_deg) * 60);
-            gap = std::max(gap, std::abs(kept.sd_arcmin - direct.sd_arcmin));
-            gap = std::max(gap, std::abs(kept.hp_arcmin - direct.hp_arcmin));
-            EXPECT_LT(gap, 1e-4) << body.name << " at " << jd;
-            worst = std::max(worst, gap);
+    FilesRange();  // opens the files for the direct calls below
+    int compared = 0;
+    for (const auto& [date, time] : SampleInstants(150, 17)) {
+        const double jd = JulianDate(date) + (3600.0 * time.hour + 60.0 * time.minute) / 86400.0;
+        if (jd < JulianDate({1985, 1, 1})) continue;
+        for (const char* name : {"Venus", "Mars"}) {
+            const Body& body = *FindBody(name).body;
+            const Place light = ApparentPlace(body, jd);
+            ASSERT_EQ(light.status, Status::Ok) << light.message;
+            const double tt = jd + TtMinusUt(jd) / 86400.0;
+            double disc[6], sun[6], pheno[20];
+            char error[AS_MAXCH];
+            ASSERT_GE(
+                swe_calc(tt, body.ephemeris_number, SEFLG_SWIEPH | SEFLG_EQUATORIAL, disc, error),
+                0);
+            ASSERT_GE(swe_calc(tt, SE_SUN, SEFLG_SWIEPH | SEFLG_EQUATORIAL, sun, error), 0);
+            ASSERT_GE(swe_pheno(tt, body.ephemeris_number, SEFLG_SWIEPH, pheno, error), 0);
+            const EquatorialPoint expected =
+                CentreOfLight({disc[0], disc[1]}, {sun[0], sun[1]}, pheno[0], light.sd_arcmin);
+            EXPECT_EQ(light.dec_deg, expected.dec_deg) << name << " " << jd;
+            ++compared;
         }
     }
-    std::printf("exact place from the hours around beside the direct one: worst %.2g'\n", worst);
+    EXPECT_GT(compared, 100);
 }
 
-// The folder of the files holds for every thread (Swiss Ephemeris keeps
-// its state per thread), and for the places already kept. A folder with the
-// planets' and the Moon's files but no star catalogue tells it from the
-// library's own default folder, which has one.
+// The exact column is the apparent place at the instant itself, for every
+// body, to the ends of the files and about the day Venus and Mars take on
+// their centre of light.
+TEST(WorkAlmanac, ExactPlaceAtTheInstant)
+{
+    std::vector<std::pair<UtDate, UtTime>> instants = SampleInstants(100, 13);
+    const EphemerisRange range = FilesRange();
+    instants.push_back({range.first, {0, 18, 0}});
+    instants.push_back({range.last, {23, 54, 0}});
+    instants.push_back({{1984, 12, 31}, {23, 30, 0}});
+    instants.push_back({{1985, 1, 1}, {0, 30, 0}});
+    for (const Body& body : Bodies()) {
+        if (body.kind == BodyKind::Aries) continue;
+        for (const auto& [date, time] : instants) {
+            const SightAlmanac sight = WorkAlmanac(body, date, time);
+            ASSERT_EQ(sight.status, Status::Ok) << sight.message;
+            const Place direct = ApparentPlace(
+                body, JulianDate(date) +
+                          (3600.0 * time.hour + 60.0 * time.minute + time.second) / 86400.0);
+            EXPECT_EQ(sight.exact_gha_deg, direct.gha_deg) << body.name;
+            EXPECT_EQ(sight.exact_dec_deg, direct.dec_deg) << body.name;
+            EXPECT_EQ(sight.exact_sd_arcmin, direct.sd_arcmin) << body.name;
+            EXPECT_EQ(sight.exact_hp_arcmin, direct.hp_arcmin) << body.name;
+        }
+    }
+}
+
 TEST(WorkAlmanac, TheFilesFolderHoldsInEveryThread)
 {
     namespace fs = std::filesystem;
@@ -290,6 +361,82 @@ TEST(WorkAlmanac, TheFilesFolderHoldsInEveryThread)
 
     SetEphemerisPath("");
     EXPECT_EQ(std::async(std::launch::async, sight("Vega")).get().status, Status::Ok);
+    fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace tohlu::almanac
+
+namespace tohlu::almanac {
+namespace {
+
+// A damaged or unknown data file is refused with a message that names it,
+// whatever its length: missing, truncated, bytes changed in a file of the
+// right length (the planets', the Moon's, the stars' catalogue). The
+// message is one line of our own, never Swiss Ephemeris' fallback.
+TEST(WorkAlmanac, DamagedFilesRefusedByName)
+{
+    namespace fs = std::filesystem;
+    const fs::path original = "/usr/share/libswe/ephe";
+    enum Spoil { Missing, Truncated, OneByte };
+    const struct {
+        const char* what;
+        const char* file;  // the file spoiled
+        Spoil how;
+        const char* body;
+        const char* says;
+    } cases[] = {
+        {"no Moon's file", "semo_18.se1", Missing, "Sun",
+         "semo_18.se1 (the Moon's file) is not in"},
+        {"no planets' file", "sepl_18.se1", Missing, "Moon",
+         "sepl_18.se1 (the planets' file) is not"},
+        {"a truncated Moon's file", "semo_18.se1", Truncated, "Moon",
+         "semo_18.se1 (the Moon's file) is damaged"},
+        {"a truncated planets' file", "sepl_18.se1", Truncated, "Sun",
+         "sepl_18.se1 (the planets' file) is damaged"},
+        {"a byte changed in the Moon's", "semo_18.se1", OneByte, "Moon",
+         "semo_18.se1 (the Moon's file) is damaged"},
+        {"a byte changed in the planets'", "sepl_18.se1", OneByte, "Mars",
+         "sepl_18.se1 (the planets' file) is damaged"},
+        {"a digit changed in the catalogue", "sefstars.txt", OneByte, "Sirius",
+         "sefstars.txt (the stars' catalogue) is damaged"},
+    };
+    unsetenv("SE_EPHE_PATH");  // it would be taken before the folder
+    for (const auto& c : cases) {
+        const fs::path folder = fs::path(testing::TempDir()) / "damaged-ephemeris";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        for (const char* file : {"sepl_18.se1", "semo_18.se1", "sefstars.txt"}) {
+            if (c.how == Missing && std::string(file) == c.file) continue;
+            fs::copy_file(original / file, folder / file);
+        }
+        if (c.how != Missing) {
+            std::ifstream in(folder / c.file, std::ios::binary);
+            std::string bytes{std::istreambuf_iterator<char>(in), {}};
+            in.close();
+            if (c.how == Truncated) bytes.resize(bytes.size() / 2);
+            // In the middle of the data: a digit, or one bit of a coefficient.
+            if (c.how == OneByte) bytes[bytes.size() / 2 + 1] ^= 0x01;
+            std::ofstream(folder / c.file, std::ios::binary | std::ios::trunc) << bytes;
+        }
+        SetEphemerisPath(folder.string());
+        const SightAlmanac sight = WorkAlmanac(c.body, {2026, 12, 26}, {14, 23, 5});
+        EXPECT_EQ(sight.status, Status::EphemerisError) << c.what;
+        EXPECT_NE(sight.message.find(c.says), std::string::npos) << c.what << ": " << sight.message;
+        EXPECT_EQ(sight.message.find('\n'), std::string::npos) << c.what;
+        EXPECT_EQ(sight.message.find("Moshier"), std::string::npos) << c.what;
+        EXPECT_EQ(sight.message.find("-4713"), std::string::npos) << c.what;
+        fs::remove_all(folder);
+    }
+    // The files themselves, copied whole, are taken.
+    const fs::path folder = fs::path(testing::TempDir()) / "whole-ephemeris";
+    fs::create_directories(folder);
+    for (const char* file : {"sepl_18.se1", "semo_18.se1", "sefstars.txt"})
+        fs::copy_file(original / file, folder / file, fs::copy_options::overwrite_existing);
+    SetEphemerisPath(folder.string());
+    for (const char* body : {"Moon", "Mars", "Sirius"})
+        EXPECT_EQ(WorkAlmanac(body, {2026, 12, 26}, {14, 23, 5}).status, Status::Ok) << body;
+    SetEphemerisPath("");
     fs::remove_all(folder);
 }
 

@@ -14,6 +14,7 @@
 
 #include "altitude/altitude.h"
 #include "altitude/refraction.h"
+#include "altitude/standard_refraction.h"
 
 namespace tohlu::altitude {
 namespace {
@@ -323,6 +324,87 @@ TEST(Correct, GivesTheSameFiguresOnEveryThread)
     std::vector<double> alone;
     work(alone);
     for (const auto& r : results) EXPECT_EQ(r, alone);
+}
+
+}  // namespace
+}  // namespace tohlu::altitude
+
+namespace tohlu::altitude {
+namespace {
+
+// The exact column of the Sun and the Moon against the sight worked
+// forward: the body placed at a known geocentric altitude and distance, its
+// centre seen from the observer on the Earth's surface (vectors, not the
+// formulas under test), the limb a topocentric semi-diameter off it, the
+// standard refraction added back to give Hs (no dip, no index error).
+// Correct's exact Ho must give the geocentric altitude back; the table's
+// figures stay the tables' (within their own rounding).
+TEST(RigorousExactColumn, GivesTheGeocentricAltitudeBack)
+{
+    constexpr double kRad = 3.14159265358979323846 / 180;
+    const struct {
+        Body body;
+        double hp, sd;  // minutes, geocentric
+    } bodies[] = {
+        {Body::Moon, 54.2, 14.77},  {Body::Moon, 57.7, 15.72},  {Body::Moon, 61.3, 16.70},
+        {Body::Sun, 0.1485, 16.27}, {Body::Sun, 0.1440, 15.76},
+    };
+    double worst = 0, worstTable = 0;
+    for (const auto& b : bodies) {
+        for (const double altitude : {6.0, 12.0, 30.0, 55.0, 80.0, 88.0}) {
+            for (const Limb limb : {Limb::Lower, Limb::Upper}) {
+                // Earth radii: the body at distance 1 / sin HP.
+                const double distance = 1 / std::sin(b.hp / 60 * kRad);
+                const double radius = std::sin(b.sd / 60 * kRad) * distance;
+                const double x = distance * std::cos(altitude * kRad);
+                const double y = distance * std::sin(altitude * kRad) - 1;
+                const double centre = std::atan2(y, x) / kRad;
+                const double sd = std::asin(radius / std::hypot(x, y)) / kRad;
+                const double limbTrue = centre + (limb == Limb::Lower ? -sd : sd);
+                // The apparent altitude whose refraction brings it to limbTrue.
+                double ha = limbTrue;
+                for (int i = 0; i < 20; ++i) ha = limbTrue + StandardRefraction(ha) / 60;
+                Sight s;
+                s.body = b.body;
+                s.limb = limb;
+                s.hs = ha;
+                s.month = b.sd > 16 ? 1 : 7;
+                s.moonHp = std::round(b.hp * 10) / 10;
+                s.exactHp = b.hp;
+                s.exactSd = b.sd;
+                const Corrections c = Correct(s);
+                ASSERT_NE(c.status, Status::Refused) << c.message;
+                worst = std::max(worst, std::fabs(c.ho.exact - altitude) * 60);
+                worstTable = std::max(worstTable, std::fabs(c.ho.table - altitude) * 60);
+                // The lines add up to the exact Ho.
+                EXPECT_NEAR((c.ha.exact * 60 + c.main.exact + c.moonHp.exact +
+                             c.temperaturePressure.exact) /
+                                60,
+                            c.ho.exact, 1e-12);
+            }
+        }
+    }
+    std::printf("rigorous exact Ho: worst %.6f' from the geocentric altitude (tables %.2f')\n",
+                worst, worstTable);
+    EXPECT_LT(worst, 0.00002);
+    EXPECT_LT(worstTable, 0.5);
+}
+
+// Without the date's SD and HP the Sun's exact column is the season's
+// figures, as before; with them it moves by the SD's difference.
+TEST(RigorousExactColumn, TheSunsDateSemiDiameter)
+{
+    Sight s;
+    s.body = Body::Sun;
+    s.hs = 27 + 10.9 / 60;
+    s.month = 12;
+    const Corrections season = Correct(s);
+    s.exactSd = 16.26;
+    s.exactHp = 8.794 / 60;
+    const Corrections date = Correct(s);
+    EXPECT_EQ(season.main.table, date.main.table);
+    EXPECT_EQ(season.ho.table, date.ho.table);
+    EXPECT_NEAR(date.main.exact - season.main.exact, 16.26 - 16.15, 0.001);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 # does while another apt holds a lock (in English only under LC_ALL=C, as
 # apt's messages are translated): a refused lock, the lists' or dpkg's, is
 # waited for and tried again; any other failure ends at once with apt's
-# status and message.
+# status and message. A user who is not root and has no sudo is told so.
 set -euo pipefail
 scripts="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../scripts" && pwd)"
 work="$(mktemp -d)"
@@ -55,4 +55,19 @@ case_ "another failure" 1 "The repository 'http://example.invalid bookworm Relea
 case_ "no lock at all, a failure of its own" 0 "" 7 7 1
 grep -q "apt-get -o DPkg::Lock::Timeout=300 update -qq" "$work/out" ||
     { echo "FAIL: apt-get was not given dpkg's lock timeout"; failures=$((failures + 1)); }
+# A user who is not root, on a machine without sudo: told what to do, and a
+# failure, before any apt-get.
+mkdir "$work/nosudo"
+printf '#!/bin/bash\n[[ "$1" == -un ]] && echo navigator || echo 1000\n' >"$work/nosudo/id"
+chmod +x "$work/nosudo/id"
+rm -f "$work/count"
+status=0
+(PATH="$work/nosudo" && source "$scripts/apt.sh" && apt_get install -y cmake) 2>"$work/err" || status=$?
+if ((status == 0)) || [[ -e "$work/count" ]] || ! grep -q "run this again as root, or install sudo" "$work/err"; then
+    echo "FAIL no sudo: status $status, apt-get called: $([[ -e "$work/count" ]] && echo yes || echo no)"
+    sed 's/^/  /' "$work/err"
+    failures=$((failures + 1))
+else
+    echo "ok   not root and no sudo: $(head -1 "$work/err")"
+fi
 ((failures == 0))

@@ -38,8 +38,9 @@ grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" ||
 grep -qx "Name=Tohlu Checker" "$desktop" || complain "desktop entry is not named Tohlu Checker"
 grep -qx "Icon=tohlu" "$desktop" || complain "desktop entry's icon is not tohlu"
 desktop-file-validate "$desktop" || fail=1
-# Clean even to the pedantic checks: not one remark.
-remarks="$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1)" || fail=1
+# Clean even to the pedantic checks: not one remark. Its verdict in UTF-8
+# whatever the caller's locale (under C its tick is a question mark).
+remarks="$(LC_ALL=C.UTF-8 appstreamcli validate --pedantic --no-net "$metainfo" 2>&1)" || fail=1
 echo "$remarks"
 grep -q '^✔ Validation was successful\.$' <<<"$remarks" || complain "appstreamcli has remarks"
 grep -qx "StartupNotify=true" "$desktop" || complain "desktop entry lacks StartupNotify=true"

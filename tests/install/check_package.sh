@@ -21,7 +21,10 @@ grep -q '^TOHLU_SANITIZE:BOOL=ON$' "$build/CMakeCache.txt" && sanitized=1
 # Every tag lintian gives is shown (information too); an error or a warning
 # fails the check, and so does any hardening tag (those are information).
 lintian_ok=1
-report="$(lintian --fail-on error,warning --display-info "$deb" 2>&1)" || lintian_ok=0
+# Lintian leaves its temporary files (mldbm-*) behind: in this folder, removed
+# with it.
+mkdir "$out/lintian-tmp"
+report="$(TMPDIR="$out/lintian-tmp" lintian --fail-on error,warning --display-info "$deb" 2>&1)" || lintian_ok=0
 echo "lintian:"
 grep -v '^running with root privileges' <<<"$report" || true
 ((lintian_ok)) || complain "lintian reports an error or a warning"

@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -306,11 +307,30 @@ TEST(Drawing, ALoneLineAndARefusedFix)
         << legend;
 }
 
+// A temporary folder of the test's own, removed with everything in it.
+struct Scratch {
+    Scratch()
+    {
+        std::string name = testing::TempDir() + "tohlu-drawing-XXXXXX";
+        if (mkdtemp(name.data()) != nullptr) path = name;
+    }
+    ~Scratch()
+    {
+        if (!path.empty()) std::filesystem::remove_all(path);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    std::string File(const std::string& name) const { return path + "/" + name; }
+    std::string path;  // empty when it could not be made
+};
+
 // Runs a command; its standard output, and its error output in err.
 std::string Command(const std::string& command, std::string& err)
 {
-    const std::string out = testing::TempDir() + "plot_out.txt";
-    const std::string errFile = testing::TempDir() + "plot_err.txt";
+    const Scratch scratch;
+    EXPECT_FALSE(scratch.path.empty()) << "no temporary folder in " << testing::TempDir();
+    const std::string out = scratch.File("out.txt");
+    const std::string errFile = scratch.File("err.txt");
     const int status = std::system((command + " >" + out + " 2>" + errFile).c_str());
     EXPECT_EQ(status, 0) << command;
     std::ifstream o(out), e(errFile);
@@ -338,7 +358,9 @@ TEST(Drawing, ThePdfOpensAndShowsTheLabels)
                                        Sighted(kDr, 250, 2, 'T', 14 + 32 / 60.0, "Kochab")};
     const Fix fix = FixOf(sights);
     const Sheet sheet = DrawFix(fix, "Fix A – watch (2)");
-    const std::string path = testing::TempDir() + "plot_sheet.pdf";
+    const Scratch scratch;
+    ASSERT_FALSE(scratch.path.empty()) << "no temporary folder in " << testing::TempDir();
+    const std::string path = scratch.File("sheet.pdf");
     {
         std::ofstream file(path, std::ios::binary);
         file << Pdf(sheet);

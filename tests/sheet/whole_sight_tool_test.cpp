@@ -224,23 +224,25 @@ TEST(WholeSightTool, AClassFormMarked)
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("line,name,GHA,Dec,Ho,Hc,Zn,intercept,direction,message,warning,"
                            "student GHA,GHA difference,GHA verdict,student Dec,Dec difference,Dec "
-                           "verdict,student Ho,Ho difference,Ho verdict\n"),
+                           "verdict,student Ho,Ho difference,Ho verdict,slip\n"),
               std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("2,Ann,35\u00b037.5',S 23\u00b021.0',27\u00b025.3',"),
               std::string::npos);
-    EXPECT_NE(run.out.find(",35 37.5,0.0,agrees,S 23 21.0,0.0,agrees,27 25.3,0.0,agrees\n"),
+    EXPECT_NE(run.out.find(",35 37.5,0.0,agrees,S 23 21.0,0.0,agrees,27 25.3,0.0,agrees,\n"),
               std::string::npos);
     // The exact GHA is 35°37.44': a tenth off the worked figure, toward the
-    // exact, is the almanac's own interpolation. The exact Ho, 27°25.25',
-    // rounds to the worked 27°25.3': a tenth the other way is a slip.
+    // exact, is the almanac's own interpolation. The exact Ho, 27°25.37',
+    // lies above the worked 27°25.3': a tenth the other way is a slip.
     EXPECT_NE(run.out.find(",-0.1,differs (within the almanac's interpolation),23\u00b021.0' S,0.0,"
-                           "agrees,27 25.2,-0.1,differs\n"),
+                           "agrees,27 25.2,-0.1,differs,\n"),
               std::string::npos)
         << run.out;
-    // Ten minutes off, the wrong name, six minutes off.
-    EXPECT_NE(run.out.find(",35 27.5,-10.0,differs,N 23 21.0,2802.0,differs,27 31.3,6.0,differs\n"),
-              std::string::npos)
+    // Ten minutes off, the wrong name, six minutes off: three slips, which
+    // none of the known slips, nor two of them, explains.
+    EXPECT_NE(
+        run.out.find(",35 27.5,-10.0,differs,N 23 21.0,2802.0,differs,27 31.3,6.0,differs,\n"),
+        std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("totals,GHA agree,1\ntotals,GHA differs (within the almanac's "
                            "interpolation),1\ntotals,GHA differs,1\n"),

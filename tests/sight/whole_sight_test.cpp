@@ -166,7 +166,8 @@ TEST(WholeSight, WorkedFiguresAreTheSumsOfTheirLines)
         const almanac::SightAlmanac& a = w.almanac;
         const int sha = a.page.has_sha ? a.page.sha : 0;
         EXPECT_EQ(w.gha, (a.page.gha + a.increment + a.v_correction + sha) % 216000) << body;
-        EXPECT_EQ(w.dec, a.page.dec + a.d_correction) << body;
+        // d applied in the name of the page's Dec.
+        EXPECT_EQ(w.dec, a.page.dec + (a.page.dec < 0 ? -a.d_correction : a.d_correction)) << body;
         const altitude::Corrections& c = w.altitude;
         double sum = 27 * 60 + 15.9 + c.indexCorrection.table + c.dip.table + c.main.table;
         for (const altitude::Line* l : {&c.additional, &c.temperaturePressure, &c.moonHp})
@@ -246,6 +247,64 @@ TEST(WholeSight, IntoTheWindowsEntries)
     EXPECT_EQ(GhaText(359 * 600 + 599), "359\u00b059.9'");
     EXPECT_EQ(DecText(-5), "S 0\u00b000.5'");
     EXPECT_EQ(HoText(-123), "-0\u00b012.3'");
+}
+
+// Worked without the exact column, every figure of the tables is the same,
+// for every kind of body, at instants spread over the files (Venus and Mars
+// about their centre of light's first day too); only Venus and Mars keep
+// their exact place, whose HP their additional correction reads.
+TEST(WholeSight, FiguresTheSameWithoutTheExactColumn)
+{
+    int compared = 0;
+    for (const char* body : {"Sun", "Moon", "Venus", "Mars", "Jupiter", "Saturn", "Sirius",
+                             "Polaris", "Rigil Kentaurus"}) {
+        for (const char* date :
+             {"1800-06-01", "1984-12-31", "1985-01-01", "2026-12-26", "2050-01-01", "2399-12-30"}) {
+            for (const char* ut : {"00:00:00", "07:31:59", "23:59:59"}) {
+                FormTexts t = Sun();
+                t.body = body;
+                t.date = date;
+                t.ut = ut;
+                t.hs = "45 10.0";
+                const WholeSight column = WorkWholeSight(t);
+                const WholeSight tables = WorkWholeSight(t, almanac::ExactPlace::ForTablesOnly);
+                ASSERT_FALSE(column.refusal) << body << " " << date << ": " << *column.refusal;
+                ASSERT_FALSE(tables.refusal) << body << " " << date;
+                EXPECT_EQ(tables.gha, column.gha) << body << date << ut;
+                EXPECT_EQ(tables.dec, column.dec) << body << date << ut;
+                EXPECT_EQ(tables.ho, column.ho) << body << date << ut;
+                EXPECT_EQ(tables.almanac.d_correction, column.almanac.d_correction);
+                EXPECT_EQ(tables.altitude.main.table, column.altitude.main.table);
+                EXPECT_EQ(tables.altitude.additional.table, column.altitude.additional.table);
+                EXPECT_EQ(tables.warnings, column.warnings);
+                const bool phased = std::string(body) == "Venus" || std::string(body) == "Mars";
+                EXPECT_EQ(tables.almanac.exact_hp_arcmin,
+                          phased ? column.almanac.exact_hp_arcmin : 0.0)
+                    << body;
+                ++compared;
+            }
+        }
+    }
+    EXPECT_EQ(compared, 9 * 6 * 3);
+}
+
+// The sheet signs d as the almanac does: Venus S 14°03.9' going south, d
+// 0.6, +0.2' to S 14°04.1'.
+TEST(WholeSight, SheetSignsDInTheDecsName)
+{
+    FormTexts t = Sun();
+    t.body = "Venus";
+    const WholeSight w = WorkWholeSight(t);
+    ASSERT_FALSE(w.refusal) << *w.refusal;
+    const std::vector<std::string> sheet = SightSheet(w);
+    const auto line = [&sheet](const std::string& start) {
+        for (const std::string& l : sheet)
+            if (l.rfind(start, 0) == 0) return l;
+        return std::string();
+    };
+    EXPECT_NE(line("Dec 14h   d 0.6").find("S 14\u00b003.9'"), std::string::npos);
+    EXPECT_NE(line("d correction").find("+0.2'"), std::string::npos) << line("d correction");
+    EXPECT_NE(line("Dec   ").find("S 14\u00b004.1'"), std::string::npos) << line("Dec   ");
 }
 
 }  // namespace

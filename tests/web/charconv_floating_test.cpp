@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The floating-point to_chars and from_chars the web build supplies for its
 // C++ library, against what the Linux build's library gives: every digit of
-// printf's "%.14e", and the double nearest a long decimal. Built by
+// printf's "%.14e" and "%.*f", and the double nearest a long decimal. Built by
 // web/CMakeLists.txt for Node, run by the page's checks; prints each
 // disagreement and exits 1 on any.
 #include <charconv>
@@ -35,6 +35,23 @@ const Printed kPrinted[] = {
     {0x0.0000000000001p-1022, "4.94065645841247e-324"},
 };
 
+// Fixed notation to a number of decimals, as the plotting sheet's SVG and
+// PDF write their coordinates: ties and near-ties decided by the binary
+// value, long whole parts, a negative value.
+struct Fixed {
+    double value;
+    int decimals;
+    const char* text;
+};
+
+const Fixed kFixed[] = {
+    {0x1.6e3a5e353f7cfp+7, 3, "183.114"}, {0x1.5666666666666p+1, 2, "2.67"},
+    {0x1.0624dd2f1a9fcp-11, 3, "0.001"},  {0x1.0000000000000p-3, 2, "0.12"},
+    {0x1.8000000000000p-2, 2, "0.38"},    {0x1.b1ae4d6e2ef50p+69, 3, "1000000000000000000000.000"},
+    {0x1.df9999999999ap+5, 1, "60.0"},    {-0x1.a36e2eb1c432dp-12, 3, "-0.000"},
+    {0x1.2900000000000p+8, 3, "297.000"}, {0x1.e240c9fcb923ap+16, 6, "123456.789012"},
+};
+
 struct Read {
     std::string text;
     double value;
@@ -64,6 +81,17 @@ int main()
         const std::string got(buffer, r.ptr);
         if (r.ec != std::errc{} || got != p.text) {
             std::printf("to_chars %a: \"%s\", expected \"%s\"\n", p.value, got.c_str(), p.text);
+            ++failures;
+        }
+    }
+    for (const Fixed& f : kFixed) {
+        char buffer[64];
+        const auto r = std::to_chars(buffer, buffer + sizeof buffer, f.value,
+                                     std::chars_format::fixed, f.decimals);
+        const std::string got(buffer, r.ptr);
+        if (r.ec != std::errc{} || got != f.text) {
+            std::printf("to_chars fixed %a: \"%s\", expected \"%s\"\n", f.value, got.c_str(),
+                        f.text);
             ++failures;
         }
     }

@@ -181,7 +181,8 @@ async function typeSight(page, texts, {click = true, fresh = false} = {}) {
     for (let pass = 0; pass < 2 && pending.length; ++pass) {
         for (const [id, text] of pending.splice(0)) {
             if (id.startsWith('cbo')) {
-                await page.select(`#${id}`, text);
+                // The plain name, as a form filler or a script sets it.
+                assert.deepEqual(await page.select(`#${id}`, text.trim()), [text.trim()]);
                 continue;
             }
             // The field as it stands, entered unless it is locked or already
@@ -310,7 +311,25 @@ describe('the worksheet', () => {
             'LHA (GHA and DR Lo) and the names of Dec, L and Lo.';
         assert.deepEqual((await heard(page)).messages, [warning]);
         assert.equal(await pageAnswer(page), toolAnswer(texts));
-        assert.ok((await page.$eval('#result', (e) => e.textContent)).endsWith('. Warning: ' + warning));
+        // Heard in one polite sentence, the result first; nothing assertive
+        // cuts it off. Seen once on the screen.
+        const shown = await page.evaluate((warning) => {
+            // Text that takes room on the screen, not the 1-pixel box of a
+            // screen reader's words.
+            let seen = 0;
+            const walk = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+            for (let node; (node = walk.nextNode());) {
+                if (!node.textContent.includes(warning)) continue;
+                const box = node.parentElement.getBoundingClientRect();
+                if (box.width > 1 && box.height > 1) ++seen;
+            }
+            return {result: document.getElementById('result').textContent,
+                    alert: document.getElementById('message').textContent, seen};
+        }, warning);
+        assert.match(shown.result, /^Intercept \d+ miles [TA] \((toward|away)\), Zn \d{3}\.\d degrees\. Warning: /);
+        assert.ok(shown.result.endsWith('. Warning: ' + warning));
+        assert.equal(shown.alert, '');
+        assert.equal(shown.seen, 1);
         await page.close();
     });
 
@@ -656,6 +675,10 @@ describe('accessibility', () => {
             found.push(handle ? await handle.evaluate((el) => el.id) : `none for ${name}`);
         }
         assert.deepEqual(order, [...kEntries, 'cmdClear', 'cmdClearSome', 'cmd211']);
+        // Laid out as the window shows them, whatever the tab order.
+        const left = await page.evaluate(() => ['cmdClearSome', 'cmdClear', 'cmd211'].map(
+            (id) => document.getElementById(id).getBoundingClientRect().left));
+        assert.ok(left[0] < left[1] && left[1] < left[2], `buttons at ${left}`);
         assert.deepEqual(found, [...order, 'worksheet']);
         // The range as a tooltip, and in words under the fields while the
         // field has the focus (a phone shows no tooltip).
@@ -665,6 +688,21 @@ describe('accessibility', () => {
                      'Ho minutes: Range -59.9 to 59.9');
         await page.$eval('#cboL', (el) => el.focus());
         assert.equal(await page.$eval('#fieldRange', (el) => el.textContent), '');
+        await page.close();
+    });
+
+    test('no mouse listener above the worksheet, which would make each of its lines "clickable"', async () => {
+        const page = await freshPage();
+        const cdp = await page.createCDPSession();
+        const mouse = new Set(['click', 'mousedown', 'mouseup', 'dblclick', 'pointerdown', 'pointerup']);
+        const held = [];
+        for (const expression of ['window', 'document', 'document.body', 'document.querySelector("main")',
+                                  'document.getElementById("worksheet")']) {
+            const {result} = await cdp.send('Runtime.evaluate', {expression});
+            const {listeners} = await cdp.send('DOMDebugger.getEventListeners', {objectId: result.objectId});
+            for (const l of listeners) if (mouse.has(l.type)) held.push(`${expression}: ${l.type}`);
+        }
+        assert.deepEqual(held, []);
         await page.close();
     });
 
@@ -728,6 +766,17 @@ describe('the page in the world', () => {
         await page.close();
     });
 
+    test('opened from the disk, it says that the folder must be served, and how', async () => {
+        const page = await browser.newPage();
+        await page.goto(`file://${site}/index.html`, {waitUntil: 'load'});
+        await page.waitForFunction(() => document.getElementById('starting').textContent.startsWith('Tohlu cannot'));
+        const said = await page.$eval('#starting', (e) => e.textContent);
+        assert.match(said, /Serve the folder/);
+        assert.match(said, /http\.server/);
+        assert.equal(await page.$eval('#sight', (e) => e.inert), true);
+        await page.close();
+    });
+
     test('a module that does not load is said, and the form stays closed', async () => {
         const page = await browser.newPage();
         await watch(page);
@@ -764,14 +813,14 @@ describe('the page in the world', () => {
     });
 
     test('at 360 pixels wide nothing is cut off, and the worksheet scrolls sideways', async () => {
-        const page = await freshPage({width: 360, height: 1200});
+        const page = await freshPage({width: 360, height: 2400});
         await typeSight(page, fixtureSight('example1_east_of_meridian.txt').texts);
         const layout = await page.evaluate(() => {
             const cut = [];
-            for (const el of document.querySelectorAll('h1, input, select, button, .caption, .sign, .hint, #result, #worksheet, footer p')) {
+            for (const el of document.querySelectorAll('h1, h2, input, select, button, .caption, .sign, .hint, #result, #worksheet, #txtSheet, footer p')) {
                 const r = el.getBoundingClientRect();
                 if (r.left < 0 || r.right > window.innerWidth + 0.5) cut.push(`${el.id || el.className} ${r.left}..${r.right}`);
-                if (el.scrollWidth > el.clientWidth + 1 && el.id !== 'worksheet') cut.push(`${el.id} text wider than its box`);
+                if (el.scrollWidth > el.clientWidth + 1 && el.id !== 'worksheet' && el.id !== 'txtSheet') cut.push(`${el.id} text wider than its box`);
             }
             const sheet = document.getElementById('worksheet');
             return {pageWidth: document.documentElement.scrollWidth, cut,

@@ -20,6 +20,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
 
 #include "application.h"
 #include "form8.h"
@@ -138,12 +140,21 @@ T* WaitForModal()
 
 // Runs the current row of the current test again, in a process of its own
 // as the unprivileged user nobody, on Qt's offscreen platform (nobody may
-// not open root's X display). True when that row passed.
+// not open root's X display). True when that row passed. Its temporary
+// folders (its home among them) go into one of nobody's own in /tmp: root's
+// TMPDIR may be closed to others.
 bool RunRowAsNobody()
 {
+    QTemporaryDir own(QStringLiteral("/tmp/tohlu-nobody-XXXXXX"));
+    if (!own.isValid() || chown(own.path().toLocal8Bit().constData(), 65534, 65534) != 0) {
+        qWarning().noquote() << "as nobody: no folder of nobody's own in /tmp:" << own.errorString()
+                             << strerror(errno);
+        return false;
+    }
     QProcess row;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("TMPDIR"), own.path());
     env.remove(QStringLiteral("XDG_RUNTIME_DIR"));  // root's, closed to nobody
     row.setProcessEnvironment(env);
     row.setProcessChannelMode(QProcess::MergedChannels);

@@ -238,10 +238,10 @@ void SightWindowTest::opensByTheKeyAndTheMenu()
 void SightWindowTest::tabOrderAndAccessKeys()
 {
     QVERIFY(Open());
-    const QStringList order = {"cboBody", "txtDate",     "txtUT",    "txtHsDeg", "txtHsMin",
-                               "txtIE",   "cboIE",       "txtHE",    "cboHE",    "cboLimb",
-                               "txtTemp", "txtPressure", "cmdWork",  "cmdUse",   "cmdCopy",
-                               "cmdSave", "cmdPrint",    "txtSheet", "cboBody"};
+    const QStringList order = {"cboBody", "txtDate",     "txtUT",    "txtHsDeg",        "txtHsMin",
+                               "txtIE",   "cboIE",       "txtHE",    "cboHE",           "cboLimb",
+                               "txtTemp", "txtPressure", "cmdWork",  "cmdUse",          "cmdCopy",
+                               "cmdSave", "cmdPrint",    "txtSheet", "txtStudentGHADeg"};
     // Copy, Save and Print wait for a sheet; with one, Tab stops at each.
     List("cboBody")->setCurrentText("Sun");
     Field("txtDate")->setText("2026-12-26");

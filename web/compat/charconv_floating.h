@@ -22,14 +22,16 @@
 namespace std {
 
 #if _LIBCPP_VERSION < 14000
-// Scientific notation with the precision given, as printf's "%.*e" (libc++
-// has it from version 14).
+// Scientific or fixed notation with the precision given, as printf's "%.*e"
+// and "%.*f" (libc++ has them from version 14).
 inline to_chars_result to_chars(char* first, char* last, double value, chars_format fmt,
                                 int precision)
 {
-    if (fmt != chars_format::scientific) return {last, errc::invalid_argument};
-    char buffer[64];
-    const int n = std::snprintf(buffer, sizeof buffer, "%.*e", precision, value);
+    if (fmt != chars_format::scientific && fmt != chars_format::fixed)
+        return {last, errc::invalid_argument};
+    char buffer[400];
+    const int n = std::snprintf(buffer, sizeof buffer, fmt == chars_format::fixed ? "%.*f" : "%.*e",
+                                precision, value);
     if (n < 0 || n >= static_cast<int>(sizeof buffer) || n > last - first)
         return {last, errc::value_too_large};
     for (int i = 0; i < n; ++i) first[i] = buffer[i];

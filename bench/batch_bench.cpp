@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,7 @@
 #include "sheet/csv.h"
 #include "sheet/output.h"
 #include "surface/text_surface.h"
+#include "tests/sheet/true_sights.h"
 #include "tools/sight_sample.h"
 #include "worksheet/work_sight.h"
 
@@ -130,7 +132,7 @@ int FloorProgram(const char* file, bool summary)
     std::string_view rest = std::string_view(csv).substr(csv.find('\n') + 1);
     long line = 2;
     std::string out;
-    if (summary) out = "line,Hc,Zn,intercept,direction,message\n";
+    if (summary) out = "line,Hc,Zn,intercept,direction,message,warning\n";
     while (!rest.empty()) {
         // About a thousand lines at a time, cut at a line end.
         const std::size_t end =
@@ -143,6 +145,23 @@ int FloorProgram(const char* file, bool summary)
             out.clear();
         }
     }
+    return std::fflush(stdout) == 0 ? 0 : 2;
+}
+
+// The floor of --summary on a file of fixes (--write-fixes) as a whole
+// program: read whole, worked in one piece (a fix may cross any cut), one
+// write.
+int FloorFixes(const char* file)
+{
+    std::FILE* in = std::fopen(file, "rb");
+    if (!in) return std::perror(file), 2;
+    std::string csv;
+    char block[1 << 16];
+    for (std::size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;) csv.append(block, n);
+    std::fclose(in);
+    std::string out = "line,Hc,Zn,intercept,direction,message,warning\n";
+    tohlu::floor::FixBatch(std::string_view(csv).substr(csv.find('\n') + 1), 2, out);
+    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size()) return 2;
     return std::fflush(stdout) == 0 ? 0 : 2;
 }
 
@@ -221,6 +240,35 @@ void BatchGivenSummary(benchmark::State& state)
 }
 BENCHMARK(BatchGivenSummary)->Unit(benchmark::kMillisecond);
 
+// Fixes of three lines each, from known true positions: a CSV with a Fix
+// column naming each group, the three bodies spread round the horizon, the
+// DR within ten miles of where the ship is.
+std::string FixesCsv(long fixes, bool header)
+{
+    std::string csv;
+    if (header) {
+        csv = "Fix";
+        for (const tohlu::EntryRule& entry : tohlu::EntryTable()) (csv += ',') += entry.column;
+        csv += '\n';
+    }
+    std::mt19937_64 random(kSeed);
+    using tohlu::test::Uniform;
+    for (long i = 0; i < fixes; ++i) {
+        const tohlu::test::Place ship{Uniform(random, -60, 60), Uniform(random, -179, 179)};
+        const tohlu::test::Place dr = tohlu::test::WholeMinutes(
+            tohlu::test::Sailed(ship, Uniform(random, 0, 360), Uniform(random, 0, 10)));
+        const double zn = Uniform(random, 0, 360);
+        for (int line = 0; line < 3; ++line) {
+            const tohlu::test::TrueSight sight = tohlu::test::SightFrom(
+                ship, std::fmod(zn + 120 * line + Uniform(random, -20, 20) + 360, 360),
+                Uniform(random, 20, 70));
+            csv += std::to_string(i + 1) + ',' + tohlu::test::SightCells(sight) + ',' +
+                   tohlu::test::DrCells(dr) + '\n';
+        }
+    }
+    return csv;
+}
+
 // The same sights through the core road alone, already read: what the
 // batch costs beyond reading and printing.
 void WorkSightOnly(benchmark::State& state)
@@ -260,6 +308,11 @@ int main(int argc, char** argv)
         std::fputs(piece.c_str(), stdout);
         return 0;
     }
+    if (argc == 3 && std::strcmp(argv[1], "--write-fixes") == 0) {
+        std::fputs(FixesCsv(std::atol(argv[2]), true).c_str(), stdout);
+        return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--floor-fixes") == 0) return FloorFixes(argv[2]);
     if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--floor") == 0)
         return FloorProgram(argv[2], argc == 4 && std::strcmp(argv[3], "--summary") == 0);
     benchmark::Initialize(&argc, argv);

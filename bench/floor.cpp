@@ -18,6 +18,61 @@ double Number(std::string_view text)
     return v;
 }
 
+// The angles of a sight read from its texts, and what they give before
+// any figure: the meridian angle, its side and the polar distance.
+struct Given {
+    double gha, dec, ho, lat, lo, t, p, decDeg, decMin, latDeg, latMin;
+    bool west, decSouth, latSouth;
+};
+
+Given Read(const Texts& x)
+{
+    Given g{};
+    g.gha = Number(x.ghaDeg) + Number(x.ghaMin) / 60;
+    g.decDeg = Number(x.decDeg);
+    g.decMin = Number(x.decMin);
+    g.decSouth = x.decName.substr(0, 1) == "S";
+    g.dec = (g.decDeg + g.decMin / 60) * (g.decSouth ? -1 : 1);
+    g.ho = Number(x.hoDeg) + Number(x.hoMin) / 60;
+    g.latDeg = Number(x.lDeg);
+    g.latMin = Number(x.lMin);
+    g.latSouth = x.lName.substr(0, 1) == "S";
+    g.lat = (g.latDeg + g.latMin / 60) * (g.latSouth ? -1 : 1);
+    g.lo = (Number(x.loDeg) + Number(x.loMin) / 60) * (x.loName.substr(0, 1) == "E" ? -1 : 1);
+    double lha = std::fmod(g.gha - g.lo, 360.0);
+    if (lha < 0) lha += 360;
+    g.west = lha <= 180;
+    g.t = g.west ? lha : 360 - lha;
+    g.p = 90 - g.dec;
+    return g;
+}
+
+// The four figures of a summary row alone: Hc, Zn, the intercept and its
+// direction, and no table value.
+struct Row {
+    double hc, zn, intercept;
+    char direction;
+    double lat, lon;  // the DR, north and west positive
+};
+
+Row WorkRow(const Texts& x)
+{
+    const Given g = Read(x);
+    const double sinL = std::sin(g.lat * kRadian), cosL = std::cos(g.lat * kRadian);
+    const double sinD = std::sin(g.dec * kRadian), cosD = std::cos(g.dec * kRadian);
+    const double cosT = std::cos(g.t * kRadian);
+    Row r{};
+    r.hc = std::asin(sinL * sinD + cosL * cosD * cosT) / kRadian;
+    const double z =
+        std::atan2(cosD * std::sqrt(1 - cosT * cosT), cosL * sinD - sinL * cosD * cosT) / kRadian;
+    r.zn = g.west ? 360 - z : z;
+    r.intercept = std::round(std::fabs(r.hc - g.ho) * 60);
+    r.direction = g.ho > r.hc ? 'T' : r.hc > g.ho ? 'A' : '\0';
+    r.lat = g.lat;
+    r.lon = g.lo;
+    return r;
+}
+
 // Every figure of the sheet, by direct trigonometry.
 struct Figures {
     double t, p, lhc, ld, z, hc, ho, zn, zAngle, decDeg, decMin, latDeg, latMin;
@@ -29,23 +84,18 @@ struct Figures {
 Figures Work(const Texts& x)
 {
     Figures f{};
-    const double gha = Number(x.ghaDeg) + Number(x.ghaMin) / 60;
-    f.decDeg = Number(x.decDeg);
-    f.decMin = Number(x.decMin);
-    f.decSouth = x.decName.substr(0, 1) == "S";
-    const double dec = (f.decDeg + f.decMin / 60) * (f.decSouth ? -1 : 1);
-    f.ho = Number(x.hoDeg) + Number(x.hoMin) / 60;
-    f.latDeg = Number(x.lDeg);
-    f.latMin = Number(x.lMin);
-    f.latSouth = x.lName.substr(0, 1) == "S";
-    const double lat = (f.latDeg + f.latMin / 60) * (f.latSouth ? -1 : 1);
-    const double lo =
-        (Number(x.loDeg) + Number(x.loMin) / 60) * (x.loName.substr(0, 1) == "E" ? -1 : 1);
-    double lha = std::fmod(gha - lo, 360.0);
-    if (lha < 0) lha += 360;
-    f.west = lha <= 180;
-    f.t = f.west ? lha : 360 - lha;
-    f.p = 90 - dec;
+    const Given g = Read(x);
+    const double dec = g.dec, lat = g.lat;
+    f.ho = g.ho;
+    f.decDeg = g.decDeg;
+    f.decMin = g.decMin;
+    f.decSouth = g.decSouth;
+    f.latDeg = g.latDeg;
+    f.latMin = g.latMin;
+    f.latSouth = g.latSouth;
+    f.west = g.west;
+    f.t = g.t;
+    f.p = g.p;
 
     const double sinL = std::sin(lat * kRadian), cosL = std::cos(lat * kRadian);
     const double sinD = std::sin(dec * kRadian), cosD = std::cos(dec * kRadian);
@@ -110,17 +160,24 @@ public:
         out_ = const_cast<char*>(end);
         return *this;
     }
-    // A table value to the tenth, its units digit in column edge - 4.
+    // A table value as the worksheet gives it, whole, its units digit in
+    // column edge - 4.
     Writer& Edge(int edge, double v)
     {
-        const long long tenths = std::llround(v * 10);
-        const long long whole = tenths / 10;
+        const long long whole = std::llround(v);
         int digits = 1;
         for (long long w = whole < 0 ? -whole : whole; w >= 10; w /= 10) ++digits;
-        Col(edge - 3 - digits - (tenths < 0 ? 1 : 0));
+        Col(edge - 3 - digits - (whole < 0 ? 1 : 0));
         Whole(whole);
+        return *this;
+    }
+    // Zn to the tenth of a degree, its units digit in column edge - 4.
+    Writer& Tenths(int edge, double v)
+    {
+        const long long tenths = std::llround(v * 10);
+        Edge(edge, static_cast<double>(tenths / 10));
         *out_++ = '.';
-        *out_++ = static_cast<char>('0' + (tenths < 0 ? -tenths : tenths) % 10);
+        *out_++ = static_cast<char>('0' + tenths % 10);
         column_ += 2;
         return *this;
     }
@@ -142,6 +199,33 @@ public:
     {
         *out_++ = '\n';
         column_ = 1;
+        return *this;
+    }
+    // A latitude or longitude as "06°13.1' S", its degrees in width digits.
+    Writer& Place(double degrees, int width, char positive, char negative)
+    {
+        const long long tenths = std::llround(std::fabs(degrees) * 600);
+        const long long whole = tenths / 600, minutes = tenths % 600;
+        if (width == 3 && whole < 100) *out_++ = '0';
+        if (whole < 10) *out_++ = '0';
+        Whole(whole);
+        Text("\u00b0", 1);
+        *out_++ = static_cast<char>('0' + minutes / 100);
+        *out_++ = static_cast<char>('0' + minutes / 10 % 10);
+        *out_++ = '.';
+        *out_++ = static_cast<char>('0' + minutes % 10);
+        *out_++ = '\'';
+        *out_++ = ' ';
+        *out_++ = degrees < 0 ? negative : positive;
+        return *this;
+    }
+    // A distance in miles to the tenth.
+    Writer& Miles(double miles)
+    {
+        const long long tenths = std::llround(miles * 10);
+        Whole(tenths / 10);
+        *out_++ = '.';
+        *out_++ = static_cast<char>('0' + tenths % 10);
         return *this;
     }
     char* Out() const { return out_; }
@@ -189,24 +273,117 @@ char* Sheet(const Texts& x, char* out)
     w.Edge(74, f.chc).End();
     w.Col(62).Text("S= ").Edge(74, f.csum).Text(" -> S- ").Edge(87, f.csum).End();
     w.Text("Ho").Angle(10, f.ho).End();
-    w.Text("a").Col(11).Whole(static_cast<long long>(f.intercept)).Text(" miles ");
+    w.Text("a").Edge(15, f.intercept).Text(" miles ");
     w.Text(f.direction == 'T' ? "T (Ho greater)" : f.direction == 'A' ? "A (Hc greater)" : " ");
     w.Text("  If t is W Zn=360-Z, else Zn=Z").End();
-    w.Col(35).Text("Zn").Col(38).Edge(41, f.zn).Text("\u00b0", 1).Text(" <------ ").Col(53);
+    w.Col(35).Text("Zn").Col(38).Tenths(41, f.zn).Text("\u00b0", 1).Text(" <------ ").Col(53);
     w.Text("Z N ").Angle(58, f.zAngle).Text(f.west ? " W" : " E").Text(" <------- A=");
     w.Edge(87, f.az).End();
     return w.Out();
 }
 
+namespace {
+
+char* RowCells(const Row& f, char* out)
+{
+    Writer w(out);
+    w.Angle(0, f.hc).Text(",").Text(f.zn < 99.95 ? f.zn < 9.95 ? "00" : "0" : "");
+    w.Tenths(0, f.zn).Text(",").Whole(static_cast<long long>(f.intercept)).Text(",");
+    if (f.direction) w.Text(std::string_view(&f.direction, 1));
+    w.Text(",,");
+    return w.Out();
+}
+
+}  // namespace
+
 char* SummaryCells(const Texts& x, char* out)
 {
-    const Figures f = Work(x);
+    return RowCells(WorkRow(x), out);
+}
+
+namespace {
+
+// The fix of a group's lines by least squares in the plane about the last
+// DR, x east and y north in miles: each line x sin Zn + y cos Zn = a, with
+// a toward the body positive. Its row: "fix,NAME,lat,lon,miles,bearing,
+// lines,largest N miles,".
+char* FixRow(std::string_view name, const Row* rows, int count, char* out)
+{
+    const Row& dr = rows[count - 1];
+    double sxx = 0, sxy = 0, syy = 0, sxa = 0, sya = 0;
+    double sn[64], cs[64], a[64];
+    for (int i = 0; i < count; ++i) {
+        sn[i] = std::sin(rows[i].zn * kRadian);
+        cs[i] = std::cos(rows[i].zn * kRadian);
+        a[i] = rows[i].direction == 'A' ? -rows[i].intercept : rows[i].intercept;
+        sxx += sn[i] * sn[i], sxy += sn[i] * cs[i], syy += cs[i] * cs[i];
+        sxa += sn[i] * a[i], sya += cs[i] * a[i];
+    }
+    const double det = sxx * syy - sxy * sxy;
+    const double x = (syy * sxa - sxy * sya) / det, y = (sxx * sya - sxy * sxa) / det;
+    double largest = 0;
+    for (int i = 0; i < count; ++i)
+        largest = std::fmax(largest, std::fabs(x * sn[i] + y * cs[i] - a[i]));
+    const double lat = dr.lat + y / 60;
+    const double lon = -dr.lon + x / 60 / std::cos(lat * kRadian);
+    double bearing = std::atan2(x, y) / kRadian;
+    if (bearing < 0) bearing += 360;
     Writer w(out);
-    w.Angle(0, f.hc).Text(",").Edge(0, f.zn).Text(",");
-    w.Whole(static_cast<long long>(f.intercept)).Text(",");
-    if (f.direction) w.Text(std::string_view(&f.direction, 1));
-    w.Text(",");
+    w.Text("fix,").Text(name).Text(",").Place(lat, 2, 'N', 'S').Text(",");
+    w.Place(lon, 3, 'E', 'W').Text(",").Miles(std::hypot(x, y)).Text(",");
+    w.Whole(std::llround(bearing) % 360).Text(",").Whole(count).Text(",largest ");
+    w.Miles(largest).Text(" miles,");
     return w.Out();
+}
+
+}  // namespace
+
+long FixBatch(std::string_view lines, long firstLine, std::string& out)
+{
+    long sights = 0;
+    std::size_t used = out.size();
+    std::string_view fields[14];
+    Row rows[64];
+    int count = 0;
+    std::string_view group;
+    long line = firstLine;
+    const auto finish = [&] {
+        if (count == 0) return;
+        if (out.size() < used + kMostSheet) out.resize(2 * out.size() + kMostSheet);
+        char* o = FixRow(group, rows, count, out.data() + used);
+        *o++ = '\n';
+        used = static_cast<std::size_t>(o - out.data());
+        count = 0;
+    };
+    for (std::size_t at = 0; at < lines.size(); ++line) {
+        std::size_t end = lines.find('\n', at);
+        if (end == std::string_view::npos) end = lines.size();
+        std::string_view text = lines.substr(at, end - at);
+        at = end + 1;
+        for (std::string_view& field : fields) {
+            const std::size_t comma = text.find(',');
+            field = text.substr(0, comma);
+            text.remove_prefix(comma == std::string_view::npos ? text.size() : comma + 1);
+        }
+        if (fields[0] != group || count == 64) finish();
+        group = fields[0];
+        const Texts t{fields[1],  fields[2],  fields[3], fields[4], fields[5],
+                      fields[6],  fields[7],  fields[8], fields[9], fields[10],
+                      fields[11], fields[12], fields[13]};
+        if (out.size() < used + kMostSheet) out.resize(2 * out.size() + kMostSheet);
+        char* o = out.data() + used;
+        o = std::to_chars(o, o + 24, line).ptr;
+        *o++ = ',';
+        const Row r = WorkRow(t);
+        o = RowCells(r, o);
+        *o++ = '\n';
+        used = static_cast<std::size_t>(o - out.data());
+        rows[count++] = r;
+        ++sights;
+    }
+    finish();
+    out.resize(used);
+    return sights;
 }
 
 long Batch(std::string_view lines, long firstLine, bool summary, std::string& out)

@@ -66,14 +66,22 @@ const std::vector<ListRule>& ListRuleTable()
 
 const std::array<EntryRule, kEntryCount>& EntryTable()
 {
-    const std::vector<FieldRule>& f = FieldRuleTable();
-    const std::vector<ListRule>& l = ListRuleTable();
-    const auto field = [](const FieldRule& r) { return EntryRule{r.column, r.text, &r, nullptr}; };
-    const auto list = [](const ListRule& r) { return EntryRule{r.column, r.item, nullptr, &r}; };
-    // Each list follows the minutes of the angle it names.
-    static const std::array<EntryRule, kEntryCount> table = {
-        field(f[0]), field(f[1]), field(f[2]), field(f[3]), list(l[0]),  field(f[4]), field(f[5]),
-        field(f[6]), field(f[7]), list(l[1]),  field(f[8]), field(f[9]), list(l[2])};
+    // Made once: the two tables are looked up only then.
+    static const std::array<EntryRule, kEntryCount> table = [] {
+        const std::vector<FieldRule>& f = FieldRuleTable();
+        const std::vector<ListRule>& l = ListRuleTable();
+        const auto field = [](const FieldRule& r) {
+            return EntryRule{r.column, r.text, &r, nullptr};
+        };
+        const auto list = [](const ListRule& r) {
+            return EntryRule{r.column, r.item, nullptr, &r};
+        };
+        // Each list follows the minutes of the angle it names.
+        return std::array<EntryRule, kEntryCount>{
+            field(f[0]), field(f[1]), field(f[2]), field(f[3]), list(l[0]),
+            field(f[4]), field(f[5]), field(f[6]), field(f[7]), list(l[1]),
+            field(f[8]), field(f[9]), list(l[2])};
+    }();
     return table;
 }
 
@@ -131,25 +139,6 @@ bool KeyFilterAccepts(KeyFilter filter, int16_t code, bool textHoldsPoint, int s
     return false;
 }
 
-bool OutOfRange(const FieldRule& rule, double value, double partnerValue)
-{
-    switch (rule.change) {
-        case ChangeRule::Range:
-            return value > rule.limit;
-        case ChangeRule::Locking:
-        case ChangeRule::HoDegrees:
-            return value > rule.limit || (value == rule.limit && partnerValue != 0);
-        case ChangeRule::HoMinutes:
-            return value > rule.limit || value < -rule.limit;
-    }
-    return false;
-}
-
-bool HoldsTheFocus(const FieldRule& rule, double value)
-{
-    return value > rule.leaveAbove || value < rule.leaveBelow;
-}
-
 std::size_t DecodeUtf8(std::string_view text, char32_t& c)
 {
     const auto b = static_cast<unsigned char>(text[0]);
@@ -179,7 +168,10 @@ std::size_t DecodeUtf8(std::string_view text, char32_t& c)
     return bytes;
 }
 
-TextFault FaultOfText(const FieldRule& rule, std::string_view utf8)
+namespace {
+
+// FaultOfText of any text, decoded when it is not plain ASCII.
+TextFault FaultOfAnyText(const FieldRule& rule, std::string_view utf8)
 {
     std::size_t characters = 0;
     char32_t c = 0;
@@ -206,6 +198,8 @@ TextFault FaultOfText(const FieldRule& rule, std::string_view utf8)
             DecodeUtf8(utf8.substr(start, end - start), c);
         }
         end = start;
+        // Every filter takes a digit wherever it stands.
+        if (c >= '0' && c <= '9') continue;
         // What a key delivers beyond the first plane meets the filter as its
         // first half; a backspace deletes rather than types.
         const auto code = static_cast<int16_t>(c > 0xFFFF ? 0xD800 : c);
@@ -216,6 +210,36 @@ TextFault FaultOfText(const FieldRule& rule, std::string_view utf8)
     }
     // Every character the filters take is one character of the field.
     if (characters > static_cast<std::size_t>(rule.maxLength)) return TextFault::TooLong;
+    return TextFault::None;
+}
+
+bool Ascii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](char b) { return static_cast<unsigned char>(b) < 0x80; });
+}
+
+}  // namespace
+
+TextFault FaultOfText(const FieldRule& rule, std::string_view utf8)
+{
+    // Plain ASCII, as every text the filters take is, typed as above in one
+    // pass: a byte beyond ASCII, or a fault with one before it (the bytes
+    // that are no UTF-8 are the fault then), is left to the whole reading.
+    bool holdsPoint = false;
+    for (std::size_t end = utf8.size(); end > 0; --end) {
+        const auto c = static_cast<unsigned char>(utf8[end - 1]);
+        if (c >= 0x80) return FaultOfAnyText(rule, utf8);
+        if (c >= '0' && c <= '9') continue;
+        const auto code = static_cast<int16_t>(c);
+        if (code == kBackspace || !KeyFilterAccepts(rule.filter, code, holdsPoint, 0)) {
+            if (!Ascii(utf8.substr(0, end - 1))) return FaultOfAnyText(rule, utf8);
+            return c == ',' && rule.filter != KeyFilter::Digits ? TextFault::DecimalComma
+                                                                : TextFault::Character;
+        }
+        holdsPoint = holdsPoint || c == '.';
+    }
+    if (utf8.size() > static_cast<std::size_t>(rule.maxLength)) return TextFault::TooLong;
     return TextFault::None;
 }
 

@@ -99,11 +99,27 @@ inline constexpr int16_t kBackspace = '\b';
 bool KeyFilterAccepts(KeyFilter filter, int16_t code, bool textHoldsPoint, int selectionStart);
 
 // Whether the change rule paints the field out of range, its partner field
-// holding partnerValue.
-bool OutOfRange(const FieldRule& rule, double value, double partnerValue);
+// holding partnerValue. (Here, to be inlined: every field of every sight of
+// a batch is asked.)
+inline bool OutOfRange(const FieldRule& rule, double value, double partnerValue)
+{
+    switch (rule.change) {
+        case ChangeRule::Range:
+            return value > rule.limit;
+        case ChangeRule::Locking:
+        case ChangeRule::HoDegrees:
+            return value > rule.limit || (value == rule.limit && partnerValue != 0);
+        case ChangeRule::HoMinutes:
+            return value > rule.limit || value < -rule.limit;
+    }
+    return false;
+}
 
 // Whether the leave rule keeps the focus in the field.
-bool HoldsTheFocus(const FieldRule& rule, double value);
+inline bool HoldsTheFocus(const FieldRule& rule, double value)
+{
+    return value > rule.leaveAbove || value < rule.leaveBelow;
+}
 
 // The code point of the well-formed UTF-8 sequence at the start of text, and
 // its length in bytes; 0 where none stands there (a stray or cut-off byte, an

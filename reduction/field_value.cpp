@@ -7,6 +7,23 @@
 
 namespace tohlu {
 
+namespace {
+
+// A run of more digits than a double holds exactly, read by from_chars:
+// apart, so that the few digits of a field pay nothing for it.
+[[gnu::noinline]] double LongValue(const char* start, const char* end)
+{
+    double value = 0;
+    const auto [last, ec] = std::from_chars(start, end, value, std::chars_format::fixed);
+    (void)last;
+    // Only a run of hundreds of digits overflows a double; it reads as
+    // the largest finite number, never as infinity.
+    if (ec == std::errc::result_out_of_range) value = std::numeric_limits<double>::max();
+    return value;
+}
+
+}  // namespace
+
 double FieldValue(std::string_view text)
 {
     const char* p = text.data();
@@ -46,11 +63,7 @@ double FieldValue(std::string_view text)
                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
         value = static_cast<double>(digits) / kTens[decimals];
     } else {
-        const auto [last, ec] = std::from_chars(start, p, value, std::chars_format::fixed);
-        (void)last;
-        // Only a run of hundreds of digits overflows a double; it reads as
-        // the largest finite number, never as infinity.
-        if (ec == std::errc::result_out_of_range) value = std::numeric_limits<double>::max();
+        value = LongValue(start, p);
     }
     return negative ? -value : value;
 }

@@ -35,7 +35,7 @@ for n in 10000 100000 1000000; do
 done
 rm -r "$sights_dir"
 
-echo "== instructions a sight, beside the floor"
+echo "== instructions beside the floors (the table CONTRIBUTING shows)"
 scripts/instructions.sh
 
 echo "== whole sights from the sextant and the clock, beside their floor and PyEphem"

@@ -1,51 +1,104 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Instructions a sight (callgrind, which counts them and so repeats
-# exactly), each beside its floor: the text of a sight in process
-# (core_bench --count), and tohlu-sheet --batch and --summary as whole
-# processes on files of realistic sights (batch_bench --write) against the
-# floor program (batch_bench --floor); and a fix of three lines beside two
-# sights reduced (plot_bench --count). Each figure is the difference of two
-# runs of different length, divided by the difference in sights, so that
-# start-up is not counted.
+# The table of instructions beside their floors that CONTRIBUTING shows, as
+# Markdown (callgrind counts instructions, and so repeats exactly on a
+# shared machine). Each batch figure is the difference of two runs of
+# different length, divided by the difference in items, so that start-up
+# is not counted: the text of a sight in process (core_bench --count);
+# tohlu-sheet --batch and --summary as whole processes on files of
+# realistic sights (batch_bench --write) against the floor program
+# (batch_bench --floor); a fix of three lines in --summary, its three
+# sights with it (batch_bench --write-fixes, --floor-fixes); and a fix
+# beside two sights reduced, in process (plot_bench --count). The windows:
+# F2's and F3's windows opened from the main window after a press, to
+# their first paint, each beside a bare copy with the same widgets
+# (window_open_bench), and the main window's start beside its bare copy
+# (startup_form8, startup_widgets), whole processes on a virtual X server.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-source scripts/setup.sh >/dev/null
+# Built first; the windows' rows, run again on a virtual X server, need not.
+[[ "${1:-}" == --windows ]] || source scripts/setup.sh >/dev/null
 build="${TOHLU_BUILD_DIR:-build}"
 small="${TOHLU_SIGHTS_SMALL:-10000}"
 large="${TOHLU_SIGHTS_LARGE:-40000}"
-work="$(mktemp -d)"
-trap 'rm -r "$work"' EXIT
+fixes="${TOHLU_FIXES:-2000}"
+if [[ "${1:-}" != --windows ]]; then
+    work="$(mktemp -d)"
+    trap 'rm -r "$work"' EXIT
+fi
 
+# The instructions of the process itself (Qt may fork a child, which
+# callgrind counts apart).
 instructions() {
-    valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$@" 2>&1 >/dev/null |
-        sed -n 's/.*Collected : //p'
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+        awk '/Command:/ && !pid { pid = $1 } $1 == pid && /Collected :/ { print $4 }'
 }
 
-# per_sight COMMAND-WITH-@N@ : instructions a sight between $small and $large
-per_sight() {
+# per_item COMMAND-WITH-@N@ SMALL LARGE: instructions an item between the two
+per_item() {
     local a b
-    a="$(instructions ${1//@N@/$small})"
-    b="$(instructions ${1//@N@/$large})"
-    echo $(((b - a) / (large - small)))
+    a="$(instructions ${1//@N@/$2})"
+    b="$(instructions ${1//@N@/$3})"
+    echo $(((b - a) / ($3 - $2)))
 }
-
-"$build/bench/batch_bench" --write "$small" >"$work/$small.csv"
-"$build/bench/batch_bench" --write "$large" >"$work/$large.csv"
 
 row() {
-    local what="$1" ours floor
-    ours="$(per_sight "$2")"
-    floor="$(per_sight "$3")"
-    awk -v w="$what" -v a="$ours" -v b="$floor" 'BEGIN { printf "%-40s %8d %8d %6.2f\n", w, a, b, a / b }'
+    awk -v w="$1" -v a="$2" -v b="$3" -v t="$4" 'function group(n,  s, out) {
+            s = sprintf("%d", n)
+            while (length(s) > 3) { out = "," substr(s, length(s) - 2) out; s = substr(s, 1, length(s) - 3) }
+            return s out }
+        BEGIN { r = a / b; printf "| %s | %s | %s | %.2f | %s: %s |\n", w, group(a), group(b), r, t,
+                (r <= t + 0 ? "met" : "not met") }'
 }
 
-printf '%-40s %8s %8s %6s\n' "instructions a sight" ours floor ratio
-row "a sight, entries to worksheet text" "$build/bench/core_bench --count sight @N@" \
-    "$build/bench/core_bench --count floor @N@"
-row "tohlu-sheet --batch, whole process" "$build/sheet/tohlu-sheet --batch $work/@N@.csv" \
-    "$build/bench/batch_bench --floor $work/@N@.csv"
-row "tohlu-sheet --batch --summary" "$build/sheet/tohlu-sheet --batch $work/@N@.csv --summary" \
-    "$build/bench/batch_bench --floor $work/@N@.csv --summary"
-row "a fix of three lines / two sights" \
-    "$build/bench/plot_bench --count fix @N@" "$build/bench/plot_bench --count sights @N@"
+# The windows' rows (run on a virtual X server of their own unless one is
+# given).
+windows() {
+    local b="$1/bench" work="$2" none
+    export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+    for w in main sight plot; do "$b/window_open_bench" describe "$w" "$work/$w.widgets"; done
+    none="$(instructions "$b/window_open_bench" open none)"
+    for w in "sight F2" "plot F3"; do
+        set -- $w
+        local target=1.5
+        [[ $1 == plot ]] && target=2
+        row "$2 (the $1 window) opened after a press, to its first paint" \
+            $(($(instructions "$b/window_open_bench" open "$1") - none)) \
+            $(($(instructions "$b/window_open_bench" floor "$work/$1.widgets") - none)) "$target"
+    done
+    row "The main window's start to its first paint, whole process" \
+        "$(instructions "$b/startup_form8")" \
+        "$(instructions "$b/startup_widgets" "$work/main.widgets")" 1.06
+}
+if [[ "${1:-}" == --windows ]]; then
+    windows "$2" "$3"
+    exit
+fi
+"$build/bench/batch_bench" --write "$small" >"$work/$small.csv"
+"$build/bench/batch_bench" --write "$large" >"$work/$large.csv"
+"$build/bench/batch_bench" --write-fixes "$fixes" >"$work/f$fixes.csv"
+"$build/bench/batch_bench" --write-fixes $((2 * fixes)) >"$work/f$((2 * fixes)).csv"
+
+echo "| Instructions | Now | Floor | Ratio | Target |"
+echo "|---|---|---|---|---|"
+row "A sight, entries to its worksheet's text (\`core_bench --count\`), a sight" \
+    "$(per_item "$build/bench/core_bench --count sight @N@" "$small" "$large")" \
+    "$(per_item "$build/bench/core_bench --count floor @N@" "$small" "$large")" 2
+row "\`tohlu-sheet --batch\`, whole process, a sight" \
+    "$(per_item "$build/sheet/tohlu-sheet --batch $work/@N@.csv" "$small" "$large")" \
+    "$(per_item "$build/bench/batch_bench --floor $work/@N@.csv" "$small" "$large")" 2
+row "\`tohlu-sheet --batch --summary\`, sights given by GHA, Dec and Ho, a sight" \
+    "$(per_item "$build/sheet/tohlu-sheet --batch $work/@N@.csv --summary" "$small" "$large")" \
+    "$(per_item "$build/bench/batch_bench --floor $work/@N@.csv --summary" "$small" "$large")" 3
+row "A fix of three lines in \`--summary\`, its three sights with it, a fix" \
+    "$(per_item "$build/sheet/tohlu-sheet --batch $work/f@N@.csv --summary" "$fixes" $((2 * fixes)))" \
+    "$(per_item "$build/bench/batch_bench --floor-fixes $work/f@N@.csv" "$fixes" $((2 * fixes)))" 1.5
+row "A fix of three lines and its row beside two sights reduced (\`plot_bench --count\`), in process" \
+    "$(per_item "$build/bench/plot_bench --count fix @N@" "$small" "$large")" \
+    "$(per_item "$build/bench/plot_bench --count sights @N@" "$small" "$large")" 1
+
+if [[ -n "${DISPLAY:-}" ]]; then
+    windows "$build" "$work"
+else
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --windows "$build" "$work"
+fi

@@ -68,10 +68,11 @@ bool Numeric(std::string_view cell)
 
 // A header further down (files joined end to end, each with its own): a
 // field's name and not one number, which a note beside a sight may hold
-// but no row of sights lacks.
+// but no row of sights lacks. The number is looked for first: it rules out
+// every row of sights at its first cell.
 bool LaterHeader(const std::vector<std::string_view>& fields)
 {
-    return NamesAField(fields) && std::none_of(fields.begin(), fields.end(), Numeric);
+    return std::none_of(fields.begin(), fields.end(), Numeric) && NamesAField(fields);
 }
 
 // Spreadsheets of some locales save ';' or tabs between the fields.
@@ -288,10 +289,11 @@ public:
         halfFix_.reset();
         const std::string_view lat = fixText_[static_cast<std::size_t>(FixColumn::FixLat)];
         const std::string_view lon = fixText_[static_cast<std::size_t>(FixColumn::FixLon)];
-        const std::optional<double> latitude = ReadFixLatitude(lat);
+        // Most sights are given no fix: nothing to read.
+        const std::optional<double> latitude = lat.empty() ? std::nullopt : ReadFixLatitude(lat);
         if (!lat.empty() && !latitude)
             return "FixLat " + Quoted(lat) + ": write it as 12\u00b034.5' N, 12 34.5 N or 12.575 N";
-        const std::optional<double> longitude = ReadFixLongitude(lon);
+        const std::optional<double> longitude = lon.empty() ? std::nullopt : ReadFixLongitude(lon);
         if (!lon.empty() && !longitude)
             return "FixLon " + Quoted(lon) +
                    ": write it as 045\u00b006.7' W, 45 06.7 W or 45.112 W";
@@ -352,7 +354,7 @@ public:
         // A group whose every sight the method stopped on has no fix.
         if (std::all_of(group_.sights.begin(), group_.sights.end(),
                         [](const plot::Sight& s) { return s.timeOnly; })) {
-            group_ = {};
+            group_.Clear();
             return;
         }
         const MarkedFix marked = CrossLines(group_);
@@ -410,7 +412,7 @@ public:
         if (!options_.plotFolder.empty())
             WritePlot("fix-" + std::to_string(group_.firstLine) + "-" + FileWord(group_.name),
                       plot::DrawFix(fix, "Fix " + group_.name));
-        group_ = {};
+        group_.Clear();
     }
 
     // A name as a file's: letters, digits, - and _ kept, anything else _.
@@ -867,10 +869,11 @@ private:
             AppendCsvField(row, *result.message);
             row += ',';
         } else {
+            // Figures: no comma or quote in them to put in quotes.
             const SightFigures& s = result.figures;
             for (const std::string& cell : {s.Hc(), s.Zn(), s.Intercept(), s.Direction()}) {
                 row += ',';
-                AppendCsvField(row, cell);
+                row += cell;
             }
             row += ",,";
             std::string warnings;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -19,13 +20,6 @@ constexpr std::size_t kPiece = 1 << 16;
 bool Blank(char c)
 {
     return c == ' ' || c == '\t';
-}
-
-std::string_view Trimmed(std::string_view s)
-{
-    while (!s.empty() && Blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && Blank(s.back())) s.remove_suffix(1);
-    return s;
 }
 
 }  // namespace
@@ -134,13 +128,16 @@ std::optional<std::string> SplitFields(std::string_view line, std::deque<std::st
             if (i >= line.size()) return std::nullopt;
             at = i + 1;
         } else {
-            const std::size_t comma = line.find(',', at);
-            const std::string_view raw =
-                line.substr(at, comma == std::string_view::npos ? line.npos : comma - at);
-            if (raw.find('"') != std::string_view::npos)
-                return "a quote inside a field that does not start with one";
-            fields.push_back(Trimmed(raw));
-            if (comma == std::string_view::npos) return std::nullopt;
+            // A field is a few bytes: looked through once for its comma and
+            // any quote.
+            std::size_t comma = next;
+            for (; comma < line.size() && line[comma] != ','; ++comma)
+                if (line[comma] == '"')
+                    return "a quote inside a field that does not start with one";
+            std::size_t last = comma;
+            while (last > next && Blank(line[last - 1])) --last;
+            fields.push_back(line.substr(next, last - next));
+            if (comma == line.size()) return std::nullopt;
             at = comma + 1;
         }
     }
@@ -196,7 +193,15 @@ std::string Utf8Of(char32_t c)
 
 std::optional<std::string> NotUtf8(std::string_view line)
 {
-    for (std::size_t i = 0; i < line.size();) {
+    // Plain ASCII, as a line of sights is, is UTF-8: eight bytes at a time,
+    // no high bit among them.
+    std::size_t i = 0;
+    for (std::uint64_t word; i + 8 <= line.size(); i += 8) {
+        std::memcpy(&word, line.data() + i, 8);
+        if (word & 0x8080808080808080u) break;
+    }
+    while (i < line.size() && static_cast<unsigned char>(line[i]) < 0x80) ++i;
+    while (i < line.size()) {
         char32_t c = 0;
         const std::size_t bytes = DecodeUtf8(line.substr(i), c);
         if (bytes > 0) {

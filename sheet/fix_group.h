@@ -53,6 +53,20 @@ struct FixGroup {
 
     // The most sights a fix takes: memory stays the same however long the file.
     static constexpr std::size_t kMostSights = plot::kMostLines;
+
+    // Empty again, as a group just made, its room kept for the next fix.
+    void Clear()
+    {
+        name.clear();
+        firstLine = 0;
+        sights.clear();
+        lines.clear();
+        errors.clear();
+        student.reset();
+        studentLat.clear();
+        studentLon.clear();
+        beyond = 0;
+    }
 };
 
 struct MarkedFix {

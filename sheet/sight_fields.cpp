@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheet/sight_fields.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -26,6 +27,18 @@ bool Unseen(char32_t c)
     return c < 0x20 || (c >= 0x7F && c <= 0xA0) || c == 0xAD || (c >= 0x2000 && c <= 0x200F) ||
            (c >= 0x2028 && c <= 0x202F) || (c >= 0x205F && c <= 0x206F) || c == 0x3000 ||
            c == 0xFEFF || (c >= 0xFFF0 && c <= 0xFFFF);
+}
+
+// The field's text into the entry: a text no longer than the one there is
+// copied over it, with no call into the library (a field is a few bytes).
+void Put(std::string& entry, std::string_view text)
+{
+    if (text.size() > entry.size()) {
+        entry.assign(text);
+        return;
+    }
+    std::copy(text.begin(), text.end(), entry.begin());
+    entry.resize(text.size());
 }
 
 }  // namespace
@@ -112,7 +125,7 @@ FieldCheck FillEntries(const std::array<std::string_view, kEntryCount>& texts, E
                 std::string(rule.name) + ' ' + std::string(text) + " is beyond " + Limit(limit);
             return check;
         }
-        (e.*rule.text).assign(text);
+        Put(e.*rule.text, text);
     }
     for (std::size_t j = 0; j < listAt.size(); ++j) {
         const ListRule& l = ListRuleTable()[j];
@@ -130,7 +143,11 @@ FieldCheck FillEntries(const std::array<std::string_view, kEntryCount>& texts, E
     }
     // Negative Ho minutes empty the Ho degrees field and lock it: degrees
     // beside them are an altitude the window never reduces.
-    if (FieldValue(e.txtHoMin) < 0 && FieldValue(e.txtHoDeg) != 0) {
+    static const std::size_t hoMin =
+        static_cast<std::size_t>(&RuleOf(&Entries::txtHoMin) - table.data());
+    static const std::size_t hoDeg =
+        static_cast<std::size_t>(&RuleOf(&Entries::txtHoDeg) - table.data());
+    if (values[hoMin] < 0 && values[hoDeg] != 0) {
         check.refusal = "Ho degrees " + e.txtHoDeg + " with negative Ho minutes " + e.txtHoMin +
                         ": the window empties Ho degrees while the minutes are negative";
         return check;

@@ -3,9 +3,13 @@
 // reader speaks.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <random>
+#include <string>
 #include <vector>
 
+#include "plot/number_text.h"
 #include "plot/plot.h"
 
 namespace tohlu::plot {
@@ -100,6 +104,44 @@ TEST(PositionText, MilesAndBearings)
     EXPECT_NEAR(MilesBetween({10, 20}, {10.5, 20}), 30, 1e-9);
     EXPECT_NEAR(MilesBetween({60, 179.9}, {60, -179.9}), 12 * 0.5, 1e-9);
     EXPECT_NEAR(MilesBetween({-30, 5}, {-30, 5}), 0, 1e-12);
+}
+
+// What to_chars' exact printing gives, signed and padded as the sheets write
+// numbers: the figures written by the quicker road must be the same.
+std::string ExactlyPrinted(double v, int decimals, int wholeDigits)
+{
+    char buf[400];
+    const auto r =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed, decimals);
+    const std::string digits(buf, r.ptr);
+    std::string out = v < 0 && digits.find_first_not_of("0.") != std::string::npos ? "-" : "";
+    const std::size_t point = digits.find('.');
+    for (std::size_t i = point == std::string::npos ? digits.size() : point;
+         i < static_cast<std::size_t>(wholeDigits); ++i)
+        out += '0';
+    return out + digits;
+}
+
+TEST(NumberText, FixedAsExactPrintingGivesIt)
+{
+    std::vector<double> values = {0,     -0.0,  0.05, 0.25,  0.35,   2.675,  1.005,
+                                  -0.04, -0.05, 9.95, 99.95, 359.5,  0.5,    1.5,
+                                  2.5,   1e12,  1e13, -1e13, 0x1p40, 5e-324, 123.456789};
+    std::mt19937_64 random(37);
+    for (int i = 0; i < 20000; ++i) {
+        // Near the halves and whole tenths as well as anywhere.
+        const double whole = static_cast<double>(random() % 100000) / 1000;
+        values.push_back(whole);
+        values.push_back(whole + 0.0005);
+        values.push_back(-whole - 0.00049999);
+        values.push_back(std::ldexp(static_cast<double>(random() >> 11), -int(random() % 60)));
+    }
+    for (const double v : values)
+        for (int decimals = 0; decimals <= 4; ++decimals)
+            for (int wholeDigits = 1; wholeDigits <= 3; ++wholeDigits)
+                ASSERT_EQ(tohlu::plot::detail::Fixed(v, decimals, wholeDigits),
+                          ExactlyPrinted(v, decimals, wholeDigits))
+                    << v << " to " << decimals << " decimals";
 }
 
 TEST(TimeText, ReadAndWritten)

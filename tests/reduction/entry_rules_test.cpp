@@ -52,6 +52,10 @@ TEST(FaultOfText, KindsOfText)
         {ghaMin, "41.75", TextFault::TooLong},
         {ghaMin, "4\xff", TextFault::NotUtf8},
         {ghaMin, "\xc0\xb0", TextFault::NotUtf8},  // an overlong '0'
+        // The bytes that are no UTF-8 are the fault wherever a refused
+        // character stands; UTF-8 before a refused one leaves it refused.
+        {ghaMin, "\3774x", TextFault::NotUtf8},  // the byte FF, then 4x
+        {ghaMin, "\u00b04,", TextFault::DecimalComma},
         {ghaDeg, "350", TextFault::None},
         {ghaDeg, "3500", TextFault::TooLong},
         {ghaDeg, "35.", TextFault::Character},

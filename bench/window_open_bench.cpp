@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Opening a window from the main one, to its first paint, for callgrind:
+// the main window started, the first worked sight typed and reduced, then
+//   open none|sight|plot   nothing more, F2's sight window or F3's plot window;
+//   floor FILE             the bare copy of a window described in FILE;
+//   describe main|sight|plot FILE   the window opened, described into FILE.
+// An opening costs the difference from "open none"; startup_widgets is the
+// main window's own floor, as a whole process.
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+
+#include "application.h"
+#include "bench/widget_mirror.h"
+#include "form8.h"
+#include "plot_window.h"
+#include "reduction/entry_rules.h"
+#include "sight_window.h"
+#include "tools/sight_sample.h"
+
+namespace {
+
+// Quits the loop once the window's first paint is done.
+class FirstPaint : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !done_) {
+            done_ = true;
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return false;
+    }
+
+private:
+    bool done_ = false;
+};
+
+void ShowToFirstPaint(QWidget& window)
+{
+    FirstPaint watch;
+    window.installEventFilter(&watch);
+    if (!window.isVisible()) window.show();
+    QApplication::exec();
+    window.removeEventFilter(&watch);
+}
+
+// The window a command opens: shown by the command, watched from there.
+QWidget* Open(Form8& form, const char* which)
+{
+    FirstPaint watch;
+    QWidget* window = nullptr;
+    if (std::strcmp(which, "sight") == 0) {
+        form.findChild<QAction*>(QStringLiteral("actionSightWindow"))->trigger();
+        window = form.findChild<SightWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    } else if (std::strcmp(which, "plot") == 0) {
+        form.findChild<QAction*>(QStringLiteral("actionPlotSight"))->trigger();
+        window = form.findChild<PlotWindow*>();
+    } else {
+        return nullptr;
+    }
+    if (!window) return nullptr;
+    window->installEventFilter(&watch);
+    QApplication::exec();
+    window->removeEventFilter(&watch);
+    return window;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fputs(
+            "usage: window_open_bench open none|sight|plot | floor FILE | describe "
+            "main|sight|plot FILE\n",
+            stderr);
+        return 2;
+    }
+    QApplication app(argc, argv);
+    PrepareApplication();
+    Form8 form;
+    ShowToFirstPaint(form);
+    const tohlu::Entries sight = tohlu::sample::FirstWorkedSight();
+    for (const tohlu::FieldRule& rule : tohlu::FieldRuleTable())
+        form.findChild<QLineEdit*>(QString::fromLatin1(rule.field))
+            ->setText(QString::fromStdString(sight.*rule.text));
+    form.findChild<QPushButton*>(QStringLiteral("cmd211"))->click();
+    QApplication::processEvents();
+
+    const char* road = argv[1];
+    if (std::strcmp(road, "open") == 0)
+        return Open(form, argv[2]) || !std::strcmp(argv[2], "none") ? 0 : 1;
+    if (std::strcmp(road, "floor") == 0) {
+        QWidget* bare = tohlu::bench::MakeBare(tohlu::bench::ReadDescription(argv[2]), &form);
+        if (!bare) return 1;
+        ShowToFirstPaint(*bare);
+        return 0;
+    }
+    if (std::strcmp(road, "describe") == 0 && argc == 4) {
+        const QWidget* window = std::strcmp(argv[2], "main") == 0 ? &form : Open(form, argv[2]);
+        return window && tohlu::bench::WriteDescription(*window, QString::fromLocal8Bit(argv[3]))
+                   ? 0
+                   : 1;
+    }
+    return 2;
+}

@@ -198,6 +198,13 @@ Tenths Correction(Tenths v_or_d, int minute);
 // Every thread takes the new folder before its next place.
 void SetEphemerisPath(std::string path);
 
+// For a front end whose loader checks each part of the data files as it
+// hands it to the library (the web page's worker): the files are then not
+// read whole to be checked, only looked for and their lengths taken (see
+// ephemeris_files.cpp). Set before the first place; the tool and the
+// window leave it unset.
+void SetFilesCheckedByLoader(bool checked);
+
 // The first and last UT dates whose pages the ephemeris files cover, read
 // from them (a day or two inside the files' own ends: a page needs the
 // places of the days around it).

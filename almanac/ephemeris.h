@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "almanac/almanac.h"
 
@@ -50,8 +51,12 @@ std::optional<std::string> OutsideFiles(UtDate date);
 // planets' and the Moon's files, or (catalogue) the stars' sefstars.txt.
 std::optional<std::string> FilesProblem(const std::string& path, bool catalogue);
 
-// The checksum the files are known by.
-std::uint64_t FileChecksum(const std::string& bytes);
+// The checksum the files are known by (and, on the page, their parts).
+std::uint64_t FileChecksum(std::string_view bytes);
+
+// Why a data file is refused as damaged, naming it and what differs ("length",
+// "checksum", or the loader's "part 0003").
+std::string DamagedFile(const std::string& file, const std::string& differs);
 
 // A message of Swiss Ephemeris on one line, without its fallback's words.
 std::string OneLine(const char* library_message);

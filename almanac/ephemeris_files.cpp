@@ -1,14 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// FilesProblem, FileChecksum, OneLine
+// FilesProblem, FileChecksum, DamagedFile, SetFilesCheckedByLoader, OneLine
 //
 // Given:
-//    path   the folder the front end named for the data files (empty: the
-//           library's default)
+//    path      the folder the front end named for the data files (empty:
+//              the library's default)
+//    checked   (SetFilesCheckedByLoader) the front end's loader checks each
+//              part of the files it hands the library (the web page's
+//              worker); false, as at the start: each file is read whole
+//    file, differs   (DamagedFile) the file refused, and what is not the
+//              known file's: "length", "checksum", or the loader's "part 0003"
 //
 // Returned:
 //    FilesProblem   why the files cannot be used, naming the file; nothing
 //                   when each is there and is the one this almanac knows
 //                   (the planets' and the Moon's, or the stars' catalogue)
+//    DamagedFile    the words a damaged file is refused with, for this check
+//                   and the loader's alike
 //
 // Notes:
 // 1) Swiss Ephemeris checks little of its files: a truncated file is
@@ -23,6 +30,13 @@
 //    damaged or of another edition, is refused.
 // 2) The checksum is FNV-1a over 64-bit words (the tail byte by byte):
 //    some 2 ms for the three files, once a process and a folder.
+// 3) Files checked by their loader are looked for and their lengths taken,
+//    not read: the page fetches a part of a file only when the library
+//    reads it, and a Sun sight needs few. Its build checks each whole file
+//    here first and lists each part's checksum; the worker refuses a part
+//    that differs, in DamagedFile's words. The tool and the window never
+//    set it. Set before the first place.
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -86,9 +100,27 @@ std::string InFolder(const std::string& folder, const char* name)
     return file + name;
 }
 
+std::atomic<bool> checked_by_loader = false;
+
 }  // namespace
 
-std::uint64_t FileChecksum(const std::string& bytes)
+void SetFilesCheckedByLoader(bool checked)
+{
+    checked_by_loader = checked;
+}
+
+std::string DamagedFile(const std::string& file, const std::string& differs)
+{
+    const std::string name = file.substr(file.find_last_of(std::string("/") + DIR_GLUE) + 1);
+    std::string what = "a file this almanac does not know";
+    for (const KnownFile& known : kKnownFiles)
+        if (name == known.name) what = known.what;
+    return "the ephemeris file " + file + " (" + what +
+           ") is damaged or not the one this almanac is made for: its " + differs +
+           " is not that of swe-basic-data's " + name;
+}
+
+std::uint64_t FileChecksum(std::string_view bytes)
 {
     std::uint64_t h = 0xcbf29ce484222325ULL;
     constexpr std::uint64_t kPrime = 0x100000001b3ULL;
@@ -123,6 +155,13 @@ std::optional<std::string> FilesProblem(const std::string& path, bool catalogue)
             return std::string("the ephemeris file ") + known.name + " (" + known.what +
                    ") is not in the ephemeris folder (" + where + ")";
         }
+        if (checked_by_loader) {
+            const std::uintmax_t size = std::filesystem::file_size(PathOf(found), error);
+            if (error)
+                return "the ephemeris file " + found + " (" + known.what + ") cannot be read";
+            if (size != known.size) return DamagedFile(found, "length");
+            continue;
+        }
         std::string bytes;
         {
             std::ifstream in(PathOf(found), std::ios::binary | std::ios::ate);
@@ -135,12 +174,8 @@ std::optional<std::string> FilesProblem(const std::string& path, bool catalogue)
             if (length < 0 || !in)
                 return "the ephemeris file " + found + " (" + known.what + ") cannot be read";
         }
-        if (bytes.size() != known.size || FileChecksum(bytes) != known.checksum) {
-            return "the ephemeris file " + found + " (" + known.what +
-                   ") is damaged or not the one this almanac is made for: its " +
-                   (bytes.size() != known.size ? "length" : "checksum") +
-                   " is not that of swe-basic-data's " + known.name;
-        }
+        if (bytes.size() != known.size || FileChecksum(bytes) != known.checksum)
+            return DamagedFile(found, bytes.size() != known.size ? "length" : "checksum");
     }
     return std::nullopt;
 }

@@ -121,20 +121,23 @@ version="$(sed -n 's/^project(Tohlu VERSION \([0-9.]*\).*/\1/p' "$root/CMakeList
 # library reads all of it).
 ephe=/usr/share/libswe/ephe
 mkdir -p "$site.partial/ephe"
-manifest=""
 for name in sepl_18.se1 semo_18.se1 sefstars.txt; do
     [[ -f "$ephe/$name" ]] || { echo "web: no $ephe/$name (package swe-basic-data)" >&2; exit 1; }
-    size="$(stat -c %s "$ephe/$name")"
     part=16384
-    [[ "$name" == *.txt ]] && part="$size"
+    [[ "$name" == *.txt ]] && part="$(stat -c %s "$ephe/$name")"
     split -b "$part" -a 4 -d "$ephe/$name" "$site.partial/ephe/$name."
-    manifest+="{name: '$name', size: $size, part: $part}, "
 done
-sed "s|@EPHE_FILES@|[${manifest%, }]|" "$root/web/sight_worker.js.in" >"$site.partial/sight_worker.js"
-# The bodies of the sight's list and the dates the files cover, as the core
-# reads them from these files, written into the page.
-facts="$(node "$root/web/almanac_facts.cjs" "$out/wasm/tohlu-sight.js" "$ephe" \
+# The files checked whole by the core (a damaged one stops the build here),
+# the bodies of the sight's list and the dates the files cover, as the core
+# reads them from these files, written into the page, and the core's
+# checksum of each part, which the worker checks each part it fetches by.
+facts="$(node "$root/web/almanac_facts.cjs" "$out/wasm/tohlu-sight.js" "$ephe" "$site.partial/ephe" \
     sepl_18.se1 semo_18.se1 sefstars.txt)"
+FACTS="$facts" node -e '
+    const fs = require("node:fs");
+    const files = JSON.stringify(JSON.parse(process.env.FACTS).files);
+    process.stdout.write(fs.readFileSync(0, "utf8").replace("@EPHE_FILES@", () => files));
+' <"$root/web/sight_worker.js.in" >"$site.partial/sight_worker.js"
 FACTS="$facts" VERSION="$version" node -e '
     const fs = require("node:fs");
     const {bodies, range} = JSON.parse(process.env.FACTS);

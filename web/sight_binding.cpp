@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "almanac/almanac.h"
+#include "almanac/ephemeris.h"
 #include "json_text.h"
 #include "reduction/entry_rules.h"
 #include "sight/whole_sight.h"
@@ -85,6 +86,46 @@ EMSCRIPTEN_KEEPALIVE const char* tohlu_sight_bodies()
         return out + "]";
     }();
     return json.c_str();
+}
+
+// The page's worker checks each part of the ephemeris files it fetches (see
+// sight_worker.js): the almanac does not read them whole. Called once,
+// before the first sight.
+EMSCRIPTEN_KEEPALIVE void tohlu_sight_loader_checks()
+{
+    almanac::SetFilesCheckedByLoader(true);
+}
+
+// The core's checksum of size bytes, as 16 hex digits and a NUL into hex:
+// called by the worker while the library reads, so it allocates nothing.
+EMSCRIPTEN_KEEPALIVE void tohlu_sight_checksum(const char* bytes, int size, char* hex)
+{
+    const auto sum = static_cast<unsigned long long>(
+        almanac::FileChecksum(std::string_view(bytes, static_cast<std::size_t>(size))));
+    std::snprintf(hex, 17, "%016llx", sum);
+}
+
+// The refusal of a file whose part the worker found damaged.
+EMSCRIPTEN_KEEPALIVE const char* tohlu_sight_damaged(const char* name, int part)
+{
+    static std::string text;
+    char differs[16];
+    std::snprintf(differs, sizeof differs, "part %04d", part);
+    text = almanac::DamagedFile(std::string("/ephe/") + name, differs);
+    return text.c_str();
+}
+
+// Why the whole files in /ephe cannot be used, each read and checked (the
+// build's run, before it cuts them); empty when they can.
+EMSCRIPTEN_KEEPALIVE const char* tohlu_sight_files_problem()
+{
+    OpenFolder();
+    static std::string text;
+    text.clear();
+    for (const bool catalogue : {false, true})
+        if (const auto problem = almanac::FilesProblem("/ephe", catalogue); problem && text.empty())
+            text = *problem;
+    return text.c_str();
 }
 
 // The first and last dates the ephemeris files' pages cover.

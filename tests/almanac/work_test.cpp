@@ -3,7 +3,9 @@
 // from the exact place, and the ends of the ephemeris.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -436,6 +438,55 @@ TEST(WorkAlmanac, DamagedFilesRefusedByName)
     SetEphemerisPath(folder.string());
     for (const char* body : {"Moon", "Mars", "Sirius"})
         EXPECT_EQ(WorkAlmanac(body, {2026, 12, 26}, {14, 23, 5}).status, Status::Ok) << body;
+    SetEphemerisPath("");
+    fs::remove_all(folder);
+}
+
+// Files checked by their loader (the page's worker checks each part it
+// fetches) are looked for and measured, not read whole: a missing or
+// truncated file is still refused by name, a byte changed is the loader's
+// to find; unset again, the same file is refused.
+TEST(WorkAlmanac, FilesCheckedByTheirLoaderAreMeasuredNotRead)
+{
+    namespace fs = std::filesystem;
+    const fs::path original = "/usr/share/libswe/ephe";
+    const fs::path folder = fs::path(testing::TempDir()) / "loader-ephemeris";
+    unsetenv("SE_EPHE_PATH");
+    const auto spoil = [&](std::size_t keep, bool flip) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        for (const char* file : {"sepl_18.se1", "semo_18.se1", "sefstars.txt"})
+            fs::copy_file(original / file, folder / file);
+        std::ifstream in(folder / "semo_18.se1", std::ios::binary);
+        std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        in.close();
+        bytes.resize(std::min(keep, bytes.size()));
+        if (flip) bytes[bytes.size() / 2 + 1] ^= 0x01;
+        std::ofstream(folder / "semo_18.se1", std::ios::binary | std::ios::trunc) << bytes;
+    };
+    const auto sun = [&](bool checked) {
+        SetFilesCheckedByLoader(checked);
+        SetEphemerisPath(folder.string());  // the files looked at again
+        return WorkAlmanac("Sun", {2026, 12, 26}, {14, 23, 5});
+    };
+    spoil(100000, false);
+    SightAlmanac truncated = sun(true);
+    EXPECT_EQ(truncated.status, Status::EphemerisError);
+    EXPECT_NE(truncated.message.find("semo_18.se1 (the Moon's file) is damaged"), std::string::npos)
+        << truncated.message;
+    EXPECT_NE(truncated.message.find("its length"), std::string::npos) << truncated.message;
+
+    spoil(SIZE_MAX, true);
+    EXPECT_EQ(sun(true).status, Status::Ok);
+    const SightAlmanac read_whole = sun(false);
+    EXPECT_EQ(read_whole.status, Status::EphemerisError);
+    EXPECT_NE(read_whole.message.find("its checksum"), std::string::npos) << read_whole.message;
+
+    fs::remove(folder / "semo_18.se1");
+    const SightAlmanac missing = sun(true);
+    EXPECT_NE(missing.message.find("semo_18.se1 (the Moon's file) is not in"), std::string::npos)
+        << missing.message;
+    SetFilesCheckedByLoader(false);
     SetEphemerisPath("");
     fs::remove_all(folder);
 }

@@ -6,7 +6,7 @@
 // only, and works again offline.
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
-import {mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {gzipSync} from 'node:zlib';
@@ -532,6 +532,93 @@ describe('the ephemeris', () => {
         assert.ok(bytes < 1024 * 1024, `${bytes} bytes for ${once.length} files`);
         console.log(`# a Sun sight: ${parts.length} parts, ${once.length} files, ${bytes} bytes compressed`);
         await page.close();
+    });
+
+    // A copy of the site, a part of it damaged by one byte, served on an origin of its own (a new
+    // service worker): the worker refuses the part and, from then on, every sight, in the tool's
+    // words for a damaged file; the Sun sight that reads it is the one kept under 1 MB above.
+    test('a part served damaged is refused, naming its file', async () => {
+        const copy = mkdtempSync(join(tmpdir(), 'tohlu-site-'));
+        const servers = [];
+        const own = async () => {
+            servers.push(await serve(copy));
+            return servers.at(-1).address;
+        };
+        try {
+            cpSync(site, copy, {recursive: true});
+            const sunParts = async (origin) => {
+                const page = await browser.newPage();
+                const fetched = [];
+                page.on('requestfinished', (r) => fetched.push(new URL(r.url()).pathname.slice(1)));
+                await page.goto(origin, {waitUntil: 'load'});
+                await page.waitForSelector('html[data-ready="true"]');
+                await typeForm(page, kSights[0].form);
+                await pressAndWait(page, 'cmdWork');
+                return {page, parts: fetched.filter((p) => p.startsWith('ephe/'))};
+            };
+            const {page: first, parts} = await sunParts(await own());
+            assert.ok((await first.$eval('#txtSheet', (e) => e.textContent)).startsWith('SIGHT  Sun'));
+            await first.close();
+            // The planets' file's first part (its header, read first), and the last part of the
+            // Moon's file the Sun's date reads, well inside the file.
+            const moon = parts.filter((p) => /^ephe\/semo_18\.se1\.\d{4}$/.test(p) && !p.endsWith('.0000')).at(-1);
+            assert.ok(moon, parts.join(' '));
+            for (const [part, file, what] of [['ephe/sepl_18.se1.0000', 'sepl_18.se1', "the planets' file"],
+                                              [moon, 'semo_18.se1', "the Moon's file"]]) {
+                const bytes = readFileSync(join(copy, part));
+                const damaged = Buffer.from(bytes);
+                damaged[damaged.length >> 1] ^= 0x20;
+                writeFileSync(join(copy, part), damaged);
+                const {page} = await sunParts(await own());
+                const said = `the ephemeris file /ephe/${file} (${what}) is damaged or not the one this almanac ` +
+                    `is made for: its part ${part.slice(-4)} is not that of swe-basic-data's ${file}`;
+                assert.equal(await page.$eval('#sightMessage', (e) => e.textContent), said);
+                assert.equal(await page.$eval('#txtSheet', (e) => e.textContent), '');
+                // A sight after it, of another body, is refused the same.
+                await page.select('#cboBody', 'Sirius');
+                await pressAndWait(page, 'cmdWork');
+                assert.equal(await page.$eval('#sightMessage', (e) => e.textContent), said);
+                await page.close();
+                writeFileSync(join(copy, part), bytes);
+            }
+        } finally {
+            for (const {server: s} of servers) {
+                s.close();
+                s.closeAllConnections?.();
+            }
+            rmSync(copy, {recursive: true, force: true});
+        }
+    });
+
+    // The build checks each whole file with the core before it cuts it: a damaged one stops it.
+    test('a damaged ephemeris file stops the page\'s build', () => {
+        const folder = mkdtempSync(join(tmpdir(), 'tohlu-ephe-'));
+        try {
+            const names = ['sepl_18.se1', 'semo_18.se1', 'sefstars.txt'];
+            const parts = join(site, 'ephe');
+            for (const name of names) {
+                writeFileSync(join(folder, name), Buffer.concat(readdirSync(parts).filter((p) => p.startsWith(`${name}.`))
+                    .sort().map((p) => readFileSync(join(parts, p)))));
+            }
+            const facts = () => spawnSync(process.execPath, [join(import.meta.dirname, '../../web/almanac_facts.cjs'),
+                join(process.env.TOHLU_WEB_OUT, 'wasm', 'tohlu-sight.js'), folder, parts, ...names],
+                                          {encoding: 'utf8'});
+            assert.equal(facts().status, 0, facts().stderr);
+            for (const [name, what] of [['semo_18.se1', "the Moon's file"], ['sefstars.txt', "the stars' catalogue"]]) {
+                const bytes = readFileSync(join(folder, name));
+                const damaged = Buffer.from(bytes);
+                damaged[1000] ^= 0x01;
+                writeFileSync(join(folder, name), damaged);
+                const run = facts();
+                assert.equal(run.status, 1);
+                assert.equal(run.stderr, `web: the sight module cannot read the ephemeris files: the ephemeris file ` +
+                    `/ephe/${name} (${what}) is damaged or not the one this almanac is made for: its checksum is ` +
+                    `not that of swe-basic-data's ${name}\n`);
+                writeFileSync(join(folder, name), bytes);
+            }
+        } finally {
+            rmSync(folder, {recursive: true, force: true});
+        }
     });
 
     test('a sight worked once works again with the server gone', async () => {

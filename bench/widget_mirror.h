@@ -23,7 +23,8 @@
 namespace tohlu::bench {
 
 struct WidgetCopy {
-    QString kind;  // QLabel, QLineEdit, QComboBox, QPushButton, QPlainTextEdit, QGroupBox or QWidget
+    // QLabel, QLineEdit, QComboBox, QPushButton, QPlainTextEdit, QGroupBox or QWidget
+    QString kind;
     int parent = -1;
     QRect geometry;
     QString text;

@@ -68,6 +68,14 @@ QString Text(const std::string& s)
     return QString::fromStdString(s);
 }
 
+// A list measured once: Qt works its two size hints apart, each over every
+// item, and they are the same while no shortest length is set, as here.
+class List : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
 // A list's item as the form writes it: the limb's letter, the unit.
 QString Letter(const QComboBox* list)
 {
@@ -234,7 +242,7 @@ void SightWindow::BuildControls()
         return edit;
     };
     auto list = [this](const char* name, const char* accessibleName, const QStringList& items) {
-        auto* combo = new QComboBox(this);
+        auto* combo = new List(this);
         combo->setObjectName(QString::fromLatin1(name));
         combo->setAccessibleName(QString::fromUtf8(accessibleName));
         combo->addItems(items);

@@ -4,13 +4,15 @@
 // where one was set) and written to a file; the floor reads the file and
 // makes plain Qt widgets of those classes at those places, with no layout,
 // no rules and no painting of its own (a widget of the program's own class
-// becomes an empty QWidget). Read from a file so that the floor program
+// becomes the Qt class it is made from, or an empty QWidget; a group box
+// keeps its frame and title, and its widgets inside). Read from a file so that the floor program
 // runs none of the program's code, and is never stale beside the window.
 #pragma once
 
 #include <QComboBox>
 #include <QDataStream>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -21,7 +23,8 @@
 namespace tohlu::bench {
 
 struct WidgetCopy {
-    QString kind;  // QLabel, QLineEdit, QComboBox, QPushButton, QPlainTextEdit or QWidget
+    // QLabel, QLineEdit, QComboBox, QPushButton, QPlainTextEdit, QGroupBox or QWidget
+    QString kind;
     int parent = -1;
     QRect geometry;
     QString text;
@@ -74,6 +77,10 @@ inline void Describe(const QWidget& w, int parent, std::vector<WidgetCopy>& out)
     } else if (const auto* t = qobject_cast<const QPlainTextEdit*>(&w)) {
         c.kind = QStringLiteral("QPlainTextEdit");
         c.text = t->toPlainText();
+    } else if (const auto* g = qobject_cast<const QGroupBox*>(&w)) {
+        c.kind = QStringLiteral("QGroupBox");
+        c.text = g->title();
+        composite = false;
     } else {
         c.kind = QStringLiteral("QWidget");
         composite = false;
@@ -141,6 +148,8 @@ inline QWidget* MakeBare(const Description& d, QWidget* owner)
             w = new QPushButton(c.text, parent);
         } else if (c.kind == QLatin1String("QPlainTextEdit")) {
             w = new QPlainTextEdit(c.text, parent);
+        } else if (c.kind == QLatin1String("QGroupBox")) {
+            w = new QGroupBox(c.text, parent);
         } else {
             w = new QWidget(parent, c.parent < 0 ? Qt::Window : Qt::WindowFlags());
         }

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <optional>
 
-#include "fields/field_accessible.h"
 #include "fields/field_rules.h"
 #include "reduction/record.h"
 #include "sight_fields.h"
@@ -24,64 +23,13 @@ namespace {
 
 using tohlu::slips::Figure;
 
-// One field of the group: its key filter as the window's fields have it,
-// and the most it may hold (a minute below 60).
-struct StudentField {
-    tohlu::SightFieldRule rule;
-    double most;
-    bool below;  // the most itself out of range (minutes)
+// The group's fields in tab order, beside each other as the form writes
+// them; their rules are the core's table's.
+const std::vector<const char*> kFields = {
+    "txtStudentGHADeg", "txtStudentGHAMin",    "txtStudentDecDeg", "txtStudentDecMin",
+    "txtStudentHoDeg",  "txtStudentHoMin",     "txtStudentHcDeg",  "txtStudentHcMin",
+    "txtStudentZn",     "txtStudentIntercept",
 };
-
-// In tab order, beside each other as the form writes them.
-const std::vector<StudentField>& Fields()
-{
-    using tohlu::SightRange;
-    static const std::vector<StudentField> fields = {
-        {{"txtStudentGHADeg", "Student's GHA degrees", "Range 0 to 359", "", false, 3,
-          SightRange::Degrees},
-         359,
-         false},
-        {{"txtStudentGHAMin", "Student's GHA minutes", "Range 0 to 59.9", ".", false, 4,
-          SightRange::Minutes},
-         60,
-         true},
-        {{"txtStudentDecDeg", "Student's Dec degrees", "Range 0 to 90", "", false, 2,
-          SightRange::Degrees},
-         90,
-         false},
-        {{"txtStudentDecMin", "Student's Dec minutes", "Range 0 to 59.9", ".", false, 4,
-          SightRange::Minutes},
-         60,
-         true},
-        {{"txtStudentHoDeg", "Student's Ho degrees", "Range 0 to 90", "", false, 2,
-          SightRange::Degrees},
-         90,
-         false},
-        {{"txtStudentHoMin", "Student's Ho minutes",
-          "Range 0 to 59.9; below the horizon with a minus sign and no degrees", ".", true, 5,
-          SightRange::Minutes},
-         60,
-         true},
-        {{"txtStudentHcDeg", "Student's Hc degrees", "Range 0 to 90", "", false, 2,
-          SightRange::Degrees},
-         90,
-         false},
-        {{"txtStudentHcMin", "Student's Hc minutes",
-          "Range 0 to 59; below the horizon with a minus sign and no degrees", ".", true, 3,
-          SightRange::Minutes},
-         60,
-         true},
-        {{"txtStudentZn", "Student's Zn degrees", "Range 0 to 360", ".", false, 5,
-          SightRange::Degrees},
-         360,
-         false},
-        {{"txtStudentIntercept", "Student's intercept, miles", "Whole miles, as 5", ".", false, 5,
-          SightRange::Degrees},
-         100000,
-         false},
-    };
-    return fields;
-}
 
 std::optional<double> Number(const QLineEdit* edit)
 {
@@ -98,13 +46,6 @@ std::optional<double> Minutes(const QLineEdit* degrees, const QLineEdit* minutes
     return Number(degrees).value_or(0) * 60 + Number(minutes).value_or(0);
 }
 
-// Whether the field holds a figure beyond its range (a minute of 60 or more).
-bool OutOfRange(const StudentField& f, const QLineEdit& edit)
-{
-    const std::optional<double> value = Number(&edit);
-    return value && (f.below ? std::fabs(*value) >= f.most : std::fabs(*value) > f.most);
-}
-
 }  // namespace
 
 StudentFiguresGroup::StudentFiguresGroup(QWidget* parent)
@@ -113,20 +54,16 @@ StudentFiguresGroup::StudentFiguresGroup(QWidget* parent)
     setObjectName(QStringLiteral("grpStudent"));
     setAccessibleName(tr("Student's figures"));
     const QFontMetrics metrics(font());
-    auto field = [this, &metrics](const StudentField& f) {
-        auto* edit = new QLineEdit(this);
-        edit->setObjectName(QString::fromLatin1(f.rule.field));
-        edit->setMaxLength(f.rule.maxLength);
-        edit->setAccessibleName(QString::fromUtf8(f.rule.name));
-        edit->setToolTip(QString::fromUtf8(f.rule.tooltip));
-        // Heard whole by a screen reader, as every entry field of the windows.
-        edit->setProperty(tohlu::kEntryFieldProperty, true);
-        edit->setFixedWidth(
-            metrics.horizontalAdvance(QString(f.rule.maxLength + 1, QLatin1Char('0'))) + 12);
-        return edit;
-    };
+    // Named, told their tooltips and lengths, and heard whole by a screen
+    // reader by the rules made below, as every entry field of the windows.
     std::vector<QLineEdit*> edits;
-    for (const StudentField& f : Fields()) edits.push_back(field(f));
+    for (const char* name : kFields) {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QString::fromLatin1(name));
+        const int length = tohlu::SightFieldNamed(QString::fromLatin1(name))->maxLength;
+        edit->setFixedWidth(metrics.horizontalAdvance(QString(length + 1, QLatin1Char('0'))) + 12);
+        edits.push_back(edit);
+    }
     cboDecName_ = new QComboBox(this);
     cboDecName_->setObjectName(QStringLiteral("cboStudentDecName"));
     cboDecName_->addItems({QStringLiteral("N"), QStringLiteral("S")});
@@ -176,30 +113,7 @@ StudentFiguresGroup::StudentFiguresGroup(QWidget* parent)
                  edits[5], edits[6], edits[7], edits[8], edits[9],    cboDirection_};
     // The window's field rules, for every way text comes in: the key filter,
     // the range flagged as typed, and the leave rule; the window runs them.
-    std::vector<tohlu::EntryFieldRules> rules;
-    for (const StudentField& f : Fields()) {
-        rules.push_back(
-            {f.rule.field, "",
-             [&f](const QLineEdit& edit, int16_t code) {
-                 if (code == tohlu::kBackspace) return true;
-                 const QChar c = QChar(static_cast<char16_t>(code));
-                 if (c.category() == QChar::Other_Control || c.isSurrogate()) return false;
-                 QString text = edit.text();
-                 if (edit.hasSelectedText())
-                     text.replace(edit.selectionStart(), edit.selectedText().size(), c);
-                 else
-                     text.insert(edit.cursorPosition(), c);
-                 // Beyond the field's length the field drops it, unheard.
-                 if (text.size() > f.rule.maxLength) return true;
-                 return tohlu::SightFieldAccepts(f.rule, text);
-             },
-             [&f](tohlu::FieldRules& fieldRules, QLineEdit& edit, QLineEdit*) {
-                 fieldRules.Paint(edit, fieldRules.NormalColour());
-                 if (OutOfRange(f, edit)) fieldRules.Flag(edit);
-             },
-             [&f](const QLineEdit& edit, const QLineEdit*) { return OutOfRange(f, edit); }});
-    }
-    rules_ = std::move(rules);
+    rules_ = tohlu::SightEntryRules(*this, kFields);
 }
 
 void StudentFiguresGroup::FollowInTabOrder(QWidget* before)

@@ -126,14 +126,18 @@ std::string RulesJson()
 }
 
 // The sight form's and the plot's fields, as the sight window's table has
-// them.
+// them; each keeps its place in the table as its index.
 std::string SightRulesJson()
 {
     const auto& fields = tohlu::SightFieldTable();
     std::string out = "{\"fields\":[";
+    bool first = true;
     for (std::size_t k = 0; k < fields.size(); ++k) {
         const tohlu::SightFieldRule& r = fields[k];
-        if (k) out += ',';
+        // The student's figures are the Tohlu Sight window's alone.
+        if (tohlu::SightFieldIsStudents(r)) continue;
+        if (!first) out += ',';
+        first = false;
         out += "{\"id\":";
         AppendJsonString(out, r.field);
         out += ",\"index\":" + std::to_string(k) + ",\"name\":";

@@ -37,6 +37,28 @@ const std::vector<SightFieldRule> kTable = {
      SightRange::Course},
     {"plotSpeed", "Speed", "Range 0 to 60 knots, for a running fix", ".", false, 4,
      SightRange::Speed},
+    {"txtStudentGHADeg", "Student's GHA degrees", "Range 0 to 359", "", false, 3,
+     SightRange::StudentGha},
+    {"txtStudentGHAMin", "Student's GHA minutes", "Range 0 to 59.9", ".", false, 4,
+     SightRange::StudentMinutes},
+    {"txtStudentDecDeg", "Student's Dec degrees", "Range 0 to 90", "", false, 2,
+     SightRange::StudentDegrees},
+    {"txtStudentDecMin", "Student's Dec minutes", "Range 0 to 59.9", ".", false, 4,
+     SightRange::StudentMinutes},
+    {"txtStudentHoDeg", "Student's Ho degrees", "Range 0 to 90", "", false, 2,
+     SightRange::StudentDegrees},
+    {"txtStudentHoMin", "Student's Ho minutes",
+     "Range 0 to 59.9; below the horizon with a minus sign and no degrees", ".", true, 5,
+     SightRange::StudentMinutes},
+    {"txtStudentHcDeg", "Student's Hc degrees", "Range 0 to 90", "", false, 2,
+     SightRange::StudentDegrees},
+    {"txtStudentHcMin", "Student's Hc minutes",
+     "Range 0 to 59; below the horizon with a minus sign and no degrees", ".", true, 3,
+     SightRange::StudentMinutes},
+    {"txtStudentZn", "Student's Zn degrees", "Range 0 to 360", ".", false, 5,
+     SightRange::StudentAzimuth},
+    {"txtStudentIntercept", "Student's intercept, miles", "Whole miles, as 5", ".", false, 5,
+     SightRange::StudentIntercept},
 };
 
 bool IsDigit(char c)
@@ -166,6 +188,20 @@ const SightFieldRule* SightFieldNamed(std::string_view field)
     return nullptr;
 }
 
+bool SightFieldIsStudents(const SightFieldRule& rule)
+{
+    switch (rule.range) {
+        case SightRange::StudentGha:
+        case SightRange::StudentMinutes:
+        case SightRange::StudentDegrees:
+        case SightRange::StudentAzimuth:
+        case SightRange::StudentIntercept:
+            return true;
+        default:
+            return false;
+    }
+}
+
 const char* SightRangeName(SightRange range)
 {
     switch (range) {
@@ -189,6 +225,16 @@ const char* SightRangeName(SightRange range)
             return "course";
         case SightRange::Speed:
             return "speed";
+        case SightRange::StudentGha:
+            return "studentGha";
+        case SightRange::StudentMinutes:
+            return "studentMinutes";
+        case SightRange::StudentDegrees:
+            return "studentDegrees";
+        case SightRange::StudentAzimuth:
+            return "studentAzimuth";
+        case SightRange::StudentIntercept:
+            return "studentIntercept";
     }
     return "";
 }
@@ -235,6 +281,17 @@ bool SightFieldOutOfRange(const SightFieldRule& rule, std::string_view text,
             return *value > 359;
         case SightRange::Speed:
             return *value > 60;
+        // The student's figures are read by their size, a minus below the
+        // horizon being no part of the range.
+        case SightRange::StudentGha:
+            return std::fabs(*value) > 359;
+        case SightRange::StudentMinutes:
+            return std::fabs(*value) >= 60;
+        case SightRange::StudentDegrees:
+            return std::fabs(*value) > 90;
+        case SightRange::StudentAzimuth:
+            return std::fabs(*value) > 360;
+        case SightRange::StudentIntercept:
         case SightRange::Date:
         case SightRange::Time:
             break;

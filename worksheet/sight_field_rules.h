@@ -23,6 +23,13 @@ enum class SightRange {
     Pressure,     // 800 to 1100 hPa
     Course,       // 000 to 359 degrees true
     Speed,        // to 60 knots
+    // The student's own figures, checked by the slip finder: each field
+    // alone, held while out of range.
+    StudentGha,        // GHA degrees, to 359
+    StudentMinutes,    // minutes below 60; an Ho's or Hc's signed below the horizon
+    StudentDegrees,    // Dec, Ho and Hc degrees, to 90
+    StudentAzimuth,    // Zn, to 360
+    StudentIntercept,  // whole miles, as long as the field holds
 };
 
 struct SightFieldRule {
@@ -38,9 +45,13 @@ struct SightFieldRule {
     const char* partner = "";
 };
 
-// The sight form's eight fields in tab order, then the plot's three.
+// The sight form's eight fields in tab order, then the plot's three, then
+// the student's ten figures of the Tohlu Sight window.
 const std::vector<SightFieldRule>& SightFieldTable();
 const SightFieldRule* SightFieldNamed(std::string_view field);
+
+// Whether the row is one of the student's figures, which the page has not.
+bool SightFieldIsStudents(const SightFieldRule& rule);
 
 // The range's name as the page reads it: "date", "indexError".
 const char* SightRangeName(SightRange range);

@@ -124,6 +124,38 @@ const Case kCases[] = {
     {"plotSpeed", "60", "", true, false, false},
     {"plotSpeed", "60.1", "", true, true, true},
     {"plotSpeed", "12.5", "", true, false, false},
+    // The student's figures, each alone and held while out of range: GHA
+    // degrees to 359, minutes below 60, Dec, Ho and Hc degrees to 90.
+    {"txtStudentGHADeg", "359", "", true, false, false},
+    {"txtStudentGHADeg", "360", "", true, true, true},
+    {"txtStudentGHADeg", "-5", "", false, false, false},
+    {"txtStudentGHADeg", "3590", "", false, true, true},
+    {"txtStudentGHAMin", "59.9", "", true, false, false},
+    {"txtStudentGHAMin", "60", "", true, true, true},
+    {"txtStudentGHAMin", "-5", "", false, false, false},
+    {"txtStudentDecDeg", "90", "", true, false, false},
+    {"txtStudentDecDeg", "91", "", true, true, true},
+    {"txtStudentDecMin", "59.99", "", false, false, false},
+    {"txtStudentDecMin", "60.0", "", true, true, true},
+    {"txtStudentHoDeg", "90", "", true, false, false},
+    {"txtStudentHoDeg", "95", "", true, true, true},
+    {"txtStudentHcDeg", "91", "", true, true, true},
+    // Ho and Hc minutes with a minus below the horizon, their size below 60.
+    {"txtStudentHoMin", "-59.9", "", true, false, false},
+    {"txtStudentHoMin", "-60", "", true, true, true},
+    {"txtStudentHoMin", "5-", "", false, false, false},
+    {"txtStudentHoMin", "-", "", true, false, false},
+    {"txtStudentHcMin", "-59", "", true, false, false},
+    {"txtStudentHcMin", "-60", "", true, true, true},
+    {"txtStudentHcMin", "60", "", true, true, true},
+    {"txtStudentHcMin", "-5.5", "", false, false, false},
+    // Zn to 360 with its tenth; the intercept in miles, never flagged.
+    {"txtStudentZn", "360", "", true, false, false},
+    {"txtStudentZn", "360.1", "", true, true, true},
+    {"txtStudentZn", "1.2.", "", false, false, false},
+    {"txtStudentIntercept", "5", "", true, false, false},
+    {"txtStudentIntercept", "99999", "", true, false, false},
+    {"txtStudentIntercept", "-5", "", false, false, false},
 };
 
 TEST(SightFieldRules, AcceptsFlagsAndHolds)

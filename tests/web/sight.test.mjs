@@ -8,7 +8,8 @@ import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
 import {cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
-import {join} from 'node:path';
+import {dirname, join} from 'node:path';
+import {fileURLToPath} from 'node:url';
 import {gzipSync} from 'node:zlib';
 import {after, before, describe, test} from 'node:test';
 
@@ -600,7 +601,7 @@ describe('the ephemeris', () => {
                 writeFileSync(join(folder, name), Buffer.concat(readdirSync(parts).filter((p) => p.startsWith(`${name}.`))
                     .sort().map((p) => readFileSync(join(parts, p)))));
             }
-            const facts = () => spawnSync(process.execPath, [join(import.meta.dirname, '../../web/almanac_facts.cjs'),
+            const facts = () => spawnSync(process.execPath, [join(dirname(fileURLToPath(import.meta.url)), '../../web/almanac_facts.cjs'),
                 join(process.env.TOHLU_WEB_OUT, 'wasm', 'tohlu-sight.js'), folder, parts, ...names],
                                           {encoding: 'utf8'});
             assert.equal(facts().status, 0, facts().stderr);

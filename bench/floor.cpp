@@ -284,6 +284,22 @@ char* Sheet(const Texts& x, char* out)
 
 namespace {
 
+// The next line from at (at moves past it), split at its commas into the
+// fields; fields past the line's last comma are empty.
+template <std::size_t N>
+void SplitLine(std::string_view lines, std::size_t& at, std::string_view (&fields)[N])
+{
+    std::size_t end = lines.find('\n', at);
+    if (end == std::string_view::npos) end = lines.size();
+    std::string_view text = lines.substr(at, end - at);
+    at = end + 1;
+    for (std::string_view& field : fields) {
+        const std::size_t comma = text.find(',');
+        field = text.substr(0, comma);
+        text.remove_prefix(comma == std::string_view::npos ? text.size() : comma + 1);
+    }
+}
+
 char* RowCells(const Row& f, char* out)
 {
     Writer w(out);
@@ -356,15 +372,7 @@ long FixBatch(std::string_view lines, long firstLine, std::string& out)
         count = 0;
     };
     for (std::size_t at = 0; at < lines.size(); ++line) {
-        std::size_t end = lines.find('\n', at);
-        if (end == std::string_view::npos) end = lines.size();
-        std::string_view text = lines.substr(at, end - at);
-        at = end + 1;
-        for (std::string_view& field : fields) {
-            const std::size_t comma = text.find(',');
-            field = text.substr(0, comma);
-            text.remove_prefix(comma == std::string_view::npos ? text.size() : comma + 1);
-        }
+        SplitLine(lines, at, fields);
         if (fields[0] != group || count == 64) finish();
         group = fields[0];
         const Texts t{fields[1],  fields[2],  fields[3], fields[4], fields[5],
@@ -393,15 +401,7 @@ long Batch(std::string_view lines, long firstLine, bool summary, std::string& ou
     std::string_view fields[13];
     long line = firstLine;
     for (std::size_t at = 0; at < lines.size(); ++line) {
-        std::size_t end = lines.find('\n', at);
-        if (end == std::string_view::npos) end = lines.size();
-        std::string_view text = lines.substr(at, end - at);
-        at = end + 1;
-        for (std::string_view& field : fields) {
-            const std::size_t comma = text.find(',');
-            field = text.substr(0, comma);
-            text.remove_prefix(comma == std::string_view::npos ? text.size() : comma + 1);
-        }
+        SplitLine(lines, at, fields);
         const Texts t{fields[0], fields[1], fields[2], fields[3],  fields[4],  fields[5], fields[6],
                       fields[7], fields[8], fields[9], fields[10], fields[11], fields[12]};
         if (out.size() < used + kMostSheet) out.resize(2 * out.size() + kMostSheet);

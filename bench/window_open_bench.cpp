@@ -8,14 +8,13 @@
 // main window's own floor, as a whole process.
 #include <QAction>
 #include <QApplication>
-#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <cstdio>
 #include <cstring>
 
 #include "application.h"
+#include "bench/first_paint.h"
 #include "bench/widget_mirror.h"
 #include "form8.h"
 #include "plot_window.h"
@@ -25,25 +24,9 @@
 
 namespace {
 
-// Quits the loop once the window's first paint is done.
-class FirstPaint : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && !done_) {
-            done_ = true;
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-        }
-        return false;
-    }
-
-private:
-    bool done_ = false;
-};
-
 void ShowToFirstPaint(QWidget& window)
 {
-    FirstPaint watch;
+    QuitAtFirstPaint watch;
     window.installEventFilter(&watch);
     if (!window.isVisible()) window.show();
     QApplication::exec();
@@ -53,7 +36,7 @@ void ShowToFirstPaint(QWidget& window)
 // The window a command opens: shown by the command, watched from there.
 QWidget* Open(Form8& form, const char* which)
 {
-    FirstPaint watch;
+    QuitAtFirstPaint watch;
     QWidget* window = nullptr;
     if (std::strcmp(which, "sight") == 0) {
         form.findChild<QAction*>(QStringLiteral("actionSightWindow"))->trigger();

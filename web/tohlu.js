@@ -94,7 +94,9 @@
         return core.value(f.el.value);
     }
 
-    function paint(f, colour) {
+    // A field's colour, and what a screen reader hears of it: red is out of
+    // range, described by its flag. The sight form's fields are painted so too.
+    function paintField(f, colour) {
         f.el.dataset.colour = colour;
         const red = colour === 'red';
         f.el.setAttribute('aria-invalid', red ? 'true' : 'false');
@@ -105,10 +107,14 @@
         } else {
             f.el.removeAttribute('aria-errormessage');
             f.el.removeAttribute('aria-describedby');
-            if ($('message').textContent === 'Out of Range' && !fields.some(
-                    (g) => g.el.dataset.colour === 'red'))
-                clearMessage();
         }
+    }
+
+    function paint(f, colour) {
+        paintField(f, colour);
+        if (colour !== 'red' && $('message').textContent === 'Out of Range' &&
+                !fields.some((g) => g.el.dataset.colour === 'red'))
+            clearMessage();
     }
 
     function flag(f) {
@@ -590,22 +596,8 @@
         document.dispatchEvent(new CustomEvent('tohlu-message', {detail: text}));
     }
 
-    function paintSight(f, colour) {
-        f.el.dataset.colour = colour;
-        const red = colour === 'red';
-        f.el.setAttribute('aria-invalid', red ? 'true' : 'false');
-        f.flag.hidden = !red;
-        if (red) {
-            f.el.setAttribute('aria-errormessage', f.flag.id);
-            f.el.setAttribute('aria-describedby', f.flag.id);
-        } else {
-            f.el.removeAttribute('aria-errormessage');
-            f.el.removeAttribute('aria-describedby');
-        }
-    }
-
     function flagSight(f) {
-        paintSight(f, 'red');
+        paintField(f, 'red');
         f.say('Out of Range');
     }
 
@@ -616,7 +608,7 @@
     function checkSightRange(f) {
         const out = core.sightOutOfRange(f.rule.index, f.el.value, partnerText(f));
         if (f.rule.range !== 'degrees' || !f.partner) {
-            paintSight(f, 'normal');
+            paintField(f, 'normal');
             if (out) flagSight(f);
             return;
         }
@@ -624,12 +616,12 @@
         if (degrees !== limit) minutes.el.disabled = false;
         if (degrees === limit) {
             minutes.el.disabled = true;
-            paintSight(minutes, 'locked');
+            paintField(minutes, 'locked');
         }
-        paintSight(f, 'normal');
+        paintField(f, 'normal');
         if (out) flagSight(f);
         // Above the limit the minutes keep whatever colour they had.
-        if (degrees < limit) paintSight(minutes, 'normal');
+        if (degrees < limit) paintField(minutes, 'normal');
     }
 
     function focusedSightField() {

@@ -3,9 +3,12 @@
 // the main window started, the first worked sight typed and reduced, then
 //   open none|sight|plot   nothing more, F2's sight window or F3's plot window;
 //   floor FILE             the bare copy of a window described in FILE;
+//   read FILE              the description in FILE read, nothing made;
 //   describe main|sight|plot FILE   the window opened, described into FILE.
-// An opening costs the difference from "open none"; startup_widgets is the
-// main window's own floor, as a whole process.
+// An opening costs the difference from "open none", a bare copy the
+// difference from "read" of its file (reading the description is the
+// bench's own work); startup_widgets is the main window's own floor, as a
+// whole process.
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -60,8 +63,8 @@ int main(int argc, char** argv)
 {
     if (argc < 3) {
         std::fputs(
-            "usage: window_open_bench open none|sight|plot | floor FILE | describe "
-            "main|sight|plot FILE\n",
+            "usage: window_open_bench open none|sight|plot | floor FILE | read FILE | "
+            "describe main|sight|plot FILE\n",
             stderr);
         return 2;
     }
@@ -85,9 +88,15 @@ int main(int argc, char** argv)
         ShowToFirstPaint(*bare);
         return 0;
     }
+    if (std::strcmp(road, "read") == 0)
+        return tohlu::bench::ReadDescription(argv[2]).widgets.empty() ? 1 : 0;
     if (std::strcmp(road, "describe") == 0 && argc == 4) {
-        const QWidget* window = std::strcmp(argv[2], "main") == 0 ? &form : Open(form, argv[2]);
-        return window && tohlu::bench::WriteDescription(*window, QString::fromLocal8Bit(argv[3]))
+        // The main window is described after a sight is worked, which its
+        // start does not show: its widgets without their drawing.
+        const bool main = std::strcmp(argv[2], "main") == 0;
+        const QWidget* window = main ? &form : Open(form, argv[2]);
+        return window && tohlu::bench::WriteDescription(*window, QString::fromLocal8Bit(argv[3]),
+                                                        !main)
                    ? 0
                    : 1;
     }

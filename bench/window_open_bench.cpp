@@ -4,14 +4,17 @@
 //   open none|sight|plot   nothing more, F2's sight window or F3's plot window;
 //   floor FILE             the bare copy of a window described in FILE;
 //   read FILE              the description in FILE read, nothing made;
-//   describe main|sight|plot FILE   the window opened, described into FILE.
+//   describe main|sight|plot FILE   the window opened, described into FILE
+//                          (and its bare copy's drawing checked against it).
 // An opening costs the difference from "open none", a bare copy the
 // difference from "read" of its file (reading the description is the
 // bench's own work); startup_widgets is the main window's own floor, as a
 // whole process.
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <cstdio>
 #include <cstring>
@@ -57,6 +60,29 @@ QWidget* Open(Form8& form, const char* which)
     return window;
 }
 
+// Whether the bare copy made from the description in file draws, pixel for
+// pixel, what the window drew where it copies a widget's drawing.
+bool CopyDrawsTheSame(QWidget& window, const QString& file, QWidget& owner)
+{
+    QWidget* bare = tohlu::bench::MakeBare(tohlu::bench::ReadDescription(file), &owner);
+    if (!bare) return false;
+    ShowToFirstPaint(*bare);
+    const QImage seen = window.grab().toImage(), copied = bare->grab().toImage();
+    QList<QWidget*> widgets = bare->findChildren<QWidget*>();
+    widgets << bare;
+    bool same = true;
+    for (const QWidget* w : widgets) {
+        if (!dynamic_cast<const tohlu::bench::DrawnWidget*>(w)) continue;
+        const QRect r(w->mapTo(bare, QPoint()), w->size());
+        if (seen.copy(r) == copied.copy(r)) continue;
+        std::fprintf(stderr, "window_open_bench: the copy of a %dx%d drawing differs\n", r.width(),
+                     r.height());
+        same = false;
+    }
+    delete bare;
+    return same;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -93,10 +119,12 @@ int main(int argc, char** argv)
     if (std::strcmp(road, "describe") == 0 && argc == 4) {
         // The main window is described after a sight is worked, which its
         // start does not show: its widgets without their drawing.
+        // The copy's drawing is checked against the window's.
         const bool main = std::strcmp(argv[2], "main") == 0;
-        const QWidget* window = main ? &form : Open(form, argv[2]);
-        return window && tohlu::bench::WriteDescription(*window, QString::fromLocal8Bit(argv[3]),
-                                                        !main)
+        QWidget* window = main ? &form : Open(form, argv[2]);
+        const QString file = QString::fromLocal8Bit(argv[3]);
+        return window && tohlu::bench::WriteDescription(*window, file, !main) &&
+                       (main || CopyDrawsTheSame(*window, file, form))
                    ? 0
                    : 1;
     }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The floor under opening a window: the same widgets, made bare, showing the
 // same picture. A shown window is described (each widget's Qt class, place,
-// text, items and font where one was set) and written to a file; the floor
+// text, items, a field's placeholder, a label's buddy, whether it is
+// enabled, and its font where one was set) and written to a file; the floor
 // reads the file and makes plain Qt widgets of those classes at those
 // places, with no layout and no rules (a widget of the program's own class
 // becomes the Qt class it is made from, or a plain QWidget; a group box keeps
@@ -244,13 +245,17 @@ struct WidgetCopy {
     QFont font;
     int alignment = 0;
     bool wordWrap = false, autoFill = false;
+    bool enabled = true;
+    QString placeholder;             // a field's
+    int buddy = -1;                  // a label's, whose shortcut it shows
     std::vector<DrawnCall> drawing;  // a plain widget's own, as it drew it
 };
 
 inline QDataStream& operator<<(QDataStream& s, const WidgetCopy& w)
 {
     s << w.kind << w.parent << w.geometry << w.text << w.items << w.ownFont << w.font << w.alignment
-      << w.wordWrap << w.autoFill << qint32(w.drawing.size());
+      << w.wordWrap << w.autoFill << w.enabled << w.placeholder << w.buddy
+      << qint32(w.drawing.size());
     for (const DrawnCall& c : w.drawing) s << c;
     return s;
 }
@@ -259,7 +264,7 @@ inline QDataStream& operator>>(QDataStream& s, WidgetCopy& w)
 {
     qint32 calls = 0;
     s >> w.kind >> w.parent >> w.geometry >> w.text >> w.items >> w.ownFont >> w.font >>
-        w.alignment >> w.wordWrap >> w.autoFill >> calls;
+        w.alignment >> w.wordWrap >> w.autoFill >> w.enabled >> w.placeholder >> w.buddy >> calls;
     w.drawing.resize(std::size_t(std::max(calls, 0)));
     for (DrawnCall& c : w.drawing) s >> c;
     return s;
@@ -267,11 +272,14 @@ inline QDataStream& operator>>(QDataStream& s, WidgetCopy& w)
 
 // The window first, then its visible widgets, each after its parent. The
 // inside of a composite widget (a list's, a text's scroll bars) is its own.
-// With drawing, a plain widget's own drawing is recorded too.
-inline void Describe(const QWidget& w, int parent, bool drawing, std::vector<WidgetCopy>& out)
+// With drawing, a plain widget's own drawing is recorded too; shown, each
+// widget described, in the same order.
+inline void Describe(const QWidget& w, int parent, bool drawing, std::vector<WidgetCopy>& out,
+                     std::vector<const QWidget*>& shown)
 {
     WidgetCopy c;
     c.parent = parent;
+    c.enabled = w.isEnabled();
     c.geometry = parent < 0 ? QRect(QPoint(), w.size()) : w.geometry();
     c.ownFont = w.testAttribute(Qt::WA_SetFont);
     c.font = w.font();
@@ -286,6 +294,7 @@ inline void Describe(const QWidget& w, int parent, bool drawing, std::vector<Wid
         c.kind = QStringLiteral("QLineEdit");
         c.text = e->text();
         c.alignment = int(e->alignment());
+        c.placeholder = e->placeholderText();
     } else if (const auto* b = qobject_cast<const QComboBox*>(&w)) {
         c.kind = QStringLiteral("QComboBox");
         for (int i = 0; i < b->count(); ++i) c.items << b->itemText(i);
@@ -296,6 +305,7 @@ inline void Describe(const QWidget& w, int parent, bool drawing, std::vector<Wid
     } else if (const auto* t = qobject_cast<const QPlainTextEdit*>(&w)) {
         c.kind = QStringLiteral("QPlainTextEdit");
         c.text = t->toPlainText();
+        c.placeholder = t->placeholderText();
     } else if (const auto* g = qobject_cast<const QGroupBox*>(&w)) {
         c.kind = QStringLiteral("QGroupBox");
         c.text = g->title();
@@ -307,10 +317,11 @@ inline void Describe(const QWidget& w, int parent, bool drawing, std::vector<Wid
     }
     const int self = int(out.size());
     out.push_back(c);
+    shown.push_back(&w);
     if (composite) return;
     for (const QObject* child : w.children())
         if (const auto* cw = qobject_cast<const QWidget*>(child))
-            if (!cw->isWindow() && cw->isVisibleTo(&w)) Describe(*cw, self, drawing, out);
+            if (!cw->isWindow() && cw->isVisibleTo(&w)) Describe(*cw, self, drawing, out, shown);
 }
 
 // drawing: as the window is now, its widgets' drawing with it (false where
@@ -318,7 +329,13 @@ inline void Describe(const QWidget& w, int parent, bool drawing, std::vector<Wid
 inline bool WriteDescription(const QWidget& window, const QString& file, bool drawing)
 {
     std::vector<WidgetCopy> widgets;
-    Describe(window, -1, drawing, widgets);
+    std::vector<const QWidget*> shown;
+    Describe(window, -1, drawing, widgets, shown);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        if (const auto* l = qobject_cast<const QLabel*>(shown[i]); l && l->buddy()) {
+            const auto at = std::find(shown.begin(), shown.end(), l->buddy());
+            if (at != shown.end()) widgets[i].buddy = int(at - shown.begin());
+        }
     QFile f(file);
     if (!f.open(QIODevice::WriteOnly)) return false;
     QDataStream s(&f);
@@ -360,6 +377,7 @@ inline QWidget* MakeBare(Description d, QWidget* owner)
         } else if (c.kind == QLatin1String("QLineEdit")) {
             auto* e = new QLineEdit(c.text, parent);
             e->setAlignment(Qt::Alignment(c.alignment));
+            e->setPlaceholderText(c.placeholder);
             w = e;
         } else if (c.kind == QLatin1String("QComboBox")) {
             auto* b = new QComboBox(parent);
@@ -369,7 +387,9 @@ inline QWidget* MakeBare(Description d, QWidget* owner)
         } else if (c.kind == QLatin1String("QPushButton")) {
             w = new QPushButton(c.text, parent);
         } else if (c.kind == QLatin1String("QPlainTextEdit")) {
-            w = new QPlainTextEdit(c.text, parent);
+            auto* t = new QPlainTextEdit(c.text, parent);
+            t->setPlaceholderText(c.placeholder);
+            w = t;
         } else if (c.kind == QLatin1String("QGroupBox")) {
             w = new QGroupBox(c.text, parent);
         } else if (!c.drawing.empty()) {
@@ -380,6 +400,7 @@ inline QWidget* MakeBare(Description d, QWidget* owner)
         }
         if (c.ownFont) w->setFont(c.font);
         w->setAutoFillBackground(c.autoFill);
+        if (!c.enabled) w->setEnabled(false);
         if (c.parent < 0) {
             w->setWindowTitle(d.title);
             w->resize(c.geometry.size());
@@ -388,6 +409,9 @@ inline QWidget* MakeBare(Description d, QWidget* owner)
         }
         made.push_back(w);
     }
+    for (std::size_t i = 0; i < d.widgets.size(); ++i)
+        if (const int b = d.widgets[i].buddy; b >= 0 && std::size_t(b) < made.size())
+            if (auto* l = qobject_cast<QLabel*>(made[i])) l->setBuddy(made[std::size_t(b)]);
     return made.empty() ? nullptr : made.front();
 }
 

@@ -2,10 +2,12 @@
 #include "plot_painter.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
 #include <QPolygonF>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
@@ -41,6 +43,32 @@ QPointF At(plot::Point p)
     return {p.x, p.y};
 }
 
+// The labels' faces: the SVG names Helvetica, Arial and any sans-serif face;
+// Liberation Sans has Arial's widths, which are Helvetica's. Only those the
+// system has (by name or by a substitute) are asked for, once: each missing
+// name would cost Qt a search of the system's fonts for its fallbacks. Where
+// none is there, all three, and Qt finds the nearest.
+const QStringList& LabelFamilies()
+{
+    static const QStringList families = [] {
+        const QStringList wanted = {QStringLiteral("Helvetica"), QStringLiteral("Arial"),
+                                    QStringLiteral("Liberation Sans")};
+        const QStringList known = QFontDatabase::families();
+        QStringList present;
+        for (const QString& name : wanted) {
+            // A family several foundries make is listed as "Arial [Foundry]".
+            const QString foundry = name + QStringLiteral(" [");
+            const bool has = std::any_of(known.begin(), known.end(), [&](const QString& f) {
+                return f.compare(name, Qt::CaseInsensitive) == 0 ||
+                       f.startsWith(foundry, Qt::CaseInsensitive);
+            });
+            if (has || !QFont::substitutes(name).isEmpty()) present << name;
+        }
+        return present.isEmpty() ? wanted : present;
+    }();
+    return families;
+}
+
 // The labels' fonts at their size on the device: text drawn at its own size
 // under no scale is shaped and its glyphs cached as the window's own text is,
 // where a font scaled by the painter makes a glyph set for each transform.
@@ -57,11 +85,8 @@ public:
     {
         for (const Entry& e : fonts_)
             if (e.size == size && e.bold == bold && e.keepsSize == keepsSize) return e.font;
-        // The SVG names Helvetica, Arial and any sans-serif face; Liberation
-        // Sans has Arial's widths, which are Helvetica's.
         QFont font;
-        font.setFamilies({QStringLiteral("Helvetica"), QStringLiteral("Arial"),
-                          QStringLiteral("Liberation Sans")});
+        font.setFamilies(LabelFamilies());
         font.setStyleHint(QFont::SansSerif);
         // Raised to the least size, but never past twice the page's: more
         // would reach over the lines the label stands beside.

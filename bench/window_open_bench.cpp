@@ -3,12 +3,18 @@
 // the main window started, the first worked sight typed and reduced, then
 //   open none|sight|plot   nothing more, F2's sight window or F3's plot window;
 //   floor FILE             the bare copy of a window described in FILE;
-//   describe main|sight|plot FILE   the window opened, described into FILE.
-// An opening costs the difference from "open none"; startup_widgets is the
-// main window's own floor, as a whole process.
+//   read FILE              the description in FILE read, nothing made;
+//   describe main|sight|plot FILE   the window opened, described into FILE
+//                          (and its bare copy's drawing checked against it).
+// An opening costs the difference from "open none", a bare copy the
+// difference from "read" of its file (reading the description is the
+// bench's own work); startup_widgets is the main window's own floor, as a
+// whole process.
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <cstdio>
 #include <cstring>
@@ -54,14 +60,37 @@ QWidget* Open(Form8& form, const char* which)
     return window;
 }
 
+// Whether the bare copy made from the description in file draws, pixel for
+// pixel, what the window drew where it copies a widget's drawing.
+bool CopyDrawsTheSame(QWidget& window, const QString& file, QWidget& owner)
+{
+    QWidget* bare = tohlu::bench::MakeBare(tohlu::bench::ReadDescription(file), &owner);
+    if (!bare) return false;
+    ShowToFirstPaint(*bare);
+    const QImage seen = window.grab().toImage(), copied = bare->grab().toImage();
+    QList<QWidget*> widgets = bare->findChildren<QWidget*>();
+    widgets << bare;
+    bool same = true;
+    for (const QWidget* w : widgets) {
+        if (!dynamic_cast<const tohlu::bench::DrawnWidget*>(w)) continue;
+        const QRect r(w->mapTo(bare, QPoint()), w->size());
+        if (seen.copy(r) == copied.copy(r)) continue;
+        std::fprintf(stderr, "window_open_bench: the copy of a %dx%d drawing differs\n", r.width(),
+                     r.height());
+        same = false;
+    }
+    delete bare;
+    return same;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 3) {
         std::fputs(
-            "usage: window_open_bench open none|sight|plot | floor FILE | describe "
-            "main|sight|plot FILE\n",
+            "usage: window_open_bench open none|sight|plot | floor FILE | read FILE | "
+            "describe main|sight|plot FILE\n",
             stderr);
         return 2;
     }
@@ -85,9 +114,17 @@ int main(int argc, char** argv)
         ShowToFirstPaint(*bare);
         return 0;
     }
+    if (std::strcmp(road, "read") == 0)
+        return tohlu::bench::ReadDescription(argv[2]).widgets.empty() ? 1 : 0;
     if (std::strcmp(road, "describe") == 0 && argc == 4) {
-        const QWidget* window = std::strcmp(argv[2], "main") == 0 ? &form : Open(form, argv[2]);
-        return window && tohlu::bench::WriteDescription(*window, QString::fromLocal8Bit(argv[3]))
+        // The main window is described after a sight is worked, which its
+        // start does not show: its widgets without their drawing.
+        // The copy's drawing is checked against the window's.
+        const bool main = std::strcmp(argv[2], "main") == 0;
+        QWidget* window = main ? &form : Open(form, argv[2]);
+        const QString file = QString::fromLocal8Bit(argv[3]);
+        return window && tohlu::bench::WriteDescription(*window, file, !main) &&
+                       (main || CopyDrawsTheSame(*window, file, form))
                    ? 0
                    : 1;
     }

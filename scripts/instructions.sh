@@ -11,8 +11,9 @@
 # sights with it (batch_bench --write-fixes, --floor-fixes); and a fix
 # beside two sights reduced, in process (plot_bench --count). The windows:
 # F2's and F3's windows opened from the main window after a press, to
-# their first paint, each beside a bare copy with the same widgets
-# (window_open_bench), and the main window's start beside its bare copy
+# their first paint, each beside a bare copy with the same widgets showing
+# the same drawing (window_open_bench; the copy's count is less the reading
+# of its description), and the main window's start beside its bare copy
 # (startup_form8, startup_widgets), whole processes on a virtual X server.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -64,7 +65,8 @@ windows() {
         [[ $1 == plot ]] && target=2
         row "$2 (the $1 window) opened after a press, to its first paint" \
             $(($(instructions "$b/window_open_bench" open "$1") - none)) \
-            $(($(instructions "$b/window_open_bench" floor "$work/$1.widgets") - none)) "$target"
+            $(($(instructions "$b/window_open_bench" floor "$work/$1.widgets") -
+                $(instructions "$b/window_open_bench" read "$work/$1.widgets"))) "$target"
     done
     row "The main window's start to its first paint, whole process" \
         "$(instructions "$b/startup_form8")" \

@@ -28,6 +28,10 @@
 //    and its checksum compared with the files of Debian's swe-basic-data
 //    (20221111), which the Windows programs ship too. Any other file,
 //    damaged or of another edition, is refused.
+//    The library takes a folder list of at most 242 bytes (its 256-byte
+//    buffers, less room for a file's name); a longer one it drops without
+//    a word for the next place it looks, so the files would be looked for
+//    where nobody put them. Such a list is refused, naming it.
 // 2) The checksum is FNV-1a over 64-bit words (the tail byte by byte):
 //    some 2 ms for the three files, once a process and a folder.
 // 3) Files checked by their loader are looked for and their lengths taken,
@@ -43,6 +47,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include <swephexp.h>
@@ -93,6 +98,24 @@ std::vector<std::string> Folders(const std::string& path)
     return folders;
 }
 
+// The longest folder list Swiss Ephemeris keeps (see note 1).
+constexpr std::size_t kLongestFolderList = AS_MAXCH - 1 - 13;
+
+// Why the folder list the library would be given cannot be used: too long
+// for it, said with where it came from.
+std::optional<std::string> ListTooLong(const std::string& path)
+{
+    const char* environment = std::getenv("SE_EPHE_PATH");
+    const bool from_environment = environment && *environment;
+    const std::string list = from_environment ? environment : path;
+    if (list.size() <= kLongestFolderList) return std::nullopt;
+    return std::string("the ephemeris folder ") +
+           (from_environment ? "SE_EPHE_PATH names (" : "(") + list + ") is " +
+           std::to_string(list.size()) + " bytes long; Swiss Ephemeris takes at most " +
+           std::to_string(kLongestFolderList) +
+           ": put the ephemeris files in a folder with a shorter name";
+}
+
 std::string InFolder(const std::string& folder, const char* name)
 {
     std::string file = folder;
@@ -137,6 +160,7 @@ std::uint64_t FileChecksum(std::string_view bytes)
 
 std::optional<std::string> FilesProblem(const std::string& path, bool catalogue)
 {
+    if (auto too_long = ListTooLong(path)) return too_long;
     const std::vector<std::string> folders = Folders(path);
     for (const KnownFile& known : kKnownFiles) {
         if ((std::strcmp(known.name, "sefstars.txt") == 0) != catalogue) continue;

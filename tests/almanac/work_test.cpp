@@ -442,6 +442,48 @@ TEST(WorkAlmanac, DamagedFilesRefusedByName)
     fs::remove_all(folder);
 }
 
+// Swiss Ephemeris keeps a folder of at most 242 bytes and drops a longer
+// one for its default without a word: a folder one byte longer than that
+// is refused by its own name, where one of 242 bytes is used.
+TEST(WorkAlmanac, AFolderTooLongForTheLibraryIsRefusedByName)
+{
+    namespace fs = std::filesystem;
+    const fs::path original = "/usr/share/libswe/ephe";
+    unsetenv("SE_EPHE_PATH");
+    const std::string base = (fs::path(testing::TempDir()) / "long-ephemeris").string();
+    ASSERT_LT(base.size() + 2, 242u);
+    for (const std::size_t length : {242u, 243u}) {
+        const fs::path folder = base + "/" + std::string(length - base.size() - 1, 'e');
+        ASSERT_EQ(folder.string().size(), length);
+        fs::create_directories(folder);
+        for (const char* file : {"sepl_18.se1", "semo_18.se1", "sefstars.txt"})
+            fs::copy_file(original / file, folder / file, fs::copy_options::overwrite_existing);
+        SetEphemerisPath(folder.string());
+        for (const char* body : {"Moon", "Sirius"}) {
+            const SightAlmanac sight = WorkAlmanac(body, {2026, 12, 26}, {14, 23, 5});
+            if (length == 242) {
+                EXPECT_EQ(sight.status, Status::Ok) << body << ": " << sight.message;
+            } else {
+                EXPECT_EQ(sight.status, Status::EphemerisError) << body;
+                EXPECT_NE(sight.message.find("(" + folder.string() + ") is 243 bytes long"),
+                          std::string::npos)
+                    << sight.message;
+            }
+        }
+        fs::remove_all(base);
+    }
+    // Named by the environment, which the library takes first.
+    const std::string named(250, 'x');
+    setenv("SE_EPHE_PATH", named.c_str(), 1);
+    SetEphemerisPath("");
+    const SightAlmanac sight = WorkAlmanac("Sun", {2026, 12, 26}, {14, 23, 5});
+    EXPECT_NE(sight.message.find("SE_EPHE_PATH names (" + named + ") is 250 bytes long"),
+              std::string::npos)
+        << sight.message;
+    unsetenv("SE_EPHE_PATH");
+    SetEphemerisPath("");
+}
+
 // Files checked by their loader (the page's worker checks each part it
 // fetches) are looked for and measured, not read whole: a missing or
 // truncated file is still refused by name, a byte changed is the loader's

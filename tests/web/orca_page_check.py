@@ -45,8 +45,10 @@ def check(orca, site):
                 "--start-maximized", "--password-store=basic", "--user-data-dir=" + profile]
         if os.geteuid() == 0:
             args.append("--no-sandbox")
+        # Its own temporary files inside the profile, removed with it: a
+        # browser ended by a signal leaves them behind.
         browser = subprocess.Popen(args + [address], stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
+                                   stderr=subprocess.DEVNULL, env=dict(os.environ, TMPDIR=profile))
         orca.wait(r"GHA degrees entry\.", 60)
 
         # The main form: a sight whose Hc is below the horizon. The result is

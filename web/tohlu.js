@@ -843,6 +843,17 @@
         setTimeout(() => URL.revokeObjectURL(url), 60000);
     }
 
+    // The student's lists, named and filled from the core's table before the
+    // main form's: a screen reader tells each list filled, and the last it
+    // tells of must be one before the field the page starts in.
+    function buildStudentLists() {
+        for (const list of core.sightRules().studentLists) {
+            $(list.id).setAttribute('aria-label', list.name);
+            for (const item of list.items) $(list.id).add(new Option(item, item));
+            $(list.id).selectedIndex = 0;
+        }
+    }
+
     function buildSight() {
         // The sight form's fields and the plot's, each flagged and said
         // under its own form.
@@ -872,11 +883,7 @@
         const hsDeg = sightFieldsByName.txtHsDeg;
         if (hsDeg) hsDeg.partner = sightFieldsByName[hsDeg.rule.partner];
         for (const [id, name] of Object.entries(sightLists)) $(id).setAttribute('aria-label', name);
-        for (const list of sightRules.studentLists) {
-            $(list.id).setAttribute('aria-label', list.name);
-            for (const item of list.items) $(list.id).add(new Option(item, item));
-            $(list.id).selectedIndex = 0;
-        }
+
         $('cboLimb').setAttribute('aria-label', 'Limb');
         $('cboBody').addEventListener('change', bodyChanged);
         $('cboHE').addEventListener('change', () => checkSightRange(sightFieldsByName.txtHE));
@@ -1221,6 +1228,7 @@
         try {
             if (typeof createTohluCore !== 'function') throw new Error('the module did not load');
             core = bindCore(await createTohluCore());
+            buildStudentLists();
             build();
             buildSight();
             buildPlot();

@@ -856,9 +856,8 @@
 
     function buildSight() {
         // The sight form's fields and the plot's, each flagged and said
-        // under its own form.
-        // The student's figures are flagged under their group and said
-        // under the sight form, as the window's are.
+        // under its own form; the student's figures are flagged under their
+        // group and said under the sight form, as the window's are.
         const sightRules = core.sightRules();
         for (const rule of sightRules.fields) {
             const el = $(rule.id);
@@ -883,7 +882,6 @@
         const hsDeg = sightFieldsByName.txtHsDeg;
         if (hsDeg) hsDeg.partner = sightFieldsByName[hsDeg.rule.partner];
         for (const [id, name] of Object.entries(sightLists)) $(id).setAttribute('aria-label', name);
-
         $('cboLimb').setAttribute('aria-label', 'Limb');
         $('cboBody').addEventListener('change', bodyChanged);
         $('cboHE').addEventListener('change', () => checkSightRange(sightFieldsByName.txtHE));

@@ -226,10 +226,15 @@ describe('the form', () => {
         ['txtStudentZn', 'paste:14x0.8', '14', 1, false],
         ['txtStudentZn', '360.1', '360.1', 0, true],
         ['txtStudentIntercept', 'paste:12', '12', 0, false],
+        // Dropped text is refused; what an input method commits meets the filter.
+        ['txtStudentZn', 'drop:89', '', 0, false],
+        ['txtStudentHoMin', 'compose:-5', '-5', 0, false],
+        ['txtStudentGHADeg', 'compose:½', '', 1, false],
     ];
 
     test('the key filters and range rules of the sight window\'s table', async () => {
         const page = await freshPage();
+        const cdp = await page.createCDPSession();
         const failures = [];
         for (const [id, keys, text, beeps, red] of rules) {
             await page.reload({waitUntil: 'load'});
@@ -242,6 +247,16 @@ describe('the form', () => {
                     el.dispatchEvent(new InputEvent('beforeinput', {inputType: 'insertFromPaste', dataTransfer: data,
                                                                     cancelable: true, bubbles: true}));
                 }, keys.slice(6));
+            } else if (keys.startsWith('drop:')) {
+                const box = await (await page.$(`#${id}`)).boundingBox();
+                const at = {x: box.x + box.width / 2, y: box.y + box.height / 2};
+                const data = {items: [{mimeType: 'text/plain', data: keys.slice(5)}], dragOperationsMask: 1};
+                for (const type of ['dragEnter', 'dragOver', 'drop'])
+                    await cdp.send('Input.dispatchDragEvent', {type, ...at, data});
+            } else if (keys.startsWith('compose:')) {
+                const text = keys.slice(8);
+                await cdp.send('Input.imeSetComposition', {text, selectionStart: text.length, selectionEnd: text.length});
+                await cdp.send('Input.insertText', {text});
             } else {
                 await page.keyboard.type(keys);
             }

@@ -6,44 +6,26 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <array>
-#include <cmath>
-#include <cstdio>
-#include <optional>
+#include <string>
 
 #include "fields/field_rules.h"
-#include "reduction/record.h"
 #include "sight_fields.h"
-#include "slips/slips.h"
-#include "slips/student_marks.h"
-#include "surface/text_surface.h"
-#include "worksheet/work_sight.h"
+#include "slips/hand_back.h"
+#include "worksheet/sight_field_rules.h"
 
 namespace {
 
-using tohlu::slips::Figure;
-
 // The group's fields in tab order, beside each other as the form writes
-// them; their rules are the core's table's.
-const std::vector<const char*> kFields = {
-    "txtStudentGHADeg", "txtStudentGHAMin",    "txtStudentDecDeg", "txtStudentDecMin",
-    "txtStudentHoDeg",  "txtStudentHoMin",     "txtStudentHcDeg",  "txtStudentHcMin",
-    "txtStudentZn",     "txtStudentIntercept",
-};
-
-std::optional<double> Number(const QLineEdit* edit)
+// them: the student's rows of the core's table, whose rules they run.
+const std::vector<const char*>& Fields()
 {
-    bool ok = false;
-    const double value = edit->text().toDouble(&ok);
-    return ok ? std::optional(value) : std::nullopt;
-}
-
-// Degrees and minutes in minutes of arc, none when both are empty: an Ho
-// or Hc below the horizon is its minutes with their sign.
-std::optional<double> Minutes(const QLineEdit* degrees, const QLineEdit* minutes)
-{
-    if (degrees->text().isEmpty() && minutes->text().isEmpty()) return std::nullopt;
-    return Number(degrees).value_or(0) * 60 + Number(minutes).value_or(0);
+    static const std::vector<const char*> fields = [] {
+        std::vector<const char*> names;
+        for (const tohlu::SightFieldRule& rule : tohlu::SightFieldTable())
+            if (tohlu::SightFieldIsStudents(rule)) names.push_back(rule.field);
+        return names;
+    }();
+    return fields;
 }
 
 }  // namespace
@@ -57,19 +39,23 @@ StudentFiguresGroup::StudentFiguresGroup(QWidget* parent)
     // Named, told their tooltips and lengths, and heard whole by a screen
     // reader by the rules made below, as every entry field of the windows.
     std::vector<QLineEdit*> edits;
-    for (const char* name : kFields) {
+    for (const char* name : Fields()) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QString::fromLatin1(name));
         const int length = tohlu::SightFieldNamed(QString::fromLatin1(name))->maxLength;
         edit->setFixedWidth(metrics.horizontalAdvance(QString(length + 1, QLatin1Char('0'))) + 12);
         edits.push_back(edit);
     }
-    cboDecName_ = new QComboBox(this);
-    cboDecName_->setObjectName(QStringLiteral("cboStudentDecName"));
-    cboDecName_->addItems({QStringLiteral("N"), QStringLiteral("S")});
-    cboDirection_ = new QComboBox(this);
-    cboDirection_->setObjectName(QStringLiteral("cboStudentDirection"));
-    cboDirection_->addItems({QString(), tr("Toward"), tr("Away")});
+    // The lists, their names and items the core's table's, as the page's.
+    std::vector<QComboBox*> lists;
+    for (const tohlu::StudentListRule& rule : tohlu::StudentListTable()) {
+        auto* list = new QComboBox(this);
+        list->setObjectName(QString::fromLatin1(rule.list));
+        for (const char* item : rule.items) list->addItem(QString::fromUtf8(item));
+        lists.push_back(list);
+    }
+    cboDecName_ = lists[0];
+    cboDirection_ = lists[1];
 
     auto* grid = new QGridLayout(this);
     grid->setHorizontalSpacing(6);
@@ -101,8 +87,9 @@ StudentFiguresGroup::StudentFiguresGroup(QWidget* parent)
     grid->addLayout(row({edits[9], sign(tr("miles")), cboDirection_}), 1, 5);
     grid->setColumnStretch(6, 1);
     // The lists are named by hidden labels, as the window's own are.
-    for (const auto& [list, name] : {std::pair{cboDecName_, tr("Student's Dec name")},
-                                     std::pair{cboDirection_, tr("Student's direction")}}) {
+    for (std::size_t k = 0; k < lists.size(); ++k) {
+        QComboBox* list = lists[k];
+        const QString name = QString::fromUtf8(tohlu::StudentListTable()[k].name);
         list->setAccessibleName(name);
         auto* hidden = new QLabel(name, this);
         hidden->setBuddy(list);
@@ -113,7 +100,7 @@ StudentFiguresGroup::StudentFiguresGroup(QWidget* parent)
                  edits[5], edits[6], edits[7], edits[8], edits[9],    cboDirection_};
     // The window's field rules, for every way text comes in: the key filter,
     // the range flagged as typed, and the leave rule; the window runs them.
-    rules_ = tohlu::SightEntryRules(*this, kFields);
+    rules_ = tohlu::SightEntryRules(*this, Fields());
 }
 
 void StudentFiguresGroup::FollowInTabOrder(QWidget* before)
@@ -128,73 +115,14 @@ QStringList StudentFiguresGroup::HandBack(const tohlu::sight::FormTexts& form,
                                           const tohlu::sight::WholeSight& worked,
                                           tohlu::Entries dr) const
 {
-    const auto edit = [this](const char* name) {
-        return findChild<QLineEdit*>(QString::fromLatin1(name));
-    };
-    tohlu::slips::StudentFigures given;
-    std::array<std::string, std::size(tohlu::slips::kFigures)> written;
-    const auto give = [&](Figure f, std::optional<double> value, std::string text) {
-        given[static_cast<std::size_t>(f)] = value;
-        written[static_cast<std::size_t>(f)] = std::move(text);
-    };
-    const auto tenths = [](double minutes) { return static_cast<int>(std::lround(minutes * 10)); };
-    if (const auto gha = Minutes(edit("txtStudentGHADeg"), edit("txtStudentGHAMin")))
-        give(Figure::GHA, gha, tohlu::sight::GhaText(tenths(*gha)));
-    if (auto dec = Minutes(edit("txtStudentDecDeg"), edit("txtStudentDecMin"))) {
-        if (cboDecName_->currentIndex() == 1) *dec = -*dec;
-        give(Figure::Dec, dec, tohlu::sight::DecText(tenths(*dec)));
-    }
-    if (const auto ho = Minutes(edit("txtStudentHoDeg"), edit("txtStudentHoMin")))
-        give(Figure::Ho, ho, tohlu::sight::HoText(tenths(*ho)));
-    if (const auto hc = Minutes(edit("txtStudentHcDeg"), edit("txtStudentHcMin"))) {
-        char text[32];
-        const double whole = std::floor(std::fabs(*hc) + 0.5);
-        std::snprintf(text, sizeof text, "%s%.0f\u00b0%02.0f'", *hc < 0 ? "-" : "",
-                      std::floor(whole / 60), std::fmod(whole, 60));
-        give(Figure::Hc, hc, text);
-    }
-    if (const auto zn = Number(edit("txtStudentZn")))
-        give(Figure::Zn, zn, edit("txtStudentZn")->text().toStdString());
-    if (const auto miles = Number(edit("txtStudentIntercept")))
-        give(Figure::Intercept, miles, edit("txtStudentIntercept")->text().toStdString());
-    if (cboDirection_->currentIndex() > 0)
-        give(Figure::Direction, cboDirection_->currentIndex() == 1 ? 1 : -1,
-             cboDirection_->currentIndex() == 1 ? "T" : "A");
-
-    // The reduction from the DR, as Use in Tohlu would work it.
-    tohlu::Record r;
-    tohlu::Initialize(r);
-    tohlu::TextSurface surface;
-    const bool reduced =
-        !tohlu::sight::PutIntoEntries(worked, dr) && !tohlu::ReduceSight(r, dr, surface).Stopped();
-    std::vector<tohlu::Warning> warnings;
-    if (reduced) warnings = tohlu::SightWarnings(r);
-    std::array<std::optional<tohlu::slips::Mark>, std::size(tohlu::slips::kFigures)> marks;
-    bool differs = false;
-    for (const Figure f : tohlu::slips::kFigures) {
-        const auto i = static_cast<std::size_t>(f);
-        if (!given[i] || (!reduced && !tohlu::slips::FormFigure(f))) continue;
-        marks[i] = tohlu::slips::FormFigure(f)
-                       ? tohlu::slips::MarkFormFigure(f, *given[i], worked)
-                       : tohlu::slips::MarkFigure(f, *given[i], r, warnings);
-        differs = differs || marks[i]->verdict == tohlu::slips::Verdict::Differs;
-    }
-    // Without a DR to reduce from, the slip is looked for in the form's
-    // figures alone.
-    if (!reduced)
-        for (const Figure f : tohlu::slips::kFigures)
-            if (!tohlu::slips::FormFigure(f)) given[static_cast<std::size_t>(f)].reset();
-    tohlu::slips::Finding finding;
-    if (differs) finding = tohlu::slips::FindSlip({form, worked, dr}, given);
-
+    tohlu::slips::StudentTexts texts;
+    for (std::size_t k = 0; k < texts.fields.size(); ++k)
+        texts.fields[k] =
+            findChild<QLineEdit*>(QString::fromLatin1(Fields()[k]))->text().toStdString();
+    texts.decName = cboDecName_->currentIndex();
+    texts.direction = cboDirection_->currentIndex();
     QStringList lines;
-    std::string words = finding.Words();
-    for (const Figure f : tohlu::slips::kFigures) {
-        const auto i = static_cast<std::size_t>(f);
-        if (!marks[i] || marks[i]->verdict == tohlu::slips::Verdict::Agrees) continue;
-        lines << QString::fromStdString(
-            tohlu::slips::HandBackLine(f, written[i], *marks[i], words));
-        words.clear();  // the slip said once, on the first line it shows on
-    }
+    for (const std::string& line : tohlu::slips::HandBack(texts, form, worked, std::move(dr)))
+        lines << QString::fromStdString(line);
     return lines;
 }

@@ -35,14 +35,16 @@ const median = (xs) => {
 };
 const ms = (x) => `${x.toFixed(2)} ms`;
 
-// A stand-in for the module: the same table, and nothing computed.
-function standIn(rulesJson) {
+// A stand-in for the module: the same tables, and nothing computed.
+function standIn({rules: rulesJson, sightRules: sightRulesJson}) {
     return `'use strict';
 function createTohluCore() {
-    const rules = ${JSON.stringify(rulesJson)};
+    const rules = ${JSON.stringify(rulesJson)}, sightRules = ${JSON.stringify(sightRulesJson)};
     return Promise.resolve({
-        lengthBytesUTF8: (s) => s.length, stringToUTF8: () => 0, UTF8ToString: () => rules,
-        _malloc: () => 8, _free: () => {}, _tohlu_rules_json: () => 0,
+        lengthBytesUTF8: (s) => s.length, stringToUTF8: () => 0,
+        UTF8ToString: (at) => (at === 2 ? sightRules : rules),
+        _malloc: () => 8, _free: () => {}, _tohlu_rules_json: () => 1, _tohlu_sight_rules_json: () => 2,
+        _tohlu_sight_accepts: () => 1, _tohlu_sight_out_of_range: () => 0, _tohlu_sight_holds: () => 0,
         _tohlu_key_accepts: () => 1, _tohlu_field_value: () => 0, _tohlu_out_of_range: () => 0,
         _tohlu_holds_the_focus: () => 0, _tohlu_press: () => 1, _tohlu_message: () => 0,
         _tohlu_sheet: () => 0, _tohlu_sentence: () => 0, _tohlu_warnings: () => 0,
@@ -255,7 +257,8 @@ try {
     await probe.waitForSelector('html[data-ready="true"]');
     const rules = await probe.evaluate(async () => {
         const m = await createTohluCore();
-        return m.UTF8ToString(m._tohlu_rules_json());
+        return {rules: m.UTF8ToString(m._tohlu_rules_json()),
+                sightRules: m.UTF8ToString(m._tohlu_sight_rules_json())};
     });
     await probe.close();
     const {withCore, without} = await loadTimes(browser, address, standIn(rules));

@@ -163,7 +163,7 @@ source_tar="tohlu-$version-web-source.tar.gz"
 stamp="$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 0)"
 (cd "$root" && tar --sort=name --mtime="@$stamp" --owner=0 --group=0 --numeric-owner \
     --transform "s|^|tohlu-$version/|" -cf - \
-    LICENSE README.md CMakeLists.txt web surface reduction worksheet almanac altitude sight plot \
+    LICENSE README.md CMakeLists.txt web surface reduction worksheet almanac altitude sight plot slips \
     docs/guide.md scripts/web.sh scripts/web-packages.txt scripts/install_packages.sh \
     scripts/web_serve.mjs bench/web_bench.mjs tests/web/browser.mjs tests/web/page.test.mjs \
     tests/web/sight.test.mjs tests/web/site.test.mjs tests/web/charconv_floating_test.cpp \

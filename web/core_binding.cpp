@@ -125,19 +125,16 @@ std::string RulesJson()
     return out;
 }
 
-// The sight form's and the plot's fields, as the sight window's table has
-// them; each keeps its place in the table as its index.
+// The sight form's, the plot's and the student's fields, as the sight
+// window's table has them, each with its place in the table as its index;
+// then the student's lists with their items.
 std::string SightRulesJson()
 {
     const auto& fields = tohlu::SightFieldTable();
     std::string out = "{\"fields\":[";
-    bool first = true;
     for (std::size_t k = 0; k < fields.size(); ++k) {
         const tohlu::SightFieldRule& r = fields[k];
-        // The student's figures are the Tohlu Sight window's alone.
-        if (tohlu::SightFieldIsStudents(r)) continue;
-        if (!first) out += ',';
-        first = false;
+        if (k) out += ',';
         out += "{\"id\":";
         AppendJsonString(out, r.field);
         out += ",\"index\":" + std::to_string(k) + ",\"name\":";
@@ -152,7 +149,24 @@ std::string SightRulesJson()
         AppendJsonString(out, tohlu::SightRangeName(r.range));
         out += ",\"partner\":";
         AppendJsonString(out, r.partner);
+        out += ",\"students\":";
+        out += tohlu::SightFieldIsStudents(r) ? "true" : "false";
         out += '}';
+    }
+    out += "],\"studentLists\":[";
+    const auto& lists = tohlu::StudentListTable();
+    for (std::size_t k = 0; k < lists.size(); ++k) {
+        if (k) out += ',';
+        out += "{\"id\":";
+        AppendJsonString(out, lists[k].list);
+        out += ",\"name\":";
+        AppendJsonString(out, lists[k].name);
+        out += ",\"items\":[";
+        for (std::size_t i = 0; i < lists[k].items.size(); ++i) {
+            if (i) out += ',';
+            AppendJsonString(out, lists[k].items[i]);
+        }
+        out += "]}";
     }
     out += "]}";
     return out;
@@ -254,7 +268,8 @@ EMSCRIPTEN_KEEPALIVE int tohlu_holds_the_focus(int field, double value)
     return tohlu::HoldsTheFocus(*rule, value) ? 1 : 0;
 }
 
-// The table of the sight form's and the plot's fields, as JSON.
+// The table of the sight form's, the plot's and the student's fields, and
+// the student's lists, as JSON.
 EMSCRIPTEN_KEEPALIVE const char* tohlu_sight_rules_json()
 {
     static const std::string json = SightRulesJson();

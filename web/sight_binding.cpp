@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The whole sight as the page's worker calls it: the form's texts in, the
 // sight sheet, the sentence a screen reader hears and the main window's
-// entries out, as JSON. The almanac reads Swiss Ephemeris' data files from
+// entries out, as JSON, and the hand-back of a student's figures marked
+// against the sight last worked. The almanac reads Swiss Ephemeris' data files from
 // the module's folder /ephe, which the worker fills from the page's origin.
 // A returned string stays valid until the next call of the same function.
 #include <emscripten/emscripten.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +19,7 @@
 #include "json_text.h"
 #include "reduction/entry_rules.h"
 #include "sight/whole_sight.h"
+#include "slips/hand_back.h"
 
 namespace {
 
@@ -55,6 +59,26 @@ bool FromTheSight(std::string tohlu::Entries::*text)
                         &E::txtHoDeg, &E::txtHoMin})
         if (member == text) return true;
     return false;
+}
+
+// The sight last worked, for its student's figures to be marked against.
+struct Worked {
+    sight::FormTexts form;
+    std::optional<sight::WholeSight> sight;
+};
+
+Worked& LastWorked()
+{
+    static Worked worked;
+    return worked;
+}
+
+// The next of the texts laid one after another, each ended by a NUL.
+std::string_view Take(const char*& texts)
+{
+    const std::string_view text = texts;
+    texts += text.size() + 1;
+    return text;
 }
 
 std::string DateText(almanac::UtDate d)
@@ -153,12 +177,12 @@ EMSCRIPTEN_KEEPALIVE const char* tohlu_sight_work(const char* texts)
 {
     OpenFolder();
     sight::FormTexts form;
-    for (const sight::FormColumn& column : sight::FormColumns()) {
-        const std::string_view text = texts;
-        form.*column.text = std::string(text);
-        texts += text.size() + 1;
-    }
+    for (const sight::FormColumn& column : sight::FormColumns())
+        form.*column.text = std::string(Take(texts));
     const sight::WholeSight w = sight::WorkWholeSight(form);
+    Worked& last = LastWorked();
+    last.form = form;
+    last.sight.reset();
     static std::string json;
     json = "{";
     if (w.refusal) {
@@ -205,6 +229,36 @@ EMSCRIPTEN_KEEPALIVE const char* tohlu_sight_work(const char* texts)
         json += "}";
     }
     json += "}";
+    last.sight = w;
+    return json.c_str();
+}
+
+// The hand-back of the student's figures against the sight last worked, as
+// a JSON array of its lines: the main form's thirteen entries (the DR the
+// sight is reduced from), in the main form's tab order, each list's as its
+// item ("N "), then the student's ten field texts in the table's order,
+// laid one after another each ended by a NUL; the lists' choices by their
+// places among the items. Empty when no sight was worked.
+EMSCRIPTEN_KEEPALIVE const char* tohlu_sight_hand_back(const char* texts, int decName,
+                                                       int direction)
+{
+    static std::string json;
+    json = "[";
+    const Worked& last = LastWorked();
+    if (!last.sight) return (json += "]").c_str();
+    std::array<std::string_view, tohlu::kEntryCount> entries;
+    for (std::string_view& entry : entries) entry = Take(texts);
+    tohlu::slips::StudentTexts student;
+    for (std::string& field : student.fields) field = std::string(Take(texts));
+    student.decName = decName;
+    student.direction = direction;
+    const std::vector<std::string> lines =
+        tohlu::slips::HandBack(student, last.form, *last.sight, tohlu::EntriesOf(entries));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i) json += ',';
+        AppendJsonString(json, lines[i]);
+    }
+    json += "]";
     return json.c_str();
 }
 

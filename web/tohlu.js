@@ -585,9 +585,10 @@
         });
     }
 
-    const workInWorker = (texts) => ask('work', {texts});
+    const workInWorker = (texts, student) => ask('work', {texts, student});
 
-    let sightFieldsByName = {}, sightFieldList = [], worked = null, workedAt = null, workedTitle = '', putInTohlu = null;
+    let sightFieldsByName = {}, sightFieldList = [], studentFields = [], worked = null, workedAt = null,
+        workedTitle = '', putInTohlu = null;
 
     function sightMessage(text) {
         const line = $('sightMessage');
@@ -726,7 +727,10 @@
         $('sightStatus').textContent = '';
     }
 
-    function showSightResult(sentence, warnings) {
+    // The figures heard in one sentence, the warnings after them and then
+    // the hand-back of the student's figures, as the window says them; on
+    // the screen the warnings stand below it and the hand-back on the sheet.
+    function showSightResult(sentence, warnings, handBack = []) {
         const result = $('sightResult');
         result.textContent = '';
         $('sightWarning').textContent = warnings.join('\n\n');
@@ -734,11 +738,23 @@
         const seen = document.createElement('span');
         seen.textContent = sentence;
         result.append(seen);
-        if (!warnings.length) return;
-        const heard = document.createElement('span');
-        heard.className = 'unseen';
-        heard.textContent = '. Warning: ' + warnings.join(' ');
-        result.append(heard);
+        const heard = (text) => {
+            const span = document.createElement('span');
+            span.className = 'unseen';
+            span.textContent = text;
+            result.append(span);
+        };
+        if (warnings.length) heard('. Warning: ' + warnings.join(' '));
+        if (handBack.length) heard('. ' + handBack.join('. '));
+    }
+
+    // The student's figures as the core marks them: the ten fields in the
+    // table's order and the lists' choices by their places, with the main
+    // form's entries, whose DR the sight is reduced from.
+    function studentFigures() {
+        return {entries: entryTexts(), fields: studentFields.map((f) => f.el.value),
+                decName: $('cboStudentDecName').selectedIndex,
+                direction: $('cboStudentDirection').selectedIndex};
     }
 
     // Works the sight as the form holds it; a refusal says why and leaves no
@@ -746,7 +762,7 @@
     async function cmdWork() {
         $('sightMessage').textContent = '';
         $('cmdWork').setAttribute('aria-busy', 'true');
-        const answer = await workInWorker(sightTexts());
+        const answer = await workInWorker(sightTexts(), studentFigures());
         $('cmdWork').removeAttribute('aria-busy');
         putInTohlu = null;
         const result = answer.result;
@@ -761,8 +777,10 @@
         workedAt = new Date();
         const texts = sightTexts();
         workedTitle = `${texts[0]} ${texts[1]} ${texts[2]} UT`;
-        showSightSheet(result.sheet);
-        showSightResult(`GHA ${result.gha}, Dec ${result.dec}, Ho ${result.ho}`, result.warnings);
+        // The student's figures that do not agree, after a blank line.
+        const handBack = result.handBack ?? [];
+        showSightSheet(result.sheet + (handBack.length ? '\n' + handBack.join('\n') + '\n' : ''));
+        showSightResult(`GHA ${result.gha}, Dec ${result.dec}, Ho ${result.ho}`, result.warnings, handBack);
         // The sheet stays: the warnings say where its figures are less reliable.
         if (result.warnings.length)
             document.dispatchEvent(new CustomEvent('tohlu-message', {detail: result.warnings.join('\n\n')}));
@@ -825,10 +843,23 @@
         setTimeout(() => URL.revokeObjectURL(url), 60000);
     }
 
+    // The student's lists, named and filled from the core's table before the
+    // main form's: a screen reader tells each list filled, and the last it
+    // tells of must be one before the field the page starts in.
+    function buildStudentLists() {
+        for (const list of core.sightRules().studentLists) {
+            $(list.id).setAttribute('aria-label', list.name);
+            for (const item of list.items) $(list.id).add(new Option(item, item));
+            $(list.id).selectedIndex = 0;
+        }
+    }
+
     function buildSight() {
         // The sight form's fields and the plot's, each flagged and said
-        // under its own form.
-        for (const rule of core.sightRules().fields) {
+        // under its own form; the student's figures are flagged under their
+        // group and said under the sight form, as the window's are.
+        const sightRules = core.sightRules();
+        for (const rule of sightRules.fields) {
             const el = $(rule.id);
             if (!el) continue;
             const inPlot = $('plotForm').contains(el);
@@ -838,7 +869,8 @@
             mark.className = 'flag';
             mark.hidden = true;
             mark.textContent = rule.name + ': Out of Range';
-            $(inPlot ? 'plotFlags' : 'sightFlags').append(mark);
+            $(inPlot ? 'plotFlags' : rule.students ? 'studentFlags' : 'sightFlags').append(mark);
+            if (rule.students) studentFields.push(f);
             f.flag = mark;
             sightFieldsByName[rule.id] = f;
             sightFieldList.push(f);
@@ -865,6 +897,7 @@
         $('sightForm').addEventListener('focusin', () => sightCore(), {once: true});
         $('sightForm').addEventListener('submit', (e) => e.preventDefault());
         $('sightForm').inert = false;
+        $('grpStudent').inert = false;
     }
 
     // --- the plotting sheet and the fix: Tohlu Plot ------------------------------------
@@ -1193,6 +1226,7 @@
         try {
             if (typeof createTohluCore !== 'function') throw new Error('the module did not load');
             core = bindCore(await createTohluCore());
+            buildStudentLists();
             build();
             buildSight();
             buildPlot();

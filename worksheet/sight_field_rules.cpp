@@ -188,6 +188,15 @@ const SightFieldRule* SightFieldNamed(std::string_view field)
     return nullptr;
 }
 
+const std::vector<StudentListRule>& StudentListTable()
+{
+    static const std::vector<StudentListRule> table = {
+        {"cboStudentDecName", "Student's Dec name", {"N", "S"}},
+        {"cboStudentDirection", "Student's direction", {"", "Toward", "Away"}},
+    };
+    return table;
+}
+
 bool SightFieldIsStudents(const SightFieldRule& rule)
 {
     switch (rule.range) {

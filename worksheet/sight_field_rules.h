@@ -46,12 +46,22 @@ struct SightFieldRule {
 };
 
 // The sight form's eight fields in tab order, then the plot's three, then
-// the student's ten figures of the Tohlu Sight window.
+// the student's ten figures of Tohlu Sight.
 const std::vector<SightFieldRule>& SightFieldTable();
 const SightFieldRule* SightFieldNamed(std::string_view field);
 
-// Whether the row is one of the student's figures, which the page has not.
+// Whether the row is one of the student's figures.
 bool SightFieldIsStudents(const SightFieldRule& rule);
+
+// A list of the student's figures: the control, its name as a screen
+// reader says it, and its items in order.
+struct StudentListRule {
+    const char* list;  // "cboStudentDecName"
+    const char* name;  // "Student's Dec name"
+    std::vector<const char*> items;
+};
+// The Dec's name (N, S), then the direction (none, Toward, Away).
+const std::vector<StudentListRule>& StudentListTable();
 
 // The range's name as the page reads it: "date", "indexError".
 const char* SightRangeName(SightRange range);

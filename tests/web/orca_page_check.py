@@ -3,8 +3,8 @@
 Chromium: the main form's sight that the method warns of (the result heard
 first, then the warning), the worksheet's lines (never "clickable"), the whole sight's fields each heard by its name
 and, coming back to one, its whole text, Work's sentence, and the plot's
-sentence after Add to fix, the sight sheet and the plotting sheet with its
-line. Orca's speech is only logged (the accessibility
+sentence after Add to fix, the sight sheet, the student's figures with the
+slip heard after the figures, and the plotting sheet with its line. Orca's speech is only logged (the accessibility
 checks' silent speech server), on the session's accessibility bus.
 
     orca_page_check.py SITE        (inside atspi_session.sh, on an X server)
@@ -24,6 +24,12 @@ import orca_check  # noqa: E402
 from orca_check import CheckFailed, keys, stop, type_text  # noqa: E402
 
 SERVE = os.path.join(HERE, "..", "..", "scripts", "web_serve.mjs")
+
+# The student's figures in tab order, by the names the window gives them.
+STUDENT = ("Student's GHA degrees", "Student's GHA minutes", "Student's Dec degrees",
+           "Student's Dec minutes", "Student's Dec name", "Student's Ho degrees",
+           "Student's Ho minutes", "Student's Hc degrees", "Student's Hc minutes",
+           "Student's Zn degrees", "Student's intercept, miles", "Student's direction")
 
 
 def field(orca, name, text=None, wait=40):
@@ -97,6 +103,22 @@ def check(orca, site):
         sentence = orca.wait(r"GHA 35.37\.5.*Dec S 23.21\.0.*Ho 27.25\.3.*", 40)
         print("orca: Work heard as %r" % sentence)
 
+        # The student's figures, after the sheet: an Ho with the index
+        # correction's sign reversed, its slip heard whole after the figures.
+        for _ in range(5):
+            keys("Tab")
+        orca.wait(r"(?s)Sight sheet region .*", 40)
+        keys("Tab")
+        orca.wait(r"(?s)(.*\s)?Student's GHA degrees entry\.?.*", 40)
+        for name in STUDENT[1:5]:
+            field(orca, name)
+        field(orca, STUDENT[5], "27")
+        field(orca, STUDENT[6], "29.3")
+        keys("alt+w")
+        said = orca.wait(r"GHA 35.37\.5.*Ho 27.25\.3.*\. student Ho 27.29\.3. differs by 4\.0.: the index "
+                         r"correction \(2\.0. on the arc\) was applied with the wrong sign\.?", 40)
+        print("orca: the student's slip heard as %r" % said[-90:])
+
         # Use in Tohlu: the main form's result; then the plot's UT, and Add
         # to fix heard.
         keys("alt+u")
@@ -106,6 +128,13 @@ def check(orca, site):
             keys("Tab")
         sheet = orca.wait(r"(?s)Sight sheet region SIGHT  Sun, lower limb  2026-12-26  14:23:05 UT.*", 40)
         print("orca: the sight sheet heard as %r" % sheet[:60])
+        # Through the student's figures, each heard by its name (and its
+        # text, where it holds one).
+        keys("Tab")
+        orca.wait(r"(?s)(.*\s)?Student's GHA degrees entry\.?.*", 40)
+        for name in STUDENT[1:]:
+            keys("Tab")
+            orca.wait(re.escape(name) + r" (entry|combo box).*", 40)
         for _ in range(4):
             keys("Tab")
         orca.wait(r"Plotting sheet image\.", 40)

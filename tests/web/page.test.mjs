@@ -813,7 +813,7 @@ describe('the page in the world', () => {
     });
 
     test('at 360 pixels wide nothing is cut off, and the worksheet scrolls sideways', async () => {
-        const page = await freshPage({width: 360, height: 2400});
+        const page = await freshPage({width: 360, height: 3200});
         await typeSight(page, fixtureSight('example1_east_of_meridian.txt').texts);
         const layout = await page.evaluate(() => {
             const cut = [];

@@ -215,10 +215,26 @@ describe('the form', () => {
         ['txtPressure', '700', '700', 0, true],
         ['txtPressure', '80', '80', 0, false],
         ['txtPressure', '1101', '1101', 0, true],
+        // The student's figures, each field alone.
+        ['txtStudentGHADeg', '3.5', '35', 1, false],
+        ['txtStudentGHADeg', '360', '360', 0, true],
+        ['txtStudentGHAMin', '60', '60', 0, true],
+        ['txtStudentDecDeg', '91', '91', 0, true],
+        ['txtStudentHoMin', '-12.5', '-12.5', 0, false],
+        ['txtStudentHoMin', '1-2', '12', 1, false],
+        ['txtStudentZn', 'N89', '89', 1, false],
+        ['txtStudentZn', 'paste:14x0.8', '14', 1, false],
+        ['txtStudentZn', '360.1', '360.1', 0, true],
+        ['txtStudentIntercept', 'paste:12', '12', 0, false],
+        // Dropped text is refused; what an input method commits meets the filter.
+        ['txtStudentZn', 'drop:89', '', 0, false],
+        ['txtStudentHoMin', 'compose:-5', '-5', 0, false],
+        ['txtStudentGHADeg', 'compose:½', '', 1, false],
     ];
 
     test('the key filters and range rules of the sight window\'s table', async () => {
         const page = await freshPage();
+        const cdp = await page.createCDPSession();
         const failures = [];
         for (const [id, keys, text, beeps, red] of rules) {
             await page.reload({waitUntil: 'load'});
@@ -231,6 +247,16 @@ describe('the form', () => {
                     el.dispatchEvent(new InputEvent('beforeinput', {inputType: 'insertFromPaste', dataTransfer: data,
                                                                     cancelable: true, bubbles: true}));
                 }, keys.slice(6));
+            } else if (keys.startsWith('drop:')) {
+                const box = await (await page.$(`#${id}`)).boundingBox();
+                const at = {x: box.x + box.width / 2, y: box.y + box.height / 2};
+                const data = {items: [{mimeType: 'text/plain', data: keys.slice(5)}], dragOperationsMask: 1};
+                for (const type of ['dragEnter', 'dragOver', 'drop'])
+                    await cdp.send('Input.dispatchDragEvent', {type, ...at, data});
+            } else if (keys.startsWith('compose:')) {
+                const text = keys.slice(8);
+                await cdp.send('Input.imeSetComposition', {text, selectionStart: text.length, selectionEnd: text.length});
+                await cdp.send('Input.insertText', {text});
             } else {
                 await page.keyboard.type(keys);
             }
@@ -275,18 +301,31 @@ describe('the form', () => {
         await page.close();
     });
 
-    test('each field\'s name, tooltip and length are the sight window\'s table', async () => {
+    test('each field\'s and list\'s name, tooltip and length are the sight window\'s table', async () => {
         const table = spawnSync(sightFieldTable, [], {encoding: 'utf8'});
         assert.equal(table.status, 0, table.stderr);
         const rows = table.stdout.trim().split('\n').map((line) => line.split('\t'));
+        const fieldRows = rows.filter((r) => r[0].startsWith('txt') || r[0].startsWith('plot'));
+        const listRows = rows.filter((r) => r[0].startsWith('cbo'));
+        assert.equal(fieldRows.length + listRows.length, rows.length);
         const page = await freshPage();
-        // The sight form's eight and the plot's three, each row on the page.
-        assert.deepEqual(await page.evaluate((ids) => ids.map((id) => document.getElementById(id)?.form?.id),
-                                             rows.map((r) => r[0])),
-                         [...Array(8).fill('sightForm'), ...Array(3).fill('plotForm')]);
-        for (const [id, name, tooltip, maxLength] of rows) {
+        // The sight form's eight, the plot's three and the student's ten,
+        // each row on the page in its own group.
+        assert.deepEqual(await page.evaluate((ids) => ids.map((id) => {
+            const el = document.getElementById(id);
+            return el?.form?.id ?? el?.closest('fieldset')?.id;
+        }), fieldRows.map((r) => r[0])),
+                         [...Array(8).fill('sightForm'), ...Array(3).fill('plotForm'), ...Array(10).fill('grpStudent')]);
+        for (const [id, name, tooltip, maxLength] of fieldRows) {
             const got = await page.$eval(`#${id}`, (el) => [el.getAttribute('aria-label'), el.title, el.maxLength]);
             assert.deepEqual(got, [name, tooltip, Number(maxLength)], id);
+        }
+        // The student's two lists: their names and items.
+        assert.deepEqual(listRows.map((r) => r[0]), ['cboStudentDecName', 'cboStudentDirection']);
+        for (const [id, name, ...items] of listRows) {
+            const got = await page.$eval(`#${id}`, (el) => [el.getAttribute('aria-label'),
+                                                            [...el.options].map((o) => o.text)]);
+            assert.deepEqual(got, [name, items], id);
         }
         await page.close();
     });
@@ -301,6 +340,7 @@ describe('the form', () => {
         ['txtPressure', '1010', false, 0], ['txtPressure', '1101', true, 1],
         ['plotUt', '25', true, 1], ['plotUt', '14:32', false, 0], ['plotCourse', '360', true, 1],
         ['plotSpeed', '61', true, 1], ['plotSpeed', '6.5', false, 0],
+        ['txtStudentGHADeg', '360', true, 1], ['txtStudentZn', '140.8', false, 0],
     ];
 
     test('the leave rule holds an out-of-range field after its message, against every way out', async () => {
@@ -406,6 +446,134 @@ async function saved(page, id, folder) {
     }
     throw new Error(`${id} saved nothing`);
 }
+
+describe('the student\'s figures', () => {
+    // The window's own case: a Sun sight worked from the DR 8°15'N 62°30'W,
+    // whose worked figures are GHA 35°37.5', Dec S 23°21.0', Ho 27°25.3',
+    // Hc 48°54', Zn 140.8 and 1289 miles away. Each case: the figures typed,
+    // the tool's class columns and cells for the same, and the first line
+    // the tool hands back (none where all agree).
+    const kDr = ['8', '15', 'N', '62', '30', 'W'];
+    const kRight = {txtStudentGHADeg: '35', txtStudentGHAMin: '37.5', txtStudentDecDeg: '23',
+                    txtStudentDecMin: '21.0', cboStudentDecName: 'S', txtStudentHoDeg: '27',
+                    txtStudentHoMin: '25.3', txtStudentHcDeg: '48', txtStudentHcMin: '54',
+                    txtStudentZn: '140.8', txtStudentIntercept: '1289', cboStudentDirection: 'Away'};
+    const kCases = [
+        {name: 'the index correction\'s sign',
+         typed: {txtStudentGHADeg: '35', txtStudentGHAMin: '37.5', txtStudentDecDeg: '23', txtStudentDecMin: '21.0',
+                 cboStudentDecName: 'S', txtStudentHoDeg: '27', txtStudentHoMin: '29.3'},
+         first: "student Ho 27°29.3' differs by 4.0': the index correction (2.0' on the arc) was applied " +
+                'with the wrong sign'},
+        {name: 'all right', typed: kRight, first: null},
+        {name: 'two figures no slip explains',
+         typed: {txtStudentGHADeg: '35', txtStudentGHAMin: '27.5', txtStudentHoDeg: '27', txtStudentHoMin: '31.3'},
+         first: "student GHA 35°27.5' differs by -10.0'"},
+        {name: 'toward for away', typed: {...kRight, cboStudentDirection: 'Toward'},
+         first: 'student direction T differs: toward and away were swapped'},
+    ];
+
+    // The tool's hand-back of one student's figures, as a class file gives them.
+    function toolHandBack(typed) {
+        const t = (id) => typed[id];
+        const columns = [], cells = [];
+        const give = (column, cell) => {
+            columns.push(column);
+            cells.push(cell);
+        };
+        if (t('txtStudentGHADeg')) give('GHA', `${t('txtStudentGHADeg')}°${t('txtStudentGHAMin')}'`);
+        if (t('txtStudentDecDeg')) give('Dec', `${t('cboStudentDecName')} ${t('txtStudentDecDeg')}°${t('txtStudentDecMin')}'`);
+        if (t('txtStudentHoDeg')) give('Ho', `${t('txtStudentHoDeg')}°${t('txtStudentHoMin')}'`);
+        if (t('txtStudentHcDeg')) give('Hc', `${t('txtStudentHcDeg')}°${t('txtStudentHcMin')}'`);
+        if (t('txtStudentZn')) give('Zn', t('txtStudentZn'));
+        if (t('txtStudentIntercept')) give('Intercept', t('txtStudentIntercept'));
+        if (t('cboStudentDirection')) give('Direction', t('cboStudentDirection')[0]);
+        const csv = `Body,Date,UT,Hs,IE,HE,Limb,LDeg,LMin,LName,LoDeg,LoMin,LoName,${columns.join(',')}\n` +
+                    `Sun,2026-12-26,14:23:05,27 15.9,2.0,3,L,${kDr.join(',')},${cells.join(',')}\n`;
+        const run = spawnSync(sheetTool, ['--batch', '-'], {input: csv, encoding: 'utf8'});
+        assert.equal(run.status, 0, run.stderr);
+        return run.stdout.split('\n').filter((line) => line.startsWith('student '));
+    }
+
+    test('Work marks them as the tool marks a class: the slip named, on the sheet, in Save and heard after the result', async () => {
+        const page = await freshPage();
+        const folder = mkdtempSync(join(tmpdir(), 'tohlu-student-'));
+        const figures = "GHA 35°37.5', Dec S 23°21.0', Ho 27°25.3'";
+        for (const c of kCases) {
+            await page.reload({waitUntil: 'load'});
+            await page.waitForSelector('html[data-ready="true"]');
+            await typeDr(page, kDr);
+            await typeForm(page, {...kSights[0].form});
+            await typeForm(page, c.typed);
+            await pressAndWait(page, 'cmdWork');
+            const lines = toolHandBack(c.typed);
+            assert.equal(lines[0] ?? null, c.first, c.name);
+            const shown = await page.evaluate(() => ({
+                sheet: document.getElementById('txtSheet').textContent,
+                heard: document.getElementById('sightResult').textContent,
+                seen: document.getElementById('sightResult').firstChild?.textContent,
+            }));
+            // The sight's sheet is the tool's; the hand-back follows it after
+            // a blank line, and is heard after the figures.
+            const tool = spawnSync(sheetTool, toolArguments({form: kSights[0].form, dr: kDr}), {encoding: 'utf8'});
+            const handBack = lines.length ? '\n' + lines.join('\n') + '\n' : '';
+            assert.ok(shown.sheet.endsWith(handBack), c.name);
+            assert.ok(tool.stdout.startsWith(shown.sheet.slice(0, shown.sheet.length - handBack.length) + '\n'),
+                      c.name);
+            assert.equal(shown.seen, figures, c.name);
+            if (!lines.length) {
+                assert.ok(!shown.sheet.includes('student '), c.name);
+                assert.equal(shown.heard, figures, c.name);
+                continue;
+            }
+            assert.equal(shown.heard, `${figures}. ${lines.join('. ')}`, c.name);
+            // A folder of its own: the file's name is the same minute's.
+            const into = mkdtempSync(join(folder, 'case-'));
+            const cdp = await page.createCDPSession();
+            await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: into});
+            const file = (await saved(page, 'cmdSave', into)).toString('utf8');
+            await cdp.detach();
+            assert.ok(file.endsWith('\n\n' + lines.join('\n') + '\n'), c.name);
+        }
+        rmSync(folder, {recursive: true, force: true});
+        await page.close();
+    });
+
+    test('the group follows the sheet in the window\'s tab order, each control by the window\'s name', async () => {
+        const page = await freshPage();
+        // As the window's names, spelt out here so that a change to the
+        // core's table is seen.
+        const names = [
+            ['txtStudentGHADeg', "Student's GHA degrees"], ['txtStudentGHAMin', "Student's GHA minutes"],
+            ['txtStudentDecDeg', "Student's Dec degrees"], ['txtStudentDecMin', "Student's Dec minutes"],
+            ['cboStudentDecName', "Student's Dec name"], ['txtStudentHoDeg', "Student's Ho degrees"],
+            ['txtStudentHoMin', "Student's Ho minutes"], ['txtStudentHcDeg', "Student's Hc degrees"],
+            ['txtStudentHcMin', "Student's Hc minutes"], ['txtStudentZn', "Student's Zn degrees"],
+            ['txtStudentIntercept', "Student's intercept, miles"], ['cboStudentDirection', "Student's direction"],
+        ];
+        await page.focus('#txtSheet');
+        const order = [];
+        for (let k = 0; k < names.length; ++k) {
+            await page.keyboard.press('Tab');
+            order.push(await page.evaluate(() => document.activeElement.id));
+        }
+        assert.deepEqual(order, names.map(([id]) => id));
+        const snapshot = await page.accessibility.snapshot({interestingOnly: false});
+        const group = (function find(node) {
+            if (node.role === 'group' && node.name === 'Student\'s figures') return node;
+            for (const child of node.children ?? []) {
+                const found = find(child);
+                if (found) return found;
+            }
+            return null;
+        })(snapshot);
+        assert.ok(group, 'no group named Student\'s figures');
+        for (const [id, name] of names) {
+            const handle = await page.$(`aria/${name}`);
+            assert.equal(handle && await handle.evaluate((el) => el.id), id, name);
+        }
+        await page.close();
+    });
+});
 
 describe('the plot and the fix', () => {
     test('a running fix of two sights gives the tool\'s fix, SVG and PDF byte for byte', async () => {

@@ -137,13 +137,10 @@ Fix FixOf(std::span<const Sight> sights, const std::optional<Run>& run)
 {
     Fix fix;
     fix.position = {NAN, NAN};
-    // The line of each sight that gives one, its index in lops.
-    std::vector<std::size_t> lopOf(sights.size(), sights.size());
-    for (std::size_t i = 0; i < sights.size(); ++i) {
-        if (sights[i].timeOnly) continue;
-        lopOf[i] = fix.lops.size();
-        fix.lops.push_back(LineOfPosition(sights[i]));
-    }
+    // One allocation for the lines: a fix is made for each group of a file.
+    fix.lops.reserve(sights.size());
+    for (const Sight& s : sights)
+        if (!s.timeOnly) fix.lops.push_back(LineOfPosition(s));
     fix.lines = static_cast<int>(fix.lops.size());
     if (fix.lops.empty()) return fix;
     std::size_t last = sights.size();
@@ -205,6 +202,10 @@ Fix FixOf(std::span<const Sight> sights, const std::optional<Run>& run)
         fix.spanHours = hours[order[end]] - hours[order[first]];
         if (fix.spanHours > 0 && !runGiven) notAdvanced = true;
         if (fix.spanHours > 0 && runGiven) {
+            // The line of each sight that gives one, its index in lops.
+            std::vector<std::size_t> lopOf(sights.size(), sights.size());
+            for (std::size_t i = 0, n = 0; i < sights.size(); ++i)
+                if (!sights[i].timeOnly) lopOf[i] = n++;
             const Legs legs = LegsOf(sights, order, run, first, end);
             if (legs.refusal != Status::Ok) {
                 fix.status = legs.refusal;
@@ -242,8 +243,11 @@ Fix FixOf(std::span<const Sight> sights, const std::optional<Run>& run)
     }
 
     // Each line's unit vector along Zn, (east, north), and the normal
-    // matrix they make, the same on every plane.
-    std::vector<detail::Offset> along(fix.lops.size());
+    // matrix they make, the same on every plane; on the stack, as there are
+    // at most kMostLines.
+    struct {
+        double north, east;
+    } along[kMostLines];
     double a = 0, c = 0, d = 0;
     for (std::size_t i = 0; i < fix.lops.size(); ++i) {
         const double zn = fix.lops[i].sight.zn * detail::kRadian;

@@ -35,7 +35,9 @@ Lop LineOfPosition(const Sight& s)
     line.point = detail::Displaced(s.dr, along * std::cos(zn), along * std::sin(zn));
     if (std::fabs(s.dr.lat) > 89 || std::fabs(line.point.lat) > 89) line.status = Status::NearPole;
     line.drawnAt = line.point;
-    line.direction = std::fmod(s.zn + 90, 180.0);
+    // Zn + 90 lies in [90, 450]: taking off 180 or 360 is exact, as fmod is.
+    const double turned = s.zn + 90;
+    line.direction = turned < 180 ? turned : turned < 360 ? turned - 180 : turned - 360;
     return line;
 }
 

@@ -42,8 +42,19 @@ std::string Duration(double hours)
 
 std::string TrustText(const Fix& fix)
 {
-    if (fix.lines == 2) return "cut " + detail::Fixed(std::round(fix.cut), 0) + "°";
-    return "largest " + detail::Fixed(fix.largest, 1) + " miles";
+    std::string text;
+    if (fix.lines == 2) {
+        text = "cut ";
+        detail::AppendFixed(text, std::round(fix.cut), 0);
+        text += "°";
+        return text;
+    }
+    // Made in one piece: a fix row writes one.
+    text.reserve(32);
+    text = "largest ";
+    detail::AppendFixed(text, fix.largest, 1);
+    text += " miles";
+    return text;
 }
 
 std::string FixSentence(const Fix& fix)

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "reduction/entries.h"
@@ -36,6 +37,14 @@ std::optional<std::size_t> FieldNamed(std::string_view name)
     for (std::size_t f = 0; f < kEntryCount; ++f)
         if (SameInAnyCase(name, EntryTable()[f].column)) return f;
     return std::nullopt;
+}
+
+// A whole number appended, as to_string writes it.
+void AppendWhole(std::string& out, long n)
+{
+    char digits[24];
+    out.append(digits, static_cast<std::size_t>(
+                           std::to_chars(digits, digits + sizeof digits, n).ptr - digits));
 }
 
 bool SkippedLine(std::string_view line)
@@ -334,9 +343,9 @@ public:
             group_.name = std::string(group);
             group_.firstLine = number;
         }
-        group_.sights.push_back(sight);
-        group_.lines.push_back(number);
         if (!sight.timeOnly) group_.errors.push_back(LineErrorOf(r.L, r.Hc));
+        group_.sights.push_back(std::move(sight));
+        group_.lines.push_back(number);
         if (halfFix_)
             Tell(number, "warning: " + std::string(*halfFix_) +
                              " is empty: the student's fix is taken as not given");
@@ -370,18 +379,26 @@ public:
         }
         if (options_.output == BatchOutput::Summary) {
             SummaryHeader();
-            std::string row = "fix,";
+            // The sights' buffer: their rows are written by now.
+            std::string& row = text_;
+            row.assign("fix,");
             AppendCsvField(row, Visible(group_.name));
             if (!refused) {
+                // The fix's own texts: no comma or quote in them to put in quotes.
+                for (const std::string& cell :
+                     {plot::LatitudeText(fix.position.lat), plot::LongitudeText(fix.position.lon),
+                      plot::MilesText(fix.distance), plot::BearingText(fix.bearing)}) {
+                    row += ',';
+                    row += cell;
+                }
                 row += ',';
-                AppendCsvField(row, plot::LatitudeText(fix.position.lat));
+                AppendWhole(row, fix.lines);
                 row += ',';
-                AppendCsvField(row, plot::LongitudeText(fix.position.lon));
-                row += ',' + plot::MilesText(fix.distance) + ',' + plot::BearingText(fix.bearing) +
-                       ',' + std::to_string(fix.lines) + ',';
-                AppendCsvField(row, plot::TrustText(fix));
+                row += plot::TrustText(fix);
             } else {
-                row += ",,,,," + std::to_string(fix.lines) + ',';
+                row += ",,,,,";
+                AppendWhole(row, fix.lines);
+                row += ',';
             }
             row += ',';
             AppendCsvField(row, plot::FixMessage(fix));
@@ -397,7 +414,8 @@ public:
                 row += ',';
                 if (marked.studentMiles) row += FixVerdictText(marked.verdict);
             }
-            out_.Write(row + "\n");
+            row += '\n';
+            out_.Write(row);
         } else {
             std::string text = "fix " + Visible(group_.name) + "\n" + plot::FixSentence(fix) + "\n";
             if (marked.studentMiles && marked.verdict != FixVerdict::Agrees)

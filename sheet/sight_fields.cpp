@@ -50,7 +50,8 @@ namespace {
 std::string Escaped(std::string_view text, bool quote)
 {
     // Most names are plain printable ASCII, shown as they stand.
-    if (!quote && std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
+    if (!quote &&
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
         return std::string(text);
     std::string shown = quote ? "\"" : "";
     char escape[16];

@@ -137,10 +137,22 @@ Fix FixOf(std::span<const Sight> sights, const std::optional<Run>& run)
 {
     Fix fix;
     fix.position = {NAN, NAN};
-    // One allocation for the lines: a fix is made for each group of a file.
+    // Each line's unit vector along Zn, (east, north), worked once for its
+    // line and for the normal matrix; on the stack, as a fix takes at most
+    // kMostLines.
+    struct {
+        double north, east;
+    } along[kMostLines];
+    // One allocation for the lines, each made in its place: a fix is made
+    // for each group of a file.
     fix.lops.reserve(sights.size());
-    for (const Sight& s : sights)
-        if (!s.timeOnly) fix.lops.push_back(LineOfPosition(s));
+    for (const Sight& s : sights) {
+        if (s.timeOnly) continue;
+        const double zn = s.zn * detail::kRadian;
+        const double north = std::cos(zn), east = std::sin(zn);
+        if (fix.lops.size() < kMostLines) along[fix.lops.size()] = {north, east};
+        detail::DrawLineOf(s, north, east, fix.lops.emplace_back());
+    }
     fix.lines = static_cast<int>(fix.lops.size());
     if (fix.lops.empty()) return fix;
     std::size_t last = sights.size();
@@ -242,16 +254,9 @@ Fix FixOf(std::span<const Sight> sights, const std::optional<Run>& run)
         return fix;
     }
 
-    // Each line's unit vector along Zn, (east, north), and the normal
-    // matrix they make, the same on every plane; on the stack, as there are
-    // at most kMostLines.
-    struct {
-        double north, east;
-    } along[kMostLines];
+    // The normal matrix of the lines, the same on every plane.
     double a = 0, c = 0, d = 0;
     for (std::size_t i = 0; i < fix.lops.size(); ++i) {
-        const double zn = fix.lops[i].sight.zn * detail::kRadian;
-        along[i] = {std::cos(zn), std::sin(zn)};
         a += along[i].east * along[i].east;
         c += along[i].east * along[i].north;
         d += along[i].north * along[i].north;

@@ -242,8 +242,8 @@ public:
         Initialize(r);
         // The summary needs the record alone: no worksheet is printed for it.
         const SightResult result = options_.output == BatchOutput::Summary
-                                       ? ReduceSight(r, entries_, surface_)
-                                       : WorkSight(r, entries_, surface_);
+                                       ? ReduceSight(r, entries_, check.values, surface_)
+                                       : WorkSight(r, entries_, check.values, surface_);
         ++counts_.sights;
         ++(result.Stopped() ? stopped_ : reduced_);
         MarkStudent(r, result);

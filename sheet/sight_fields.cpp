@@ -156,7 +156,14 @@ FieldCheck FillEntries(const std::array<std::string_view, kEntryCount>& texts, E
                         ": the window empties Ho degrees while the minutes are negative";
         return check;
     }
+    // Where each field's number is kept for the reduction.
+    static const auto valueAt = [&table] {
+        std::array<double EntryValues::*, kFields> at{};
+        for (std::size_t i = 0; i < at.size(); ++i) at[i] = ValueOf(table[i].text);
+        return at;
+    }();
     for (std::size_t i = 0; i < values.size(); ++i) {
+        check.values.*valueAt[i] = values[i];
         const FieldRule& rule = table[i];
         const FieldRule& partner = table[partners[i]];
         if (!OutOfRange(rule, values[i], values[partners[i]])) continue;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "reduction/conversion.h"
 #include "reduction/entries.h"
 #include "reduction/record.h"
 #include "surface/print_surface.h"
@@ -50,5 +51,12 @@ SightResult WorkSight(Record& r, const Entries& e, PrintSurface& surface);
 // The same road without the printing: the record as WorkSight leaves it but
 // for NumLen, and the surface cleared.
 SightResult ReduceSight(Record& r, const Entries& e, PrintSurface& surface);
+
+// Both from the fields' numbers already read from the entries
+// (ReadEntryValues), as a batch reads them to check each line's fields.
+SightResult WorkSight(Record& r, const Entries& e, const EntryValues& values,
+                      PrintSurface& surface);
+SightResult ReduceSight(Record& r, const Entries& e, const EntryValues& values,
+                        PrintSurface& surface);
 
 }  // namespace tohlu

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "worksheet/display211.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "reduction/field_value.h"
@@ -30,16 +33,69 @@ constexpr std::string_view kZnPicture = "000.0";
 // minutes and the minute sign.
 constexpr std::size_t kMostAngle = 1 + 2 * DecimalForm::kMostFormatted + kDegree.size() + 1;
 
+// A number of the sheet, measured and written as DecimalForm measures and
+// writes it. Most are whole, from 0 to some thousands (degrees, minutes,
+// most table values): those are written from their digits, the same text,
+// and only the others are given a decimal form.
+class Number {
+public:
+    explicit Number(double v) : v_(v)
+    {
+        if (v >= 0 && v < kWholeBelow && v == std::floor(v)) {
+            whole_ = static_cast<std::uint32_t>(v);
+            digits_ = 1;
+            for (std::uint32_t m = whole_; m >= 10; m /= 10) ++digits_;
+        } else {
+            form_.emplace(v);
+        }
+    }
+
+    // DecimalForm's Length: a blank, then the digits.
+    int Length() const { return form_ ? form_->Length() : 1 + digits_; }
+
+    // At out (room for DecimalForm::kMostFormatted bytes); returns the length.
+    // Inline, so that the picture, a literal, is read when compiled.
+    [[gnu::always_inline]] std::size_t FormatTo(char* out, std::string_view picture) const
+    {
+        if (form_) return form_->FormatTo(out, picture);
+        std::size_t point = 0;
+        while (point < picture.size() && picture[point] != '.') ++point;
+        // A picture with a point is rare for a whole number.
+        if (point < picture.size()) return DecimalForm(v_).FormatTo(out, picture);
+        return DigitsTo(out, point);
+    }
+
+private:
+    static constexpr double kWholeBelow = 1e9;
+
+    // The digits, with zeros before them to make at least least of them.
+    std::size_t DigitsTo(char* out, std::size_t least) const
+    {
+        const std::size_t count = std::max(static_cast<std::size_t>(digits_), least);
+        char* at = out + count;
+        std::uint32_t m = whole_;
+        do *--at = static_cast<char>('0' + m % 10);
+        while ((m /= 10) > 0);
+        while (at > out) *--at = '0';
+        return count;
+    }
+
+    double v_;
+    std::uint32_t whole_ = 0;
+    int digits_ = 0;
+    std::optional<DecimalForm> form_;
+};
+
 // Degrees and minutes as "18°30'", written at out (room for kMostAngle
 // bytes); minusBefore marks an angle whose degrees are 0 but which is
 // itself negative. Returns the length in bytes, one more than in columns.
-std::size_t AngleTo(char* const start, const DecimalForm& degrees, double minutes, bool minusBefore)
+std::size_t AngleTo(char* const start, const Number& degrees, double minutes, bool minusBefore)
 {
     char* out = start;
     if (minusBefore) *out++ = '-';
     out += degrees.FormatTo(out, "0");
     for (const char c : kDegree) *out++ = c;
-    out += DecimalForm(minutes).FormatTo(out, "00");
+    out += Number(minutes).FormatTo(out, "00");
     *out++ = '\'';
     return static_cast<std::size_t>(out - start);
 }
@@ -69,7 +125,7 @@ public:
         return *this;
     }
     // A number in a picture of zeros, right after the previous item.
-    Sheet& Next(double v, std::string_view picture) { return Put(DecimalForm(v), picture); }
+    Sheet& Next(double v, std::string_view picture) { return Put(Number(v), picture); }
     Sheet& At(int column, double v, std::string_view picture)
     {
         s_.Tab(column);
@@ -81,7 +137,7 @@ public:
     Sheet& Edge(int edge, double v)
     {
         const bool whole = v - std::floor(v) == 0;
-        const DecimalForm form(v);
+        const Number form(v);
         int n = form.Length();
         // A whole value is printed without the point and tenth that a value
         // with a tenth shows: two more columns keep the units digits aligned.
@@ -96,7 +152,7 @@ public:
     // are 0 but which is itself negative.
     Sheet& Degrees(int column, double degrees, double minutes, bool minusBefore = false)
     {
-        const DecimalForm whole(degrees);
+        const Number whole(degrees);
         s_.Tab(column - whole.Length() - (minusBefore ? 1 : 0));
         const std::size_t bytes = AngleTo(s_.Room(kMostAngle), whole, minutes, minusBefore);
         // The degree sign is two bytes and one column.
@@ -107,7 +163,7 @@ public:
     // A whole number measured back from the column as degrees are.
     Sheet& Units(int column, double v)
     {
-        const DecimalForm whole(v);
+        const Number whole(v);
         s_.Tab(column - whole.Length());
         return Put(whole, "0");
     }
@@ -117,7 +173,7 @@ public:
     // negative angle ends one column further right.
     Sheet& Altitude(int column, const SignedAngle& angle)
     {
-        const DecimalForm whole(angle.degrees);
+        const Number whole(angle.degrees);
         s_.Tab(column - whole.Length());
         const std::size_t bytes =
             AngleTo(s_.Room(kMostAngle), whole, angle.minutes, angle.negative);
@@ -131,7 +187,7 @@ public:
     int16_t NumLen() const { return numLen_; }
 
 private:
-    Sheet& Put(const DecimalForm& form, std::string_view picture)
+    Sheet& Put(const Number& form, std::string_view picture)
     {
         const std::size_t bytes = form.FormatTo(s_.Room(DecimalForm::kMostFormatted), picture);
         s_.Printed(bytes, static_cast<int>(bytes));
@@ -217,7 +273,7 @@ std::string HcText(double hcDeg, double hcMin)
 {
     const SignedAngle hc = SignAndMagnitude(hcDeg, hcMin);
     char text[kMostAngle];
-    return std::string(text, AngleTo(text, DecimalForm(hc.degrees), hc.minutes, hc.negative));
+    return std::string(text, AngleTo(text, Number(hc.degrees), hc.minutes, hc.negative));
 }
 
 std::string ZnText(double zn)
@@ -227,7 +283,8 @@ std::string ZnText(double zn)
 
 std::string InterceptText(double intercept)
 {
-    return DecimalForm(intercept).Format("0");
+    char text[DecimalForm::kMostFormatted];
+    return std::string(text, Number(intercept).FormatTo(text, "0"));
 }
 
 char Direction(double ho, double hc)

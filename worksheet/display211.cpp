@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -41,7 +42,8 @@ class Number {
 public:
     explicit Number(double v) : v_(v)
     {
-        if (v >= 0 && v < kWholeBelow && v == std::floor(v)) {
+        // In range before the conversion, which gives back v when it is whole.
+        if (v >= 0 && v < kWholeBelow && static_cast<std::uint32_t>(v) == v) {
             whole_ = static_cast<std::uint32_t>(v);
             digits_ = 1;
             for (std::uint32_t m = whole_; m >= 10; m /= 10) ++digits_;
@@ -71,11 +73,23 @@ private:
     // The digits, with zeros before them to make at least least of them.
     std::size_t DigitsTo(char* out, std::size_t least) const
     {
+        static constexpr char kPairs[] =
+            "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+            "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+            "8081828384858687888990919293949596979899";
         const std::size_t count = std::max(static_cast<std::size_t>(digits_), least);
         char* at = out + count;
         std::uint32_t m = whole_;
-        do *--at = static_cast<char>('0' + m % 10);
-        while ((m /= 10) > 0);
+        // Two digits at a time, then the first alone, then the zeros.
+        for (; m >= 10; m /= 100) {
+            at -= 2;
+            std::memcpy(at, kPairs + 2 * (m % 100), 2);
+            if (m < 100) {
+                m = 0;
+                break;
+            }
+        }
+        if (m > 0) *--at = static_cast<char>('0' + m);
         while (at > out) *--at = '0';
         return count;
     }

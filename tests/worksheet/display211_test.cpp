@@ -15,6 +15,7 @@
 #include "surface/text_surface.h"
 #include "tools/sight_sample.h"
 #include "worksheet/display211.h"
+#include "worksheet/number_format.h"
 #include "worksheet/work_sight.h"
 
 namespace tohlu {
@@ -386,6 +387,25 @@ TEST(Display211, FootFiguresOfSampledSightsAreThePrintedOnes)
         ASSERT_EQ(FootOf(reduced), FootOf(printed)) << "sight " << i;
         ASSERT_TRUE(s.Empty());
     }
+}
+
+// Whole figures are written from their digits, the rest by the general
+// format: the same text either way, at every digit count, at zero of either
+// sign, and past the whole numbers written from digits.
+TEST(Display211, FootFiguresAreWrittenAsTheGeneralFormatWritesThem)
+{
+    for (const double v : {0.0, -0.0, 1.0, 9.0, 10.0, 11.0, 99.0, 100.0, 101.0, 999.0, 1000.0,
+                           1001.0, 9999.0, 10000.0, 65536.0, 99999999.0, 100000000.0, 999999999.0,
+                           1e9, 1e9 + 1, 12345678901.0, 0.5, 2.5, 59.96, -1.0, -100.0, 1e300})
+        EXPECT_EQ(InterceptText(v), Format(v, "0")) << v;
+    struct Angle {
+        double degrees, minutes;
+        const char* text;
+    };
+    for (const Angle& a : {Angle{0, 0, "0°00'"}, Angle{0, 5, "0°05'"}, Angle{9, 10, "9°10'"},
+                           Angle{89, 59, "89°59'"}, Angle{-1, 59, "-0°01'"},
+                           Angle{-13, 30, "-12°30'"}, Angle{100, 0, "100°00'"}})
+        EXPECT_EQ(HcText(a.degrees, a.minutes), a.text) << a.degrees << " " << a.minutes;
 }
 
 }  // namespace

@@ -190,7 +190,8 @@ public:
         sight::FormTexts form;
         given_ = {};
         fixText_ = {};
-        for (std::size_t column = 0; column < columns_.size(); ++column) {
+        if (entryColumnsOnly_) std::copy(fields_.begin(), fields_.end(), texts.begin());
+        for (std::size_t column = 0; !entryColumnsOnly_ && column < columns_.size(); ++column) {
             const Column& c = columns_[column];
             if (c.kind == Column::Entry) texts[c.index] = fields_[column];
             if (c.kind == Column::Student) givenText_[c.index] = fields_[column];
@@ -212,6 +213,7 @@ public:
         if (check.refusal) return NotASight(number, *check.refusal);
         for (const Figure f : kFigures) {
             const auto i = static_cast<std::size_t>(f);
+            if (!studentColumns_) break;
             if (!studentColumn_[i] || givenText_[i].empty()) continue;
             given_[i] = ReadFigure(f, givenText_[i]);
             if (!given_[i])
@@ -264,18 +266,22 @@ public:
     std::optional<std::string> ReadFixTexts(std::string_view ut, std::string_view date)
     {
         sightTime_.reset();
+        sightDay_.reset();
+        run_ = {};
+        studentFix_.reset();
+        halfFix_.reset();
+        // Most files have none of these columns: nothing to read.
+        if (!fixColumns_ && ut.empty() && date.empty()) return std::nullopt;
         if (!ut.empty()) {
             sightTime_ = plot::ParseTime(ut);
             // The form's own words for a time, as its UT is read by the same rule.
             if (!sightTime_)
                 return "UT " + Quoted(ut) + ": " + sight::FormColumns()[*FormColumnNamed("UT")].how;
         }
-        sightDay_.reset();
         if (!date.empty()) {
             sightDay_ = ReadDay(date);
             if (!sightDay_) return "Date " + Quoted(date) + ": write it as 2026-12-26";
         }
-        run_ = {};
         const struct {
             FixColumn column;
             std::optional<double> plot::GivenRun::*field;
@@ -294,8 +300,6 @@ public:
                                   : ": write it in knots, as 6 or 6.5");
             run_.*r.field = *value;
         }
-        studentFix_.reset();
-        halfFix_.reset();
         const std::string_view lat = fixText_[static_cast<std::size_t>(FixColumn::FixLat)];
         const std::string_view lon = fixText_[static_cast<std::size_t>(FixColumn::FixLon)];
         // Most sights are given no fix: nothing to read.
@@ -315,6 +319,8 @@ public:
     // run alone; or a lone line plotted.
     void AddToGroup(long number, const Record& r, std::string_view group, const SightResult& result)
     {
+        // A lone line is only plotted.
+        if (group.empty() && options_.plotFolder.empty()) return;
         const std::vector<Warning>& warnings = result.warnings;
         plot::Sight sight;
         sight.dr = plot::DrOfRecord(r.L, r.Lo);
@@ -696,6 +702,15 @@ private:
                               ? almanac::ExactPlace::ForTablesOnly
                               : almanac::ExactPlace::Column;
         columns_ = std::move(columns);
+        // What each line then needs read.
+        studentColumns_ = std::any_of(studentColumn_.begin(), studentColumn_.end(),
+                                      [](bool b) { return b; });
+        fixColumns_ = std::any_of(columns_.begin(), columns_.end(),
+                                  [](const Column& c) { return c.kind == Column::FixData; });
+        entryColumnsOnly_ = columns_.size() == kEntryCount;
+        for (std::size_t column = 0; column < columns_.size(); ++column)
+            entryColumnsOnly_ = entryColumnsOnly_ && columns_[column].kind == Column::Entry &&
+                                columns_[column].index == column;
         return std::nullopt;
     }
 
@@ -738,6 +753,7 @@ private:
     // reduction's only when the method reduced the sight.
     void MarkStudent(const Record& r, const SightResult& result)
     {
+        if (!studentColumns_) return;
         for (const Figure f : kFigures) {
             const auto i = static_cast<std::size_t>(f);
             if (!studentColumn_[i]) continue;
@@ -851,6 +867,7 @@ private:
             bool saidSlip = false;
             for (const Figure f : kFigures) {
                 const auto i = static_cast<std::size_t>(f);
+                if (!studentColumns_) break;
                 if (!given_[i] || marks_[i].verdict == Verdict::Agrees) continue;
                 // The slip, said once, on the first line it shows on.
                 text += HandBackLine(f, givenText_[i], marks_[i],
@@ -901,6 +918,7 @@ private:
         }
         for (const Figure f : kFigures) {
             const auto i = static_cast<std::size_t>(f);
+            if (!studentColumns_) break;
             if (!studentColumn_[i]) continue;
             row += ',';
             AppendCsvField(row, givenText_[i]);
@@ -925,6 +943,9 @@ private:
     Output& err_;
     std::vector<Column> columns_;
     std::array<bool, std::size(kFigures)> studentColumn_{};
+    // Of the columns: any student's figure, any fix column, and the
+    // thirteen entries alone in their own order (the order with no header).
+    bool studentColumns_ = false, fixColumns_ = false, entryColumnsOnly_ = true;
     bool nameColumn_ = false;
     bool sawContent_ = false;
     bool formMode_ = false;          // sights given by body, time and Hs

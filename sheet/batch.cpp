@@ -193,11 +193,25 @@ public:
         if (entryColumnsOnly_) std::copy(fields_.begin(), fields_.end(), texts.begin());
         for (std::size_t column = 0; !entryColumnsOnly_ && column < columns_.size(); ++column) {
             const Column& c = columns_[column];
-            if (c.kind == Column::Entry) texts[c.index] = fields_[column];
-            if (c.kind == Column::Student) givenText_[c.index] = fields_[column];
-            if (c.kind == Column::Name) name_ = fields_[column];
-            if (c.kind == Column::Form) form.*sight::FormColumns()[c.index].text = fields_[column];
-            if (c.kind == Column::FixData) fixText_[c.index] = fields_[column];
+            switch (c.kind) {
+                case Column::Entry:
+                    texts[c.index] = fields_[column];
+                    break;
+                case Column::Student:
+                    givenText_[c.index] = fields_[column];
+                    break;
+                case Column::Name:
+                    name_ = fields_[column];
+                    break;
+                case Column::Form:
+                    form.*sight::FormColumns()[c.index].text = fields_[column];
+                    break;
+                case Column::FixData:
+                    fixText_[c.index] = fields_[column];
+                    break;
+                case Column::Other:
+                    break;
+            }
         }
         // A sight from the sextant and the clock is worked first; its GHA,
         // Dec and Ho then go into the entries as the window's fields take them.

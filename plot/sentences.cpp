@@ -40,20 +40,23 @@ std::string Duration(double hours)
 
 }  // namespace
 
+void AppendTrustText(std::string& out, const Fix& fix)
+{
+    if (fix.lines == 2) {
+        out += "cut ";
+        detail::AppendFixed(out, std::round(fix.cut), 0);
+        out += "°";
+        return;
+    }
+    out += "largest ";
+    detail::AppendFixed(out, fix.largest, 1);
+    out += " miles";
+}
+
 std::string TrustText(const Fix& fix)
 {
     std::string text;
-    if (fix.lines == 2) {
-        text = "cut ";
-        detail::AppendFixed(text, std::round(fix.cut), 0);
-        text += "°";
-        return text;
-    }
-    // Made in one piece: a fix row writes one.
-    text.reserve(32);
-    text = "largest ";
-    detail::AppendFixed(text, fix.largest, 1);
-    text += " miles";
+    AppendTrustText(text, fix);
     return text;
 }
 

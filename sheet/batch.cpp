@@ -405,16 +405,18 @@ public:
             AppendCsvField(row, Visible(group_.name));
             if (!refused) {
                 // The fix's own texts: no comma or quote in them to put in quotes.
-                for (const std::string& cell :
-                     {plot::LatitudeText(fix.position.lat), plot::LongitudeText(fix.position.lon),
-                      plot::MilesText(fix.distance), plot::BearingText(fix.bearing)}) {
-                    row += ',';
-                    row += cell;
-                }
+                row += ',';
+                plot::AppendLatitudeText(row, fix.position.lat);
+                row += ',';
+                plot::AppendLongitudeText(row, fix.position.lon);
+                row += ',';
+                plot::AppendMilesText(row, fix.distance);
+                row += ',';
+                plot::AppendBearingText(row, fix.bearing);
                 row += ',';
                 AppendWhole(row, fix.lines);
                 row += ',';
-                row += plot::TrustText(fix);
+                plot::AppendTrustText(row, fix);
             } else {
                 row += ",,,,,";
                 AppendWhole(row, fix.lines);

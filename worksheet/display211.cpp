@@ -100,6 +100,26 @@ private:
     std::optional<DecimalForm> form_;
 };
 
+// Zn to the tenth in the picture 000.0, written at out (room for
+// DecimalForm::kMostFormatted bytes); returns the length. Zn is the double
+// nearest a number of tenths, which DecimalForm proves as r / 10 giving
+// back the very same double: its digits are then written as they stand.
+std::size_t ZnTo(char* out, double zn)
+{
+    if (zn > 0 && zn < 1000) {
+        const auto tenths = static_cast<std::uint32_t>(zn * 10 + 0.5);
+        if (tenths != 0 && static_cast<double>(tenths) / 10 == zn) {
+            out[0] = static_cast<char>('0' + tenths / 1000);
+            out[1] = static_cast<char>('0' + tenths / 100 % 10);
+            out[2] = static_cast<char>('0' + tenths / 10 % 10);
+            out[3] = '.';
+            out[4] = static_cast<char>('0' + tenths % 10);
+            return 5;
+        }
+    }
+    return Number(zn).FormatTo(out, kZnPicture);
+}
+
 // Degrees and minutes as "18°30'", written at out (room for kMostAngle
 // bytes); minusBefore marks an angle whose degrees are 0 but which is
 // itself negative. Returns the length in bytes, one more than in columns.
@@ -140,6 +160,14 @@ public:
     }
     // A number in a picture of zeros, right after the previous item.
     Sheet& Next(double v, std::string_view picture) { return Put(Number(v), picture); }
+    // Zn in its picture 000.0.
+    Sheet& Zn(int column, double zn)
+    {
+        s_.Tab(column);
+        const std::size_t bytes = ZnTo(s_.Room(DecimalForm::kMostFormatted), zn);
+        s_.Printed(bytes, static_cast<int>(bytes));
+        return *this;
+    }
     Sheet& At(int column, double v, std::string_view picture)
     {
         s_.Tab(column);
@@ -266,7 +294,7 @@ int16_t Display211(const Record& r, const Entries& e, PrintSurface& surface)
     s.At(1, "Ho").Degrees(10, r.HoDeg, std::fabs(r.HoMin), hoNegative).EndLine();
     s.At(1, "a").Units(13, r.Intercept).Next(" miles ").Next(direction)
         .Next("  If t is W Zn=360-Z, else Zn=Z").EndLine();
-    s.At(35, "Zn").At(38, r.ZN, kZnPicture).Next("\u00b0").Next(" <------ ")
+    s.At(35, "Zn").Zn(38, r.ZN).Next("\u00b0").Next(" <------ ")
         .At(53, "Z N ").Next(r.ZDeg, "0").Next("\u00b0").Next(r.ZMin, "00").Next("'")
         .Next(west ? Literal(" W") : Literal(" E")).Next(" <------- A=").Edge(87, r.AZ)
         .EndLine();
@@ -292,7 +320,8 @@ std::string HcText(double hcDeg, double hcMin)
 
 std::string ZnText(double zn)
 {
-    return DecimalForm(zn).Format(kZnPicture);
+    char text[DecimalForm::kMostFormatted];
+    return std::string(text, ZnTo(text, zn));
 }
 
 std::string InterceptText(double intercept)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -406,6 +407,15 @@ TEST(Display211, FootFiguresAreWrittenAsTheGeneralFormatWritesThem)
                            Angle{89, 59, "89°59'"}, Angle{-1, 59, "-0°01'"},
                            Angle{-13, 30, "-12°30'"}, Angle{100, 0, "100°00'"}})
         EXPECT_EQ(HcText(a.degrees, a.minutes), a.text) << a.degrees << " " << a.minutes;
+    // Zn: every tenth of the compass as the reduction rounds it, and values
+    // that are no tenth, past the compass or no number.
+    for (int tenths = 0; tenths <= 3600; ++tenths) {
+        const double zn = std::floor(tenths / 10.0 * 10 + 0.5) / 10;
+        ASSERT_EQ(ZnText(zn), Format(zn, "000.0")) << zn;
+    }
+    for (const double zn : {0.04, 0.05, 89.12345, 359.96, 999.9, 999.95, 1000.5, 12345.6, -0.0,
+                            -12.3, double(NAN), double(INFINITY)})
+        EXPECT_EQ(ZnText(zn), Format(zn, "000.0")) << zn;
 }
 
 }  // namespace

@@ -921,11 +921,9 @@ private:
             row += ',';
         } else {
             // Figures: no comma or quote in them to put in quotes.
-            const SightFigures& s = result.figures;
-            for (const std::string& cell : {s.Hc(), s.Zn(), s.Intercept(), s.Direction()}) {
-                row += ',';
-                row += cell;
-            }
+            char cells[SightFigures::kMostCells];
+            row += ',';
+            row.append(cells, result.figures.CellsTo(cells));
             row += ",,";
             std::string warnings;
             for (const Warning& warning : result.warnings)

@@ -104,7 +104,7 @@ private:
 // DecimalForm::kMostFormatted bytes); returns the length. Zn is the double
 // nearest a number of tenths, which DecimalForm proves as r / 10 giving
 // back the very same double: its digits are then written as they stand.
-std::size_t ZnTo(char* out, double zn)
+std::size_t ZnTenthsTo(char* out, double zn)
 {
     if (zn > 0 && zn < 1000) {
         const auto tenths = static_cast<std::uint32_t>(zn * 10 + 0.5);
@@ -164,7 +164,7 @@ public:
     Sheet& Zn(int column, double zn)
     {
         s_.Tab(column);
-        const std::size_t bytes = ZnTo(s_.Room(DecimalForm::kMostFormatted), zn);
+        const std::size_t bytes = ZnTenthsTo(s_.Room(DecimalForm::kMostFormatted), zn);
         s_.Printed(bytes, static_cast<int>(bytes));
         return *this;
     }
@@ -311,23 +311,40 @@ SignedAngle SignAndMagnitude(double floorDegrees, double minutes)
     return {degrees, magnitude - degrees * 60, total < 0};
 }
 
-std::string HcText(double hcDeg, double hcMin)
+static_assert(kMostAngle <= kMostFootText && DecimalForm::kMostFormatted <= kMostFootText);
+
+std::size_t HcTo(char* out, double hcDeg, double hcMin)
 {
     const SignedAngle hc = SignAndMagnitude(hcDeg, hcMin);
-    char text[kMostAngle];
-    return std::string(text, AngleTo(text, Number(hc.degrees), hc.minutes, hc.negative));
+    return AngleTo(out, Number(hc.degrees), hc.minutes, hc.negative);
+}
+
+std::size_t ZnTo(char* out, double zn)
+{
+    return ZnTenthsTo(out, zn);
+}
+
+std::size_t InterceptTo(char* out, double intercept)
+{
+    return Number(intercept).FormatTo(out, "0");
+}
+
+std::string HcText(double hcDeg, double hcMin)
+{
+    char text[kMostFootText];
+    return std::string(text, HcTo(text, hcDeg, hcMin));
 }
 
 std::string ZnText(double zn)
 {
-    char text[DecimalForm::kMostFormatted];
+    char text[kMostFootText];
     return std::string(text, ZnTo(text, zn));
 }
 
 std::string InterceptText(double intercept)
 {
-    char text[DecimalForm::kMostFormatted];
-    return std::string(text, Number(intercept).FormatTo(text, "0"));
+    char text[kMostFootText];
+    return std::string(text, InterceptTo(text, intercept));
 }
 
 char Direction(double ho, double hc)

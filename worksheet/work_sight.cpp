@@ -33,6 +33,19 @@ std::string SightFigures::Direction() const
     return direction ? std::string(1, direction) : std::string();
 }
 
+std::size_t SightFigures::CellsTo(char* const out) const
+{
+    char* at = out;
+    at += HcTo(at, hcDeg_, hcMin_);
+    *at++ = ',';
+    at += ZnTo(at, zn_);
+    *at++ = ',';
+    at += InterceptTo(at, intercept_);
+    *at++ = ',';
+    if (const char direction = tohlu::Direction(ho_, hc_)) *at++ = direction;
+    return static_cast<std::size_t>(at - out);
+}
+
 SightResult ReduceSight(Record& r, const Entries& e, PrintSurface& surface)
 {
     return ReduceSight(r, e, ReadEntryValues(e), surface);

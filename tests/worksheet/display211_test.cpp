@@ -382,6 +382,12 @@ TEST(Display211, FootFiguresOfSampledSightsAreThePrintedOnes)
         if (worked.Stopped()) continue;
         ASSERT_EQ(FootOf(printed), PrintedFoot(s.Lines())) << "sight " << i;
         ASSERT_EQ(FootOf(worked.figures), FootOf(printed)) << "sight " << i;
+        // The summary's cells are the same figures, a comma between them.
+        const SightFigures& f = worked.figures;
+        char cells[SightFigures::kMostCells];
+        ASSERT_EQ(std::string(cells, f.CellsTo(cells)),
+                  f.Hc() + ',' + f.Zn() + ',' + f.Intercept() + ',' + f.Direction())
+            << "sight " << i;
         const SightResult redone = ReduceSight(reduced, e, s);
         ASSERT_FALSE(redone.Stopped());
         ASSERT_EQ(FootOf(redone.figures), FootOf(printed)) << "sight " << i;

@@ -190,8 +190,12 @@ public:
         sight::FormTexts form;
         given_ = {};
         fixText_ = {};
-        if (entryColumnsOnly_) std::copy(fields_.begin(), fields_.end(), texts.begin());
-        for (std::size_t column = 0; !entryColumnsOnly_ && column < columns_.size(); ++column) {
+        // The thirteen entries side by side in their own order, as most files
+        // give them, are taken at once; only the other columns one by one.
+        if (entriesAt_ != kNoRun)
+            std::copy_n(fields_.begin() + static_cast<std::ptrdiff_t>(entriesAt_), kEntryCount,
+                        texts.begin());
+        for (const std::size_t column : spread_) {
             const Column& c = columns_[column];
             switch (c.kind) {
                 case Column::Entry:
@@ -723,10 +727,18 @@ private:
                                       [](bool b) { return b; });
         fixColumns_ = std::any_of(columns_.begin(), columns_.end(),
                                   [](const Column& c) { return c.kind == Column::FixData; });
-        entryColumnsOnly_ = columns_.size() == kEntryCount;
+        entriesAt_ = kNoRun;
+        for (std::size_t at = 0; at + kEntryCount <= columns_.size() && entriesAt_ == kNoRun; ++at) {
+            std::size_t k = 0;
+            while (k < kEntryCount && columns_[at + k].kind == Column::Entry &&
+                   columns_[at + k].index == k)
+                ++k;
+            if (k == kEntryCount) entriesAt_ = at;
+        }
+        spread_.clear();
         for (std::size_t column = 0; column < columns_.size(); ++column)
-            entryColumnsOnly_ = entryColumnsOnly_ && columns_[column].kind == Column::Entry &&
-                                columns_[column].index == column;
+            if (entriesAt_ == kNoRun || column < entriesAt_ || column >= entriesAt_ + kEntryCount)
+                spread_.push_back(column);
         return std::nullopt;
     }
 
@@ -959,7 +971,12 @@ private:
     std::array<bool, std::size(kFigures)> studentColumn_{};
     // Of the columns: any student's figure, any fix column, and the
     // thirteen entries alone in their own order (the order with no header).
-    bool studentColumns_ = false, fixColumns_ = false, entryColumnsOnly_ = true;
+    bool studentColumns_ = false, fixColumns_ = false;
+    // Where the thirteen entries stand side by side in their own order, if
+    // they do, and the columns outside that run.
+    static constexpr std::size_t kNoRun = static_cast<std::size_t>(-1);
+    std::size_t entriesAt_ = 0;
+    std::vector<std::size_t> spread_;
     bool nameColumn_ = false;
     bool sawContent_ = false;
     bool formMode_ = false;          // sights given by body, time and Hs

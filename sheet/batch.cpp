@@ -187,7 +187,9 @@ public:
                                                " fields, found " + std::to_string(fields_.size()));
         }
         std::array<std::string_view, kEntryCount> texts;
-        sight::FormTexts form;
+        // Every form column the header names is set on each line; the texts
+        // keep their room from line to line.
+        sight::FormTexts& form = form_;
         given_ = {};
         fixText_ = {};
         // The thirteen entries side by side in their own order, as most files
@@ -722,6 +724,8 @@ private:
                               ? almanac::ExactPlace::ForTablesOnly
                               : almanac::ExactPlace::Column;
         columns_ = std::move(columns);
+        // A form column this header does not name stays empty.
+        form_ = {};
         // What each line then needs read.
         studentColumns_ = std::any_of(studentColumn_.begin(), studentColumn_.end(),
                                       [](bool b) { return b; });
@@ -994,6 +998,7 @@ private:
     FixGroup group_;
     FigureTotals fixTotals_;
     std::optional<sight::WholeSight> worked_;  // the line's form, when so
+    sight::FormTexts form_;                    // the line's form texts
     FormMemo formMemo_;
     bool wroteSummaryHeader_ = false;
     bool saidNotUtf8_ = false;  // the file's bytes that are no UTF-8, once

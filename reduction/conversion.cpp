@@ -33,16 +33,12 @@ double EntryValues::*ValueOf(std::string Entries::*text)
     static const struct {
         std::string Entries::*text;
         double EntryValues::*value;
-    } kValues[] = {{&Entries::txtGHADeg, &EntryValues::GHADeg},
-                   {&Entries::txtGHAMin, &EntryValues::GHAMin},
-                   {&Entries::txtDecDeg, &EntryValues::DecDeg},
-                   {&Entries::txtDecMin, &EntryValues::DecMin},
-                   {&Entries::txtHoDeg, &EntryValues::HoDeg},
-                   {&Entries::txtHoMin, &EntryValues::HoMin},
-                   {&Entries::txtLDeg, &EntryValues::LDeg},
-                   {&Entries::txtLMin, &EntryValues::LMin},
-                   {&Entries::txtLoDeg, &EntryValues::LoDeg},
-                   {&Entries::txtLoMin, &EntryValues::LoMin}};
+    } kValues[] = {
+        {&Entries::txtGHADeg, &EntryValues::GHADeg}, {&Entries::txtGHAMin, &EntryValues::GHAMin},
+        {&Entries::txtDecDeg, &EntryValues::DecDeg}, {&Entries::txtDecMin, &EntryValues::DecMin},
+        {&Entries::txtHoDeg, &EntryValues::HoDeg},   {&Entries::txtHoMin, &EntryValues::HoMin},
+        {&Entries::txtLDeg, &EntryValues::LDeg},     {&Entries::txtLMin, &EntryValues::LMin},
+        {&Entries::txtLoDeg, &EntryValues::LoDeg},   {&Entries::txtLoMin, &EntryValues::LoMin}};
     for (const auto& v : kValues)
         if (v.text == text) return v.value;
     return nullptr;

@@ -727,12 +727,13 @@ private:
         // A form column this header does not name stays empty.
         form_ = {};
         // What each line then needs read.
-        studentColumns_ = std::any_of(studentColumn_.begin(), studentColumn_.end(),
-                                      [](bool b) { return b; });
+        studentColumns_ =
+            std::any_of(studentColumn_.begin(), studentColumn_.end(), [](bool b) { return b; });
         fixColumns_ = std::any_of(columns_.begin(), columns_.end(),
                                   [](const Column& c) { return c.kind == Column::FixData; });
         entriesAt_ = kNoRun;
-        for (std::size_t at = 0; at + kEntryCount <= columns_.size() && entriesAt_ == kNoRun; ++at) {
+        for (std::size_t at = 0; at + kEntryCount <= columns_.size() && entriesAt_ == kNoRun;
+             ++at) {
             std::size_t k = 0;
             while (k < kEntryCount && columns_[at + k].kind == Column::Entry &&
                    columns_[at + k].index == k)

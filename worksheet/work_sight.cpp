@@ -68,8 +68,7 @@ SightResult ReduceSight(Record& r, const Entries& e, const EntryValues& values,
     return result;
 }
 
-SightResult WorkSight(Record& r, const Entries& e, const EntryValues& values,
-                      PrintSurface& surface)
+SightResult WorkSight(Record& r, const Entries& e, const EntryValues& values, PrintSurface& surface)
 {
     SightResult result = ReduceSight(r, e, values, surface);
     // The record keeps the length the sheet measured last, as it always has.

@@ -401,9 +401,11 @@ TEST(Display211, FootFiguresOfSampledSightsAreThePrintedOnes)
 // sign, and past the whole numbers written from digits.
 TEST(Display211, FootFiguresAreWrittenAsTheGeneralFormatWritesThem)
 {
-    for (const double v : {0.0, -0.0, 1.0, 9.0, 10.0, 11.0, 99.0, 100.0, 101.0, 999.0, 1000.0,
-                           1001.0, 9999.0, 10000.0, 65536.0, 99999999.0, 100000000.0, 999999999.0,
-                           1e9, 1e9 + 1, 12345678901.0, 0.5, 2.5, 59.96, -1.0, -100.0, 1e300})
+    for (const double v :
+         {0.0,     -0.0,       1.0,         9.0,         10.0,   11.0,    99.0,
+          100.0,   101.0,      999.0,       1000.0,      1001.0, 9999.0,  10000.0,
+          65536.0, 99999999.0, 100000000.0, 999999999.0, 1e9,    1e9 + 1, 12345678901.0,
+          0.5,     2.5,        59.96,       -1.0,        -100.0, 1e300})
         EXPECT_EQ(InterceptText(v), Format(v, "0")) << v;
     struct Angle {
         double degrees, minutes;

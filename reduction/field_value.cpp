@@ -54,12 +54,8 @@ double FieldValue(std::string_view text)
     double value = 0;
     const auto length = static_cast<std::size_t>(p - start);
     if (length <= 15) {
-        // A field holds a few digits: as a whole number below 2^53 and a
-        // power of ten, both exact, one correctly rounded division gives the
-        // double nearest the decimal, which is what from_chars gives too.
-        static constexpr double kTens[] = {1,   10,  100,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-        value = static_cast<double>(digits) / kTens[decimals];
+        // A field holds a few digits.
+        value = ShortDecimalValue(digits, decimals);
     } else {
         value = LongValue(start, p);
     }

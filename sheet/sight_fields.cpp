@@ -117,12 +117,11 @@ FieldCheck FillEntries(const std::array<std::string_view, kEntryCount>& texts, E
     for (std::size_t i = 0; i < kFields; ++i) {
         const FieldRule& rule = table[i];
         const std::string_view text = texts[fieldAt[i]];
-        if (const TextFault fault = FaultOfText(rule, text); fault != TextFault::None) {
+        if (const TextFault fault = FaultOfText(rule, text, values[i]); fault != TextFault::None) {
             check.refusal =
                 std::string(rule.name) + ' ' + Quoted(text) + ": " + DescribeFault(rule, fault);
             return check;
         }
-        values[i] = FieldValue(text);
         if (HoldsTheFocus(rule, values[i])) {
             const double limit = values[i] > rule.leaveAbove ? rule.leaveAbove : rule.leaveBelow;
             check.refusal =

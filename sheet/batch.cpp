@@ -242,8 +242,8 @@ public:
         }
         if (const auto why = ReadFixTexts(form.ut, form.date)) return NotASight(number, *why);
         const std::string_view group = fixText_[static_cast<std::size_t>(FixColumn::Fix)];
-        if (!group.empty() && group == group_.name &&
-            group_.sights.size() == FixGroup::kMostSights) {
+        if (group_.sights.size() == FixGroup::kMostSights && !group.empty() &&
+            group == group_.name) {
             // Its fix is refused with it: the fix of some of its sights is
             // not the one asked for.
             sawContent_ = true;
@@ -339,10 +339,40 @@ public:
     // run alone; or a lone line plotted.
     void AddToGroup(long number, const Record& r, std::string_view group, const SightResult& result)
     {
-        // A lone line is only plotted.
-        if (group.empty() && options_.plotFolder.empty()) return;
+        // A lone line is only plotted, and a lone sight the method stopped on
+        // gives no line.
+        if (group.empty()) {
+            if (options_.plotFolder.empty() || result.Stopped()) return;
+            plot::Sight sight;
+            FillSight(sight, r, result);
+            WritePlot(
+                "line-" + std::to_string(number),
+                plot::DrawLine(plot::LineOfPosition(sight), "Line " + std::to_string(number)));
+            return;
+        }
+        if (group_.sights.empty()) {
+            group_.name = std::string(group);
+            group_.firstLine = number;
+        }
+        // Made in its place in the group, which keeps its room from fix to fix.
+        FillSight(group_.sights.emplace_back(), r, result);
+        if (!result.Stopped()) group_.errors.push_back(LineErrorOf(r.L, r.Hc));
+        group_.lines.push_back(number);
+        if (halfFix_)
+            Tell(number, "warning: " + std::string(*halfFix_) +
+                             " is empty: the student's fix is taken as not given");
+        if (studentFix_) {
+            group_.student = studentFix_;
+            group_.studentLat = fixText_[static_cast<std::size_t>(FixColumn::FixLat)];
+            group_.studentLon = fixText_[static_cast<std::size_t>(FixColumn::FixLon)];
+        }
+    }
+
+    // The line's sight as the plot takes it: its line or, the method stopped,
+    // its time and its run until the next, which still count.
+    void FillSight(plot::Sight& sight, const Record& r, const SightResult& result) const
+    {
         const std::vector<Warning>& warnings = result.warnings;
-        plot::Sight sight;
         sight.dr = plot::DrOfRecord(r.L, r.Lo);
         sight.zn = r.ZN;
         sight.intercept = r.Intercept;
@@ -354,32 +384,7 @@ public:
             return w.kind == WarningKind::LongIntercept;
         });
         if (worked_) sight.body = worked_->almanac.body->name;
-        // A sight the method stopped on gives no line, but its time and its
-        // run until the next still count.
         sight.timeOnly = result.Stopped();
-        if (group.empty() && sight.timeOnly) return;
-        if (group.empty()) {
-            if (!options_.plotFolder.empty())
-                WritePlot(
-                    "line-" + std::to_string(number),
-                    plot::DrawLine(plot::LineOfPosition(sight), "Line " + std::to_string(number)));
-            return;
-        }
-        if (group_.sights.empty()) {
-            group_.name = std::string(group);
-            group_.firstLine = number;
-        }
-        if (!sight.timeOnly) group_.errors.push_back(LineErrorOf(r.L, r.Hc));
-        group_.sights.push_back(std::move(sight));
-        group_.lines.push_back(number);
-        if (halfFix_)
-            Tell(number, "warning: " + std::string(*halfFix_) +
-                             " is empty: the student's fix is taken as not given");
-        if (studentFix_) {
-            group_.student = studentFix_;
-            group_.studentLat = fixText_[static_cast<std::size_t>(FixColumn::FixLat)];
-            group_.studentLon = fixText_[static_cast<std::size_t>(FixColumn::FixLon)];
-        }
     }
 
     // The fix of the group that has ended: its row or block, its plot, and

@@ -91,21 +91,14 @@ Legs LegsOf(std::span<const Sight> sights, const std::vector<std::size_t>& order
 }
 
 // The angle of cut of two lines as well spread as these: 2 atan of the
-// root of the normal matrix's eigenvalue ratio. For two lines it is their
-// angle of cut, for more the spread of their azimuths.
-double SpreadCut(const std::vector<Lop>& lines)
+// root of the normal matrix's eigenvalue ratio (the matrix given, a c / c d
+// of the east and north parts of the lines' unit vectors). For two lines it
+// is their angle of cut, for more the spread of their azimuths.
+double SpreadCut(const std::vector<Lop>& lines, double a, double c, double d)
 {
     if (lines.size() == 2) {
-        const double d = std::fabs(std::fmod(lines[0].sight.zn - lines[1].sight.zn, 180.0));
-        return std::min(d, 180 - d);
-    }
-    double a = 0, c = 0, d = 0;
-    for (const Lop& line : lines) {
-        const double zn = line.sight.zn * detail::kRadian;
-        const double e = std::sin(zn), n = std::cos(zn);
-        a += e * e;
-        c += e * n;
-        d += n * n;
+        const double cut = std::fabs(std::fmod(lines[0].sight.zn - lines[1].sight.zn, 180.0));
+        return std::min(cut, 180 - cut);
     }
     const double mean = (a + d) / 2, half = std::hypot((a - d) / 2, c);
     const double least = std::max(mean - half, 0.0), most = mean + half;
@@ -137,12 +130,21 @@ Fix FixOf(std::span<const Sight> sights, const std::optional<Run>& run)
 {
     Fix fix;
     fix.position = {NAN, NAN};
-    // The line of each sight that gives one, its index in lops.
-    std::vector<std::size_t> lopOf(sights.size(), sights.size());
-    for (std::size_t i = 0; i < sights.size(); ++i) {
-        if (sights[i].timeOnly) continue;
-        lopOf[i] = fix.lops.size();
-        fix.lops.push_back(LineOfPosition(sights[i]));
+    // Each line's unit vector along Zn, (east, north), worked once for its
+    // line and for the normal matrix; on the stack, as a fix takes at most
+    // kMostLines.
+    struct {
+        double north, east;
+    } along[kMostLines];
+    // One allocation for the lines, each made in its place: a fix is made
+    // for each group of a file.
+    fix.lops.reserve(sights.size());
+    for (const Sight& s : sights) {
+        if (s.timeOnly) continue;
+        const double zn = s.zn * detail::kRadian;
+        const double north = std::cos(zn), east = std::sin(zn);
+        if (fix.lops.size() < kMostLines) along[fix.lops.size()] = {north, east};
+        detail::DrawLineOf(s, north, east, fix.lops.emplace_back());
     }
     fix.lines = static_cast<int>(fix.lops.size());
     if (fix.lops.empty()) return fix;
@@ -205,6 +207,10 @@ Fix FixOf(std::span<const Sight> sights, const std::optional<Run>& run)
         fix.spanHours = hours[order[end]] - hours[order[first]];
         if (fix.spanHours > 0 && !runGiven) notAdvanced = true;
         if (fix.spanHours > 0 && runGiven) {
+            // The line of each sight that gives one, its index in lops.
+            std::vector<std::size_t> lopOf(sights.size(), sights.size());
+            for (std::size_t i = 0, n = 0; i < sights.size(); ++i)
+                if (!sights[i].timeOnly) lopOf[i] = n++;
             const Legs legs = LegsOf(sights, order, run, first, end);
             if (legs.refusal != Status::Ok) {
                 fix.status = legs.refusal;
@@ -231,7 +237,14 @@ Fix FixOf(std::span<const Sight> sights, const std::optional<Run>& run)
     }
     if (fix.lops.size() < 2) return fix;
 
-    fix.cut = SpreadCut(fix.lops);
+    // The normal matrix of the lines, the same on every plane.
+    double a = 0, c = 0, d = 0;
+    for (std::size_t i = 0; i < fix.lops.size(); ++i) {
+        a += along[i].east * along[i].east;
+        c += along[i].east * along[i].north;
+        d += along[i].north * along[i].north;
+    }
+    fix.cut = SpreadCut(fix.lops, a, c, d);
     if (fix.cut < kParallel) {
         fix.status = Status::Parallel;
         return fix;
@@ -241,17 +254,6 @@ Fix FixOf(std::span<const Sight> sights, const std::optional<Run>& run)
         return fix;
     }
 
-    // Each line's unit vector along Zn, (east, north), and the normal
-    // matrix they make, the same on every plane.
-    std::vector<detail::Offset> along(fix.lops.size());
-    double a = 0, c = 0, d = 0;
-    for (std::size_t i = 0; i < fix.lops.size(); ++i) {
-        const double zn = fix.lops[i].sight.zn * detail::kRadian;
-        along[i] = {std::cos(zn), std::sin(zn)};
-        a += along[i].east * along[i].east;
-        c += along[i].east * along[i].north;
-        d += along[i].north * along[i].north;
-    }
     const double det = a * d - c * c;
 
     Position centre = fix.dr;

@@ -17,7 +17,16 @@ namespace tohlu::plot {
 //    Refused within a degree of a pole, where the sheet's departure fails.
 Lop LineOfPosition(const Sight& s)
 {
+    const double zn = s.zn * detail::kRadian;
     Lop line;
+    detail::DrawLineOf(s, std::cos(zn), std::sin(zn), line);
+    return line;
+}
+
+namespace detail {
+
+void DrawLineOf(const Sight& s, double cosZn, double sinZn, Lop& line)
+{
     line.sight = s;
     const bool figuresFinite = std::isfinite(s.dr.lat) && std::isfinite(s.dr.lon) &&
                                std::isfinite(s.zn) && std::isfinite(s.intercept) &&
@@ -28,15 +37,17 @@ Lop LineOfPosition(const Sight& s)
         s.intercept < 0) {
         line.status = Status::BadFigures;
         line.point = {NAN, NAN};
-        return line;
+        return;
     }
     const double along = s.direction == 'A' ? -s.intercept : s.intercept;
-    const double zn = s.zn * detail::kRadian;
-    line.point = detail::Displaced(s.dr, along * std::cos(zn), along * std::sin(zn));
+    line.point = Displaced(s.dr, along * cosZn, along * sinZn);
     if (std::fabs(s.dr.lat) > 89 || std::fabs(line.point.lat) > 89) line.status = Status::NearPole;
     line.drawnAt = line.point;
-    line.direction = std::fmod(s.zn + 90, 180.0);
-    return line;
+    // Zn + 90 lies in [90, 450]: taking off 180 or 360 is exact, as fmod is.
+    const double turned = s.zn + 90;
+    line.direction = turned < 180 ? turned : turned < 360 ? turned - 180 : turned - 360;
 }
+
+}  // namespace detail
 
 }  // namespace tohlu::plot

@@ -181,6 +181,11 @@ std::optional<double> ParseLatitude(std::string_view text);
 std::optional<double> ParseLongitude(std::string_view text);
 std::string MilesText(double miles);  // "4.2", to 0.1
 std::string BearingText(double deg);  // "071", whole degrees, 359.6 is "000"
+// The same texts appended to out, as a fix's row in a batch is written.
+void AppendLatitudeText(std::string& out, double lat);
+void AppendLongitudeText(std::string& out, double lon);
+void AppendMilesText(std::string& out, double miles);
+void AppendBearingText(std::string& out, double deg);
 
 // The distance between two places, miles, by mid-latitude sailing as the
 // sheet measures it (the marking of a student's fix).
@@ -203,6 +208,7 @@ std::string StatusText(Status s);
 std::string FixMessage(const Fix& fix);
 // The trust figure alone: "cut 78°" or "largest 0.8 miles".
 std::string TrustText(const Fix& fix);
+void AppendTrustText(std::string& out, const Fix& fix);
 
 // ---------------------------------------------------------------- drawing
 

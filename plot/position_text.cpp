@@ -13,7 +13,7 @@ namespace {
 
 // Degrees and minutes to 0.1': the rounding is done once, on tenths of a
 // minute, so 12°59.96' is written 13°00.0' and never 12°60.0'.
-std::string DegreesMinutes(double magnitude, int degreeDigits, char name)
+void AppendDegreesMinutes(std::string& out, double magnitude, int degreeDigits, char name)
 {
     const long tenths = std::lround(magnitude * 600);
     const long degrees = tenths / 600, minuteTenths = tenths % 600;
@@ -32,24 +32,38 @@ std::string DegreesMinutes(double magnitude, int degreeDigits, char name)
     *at++ = '\'';
     *at++ = ' ';
     *at++ = name;
-    return std::string(text, at);
+    out.append(text, at);
 }
 
 }  // namespace
 
+void AppendLatitudeText(std::string& out, double lat)
+{
+    if (!std::isfinite(lat) || std::fabs(lat) > 90) return;
+    const bool south = lat < 0 && std::lround(-lat * 600) != 0;
+    AppendDegreesMinutes(out, std::fabs(lat), 2, south ? 'S' : 'N');
+}
+
+void AppendLongitudeText(std::string& out, double lon)
+{
+    if (!std::isfinite(lon)) return;
+    const double w = detail::WrappedLongitude(lon);
+    const bool west = w < 0 && std::lround(-w * 600) != 0;
+    AppendDegreesMinutes(out, std::fabs(w), 3, west ? 'W' : 'E');
+}
+
 std::string LatitudeText(double lat)
 {
-    if (!std::isfinite(lat) || std::fabs(lat) > 90) return {};
-    const bool south = lat < 0 && std::lround(-lat * 600) != 0;
-    return DegreesMinutes(std::fabs(lat), 2, south ? 'S' : 'N');
+    std::string text;
+    AppendLatitudeText(text, lat);
+    return text;
 }
 
 std::string LongitudeText(double lon)
 {
-    if (!std::isfinite(lon)) return {};
-    const double w = detail::WrappedLongitude(lon);
-    const bool west = w < 0 && std::lround(-w * 600) != 0;
-    return DegreesMinutes(std::fabs(w), 3, west ? 'W' : 'E');
+    std::string text;
+    AppendLongitudeText(text, lon);
+    return text;
 }
 
 std::string TimeText(double ut)
@@ -128,14 +142,35 @@ std::optional<double> ParseLongitude(std::string_view text)
     return ParseAngle(text, 180, 'E', 'W');
 }
 
+void AppendMilesText(std::string& out, double miles)
+{
+    detail::AppendFixed(out, miles, 1);
+}
+
+void AppendBearingText(std::string& out, double deg)
+{
+    const double whole = detail::WrappedBearing(std::round(deg));
+    // A finite bearing is a whole degree from 0 to 359 by now: its three
+    // digits. Anything else as Fixed writes it.
+    if (!(whole >= 0 && whole < 360)) return detail::AppendFixed(out, whole, 0, 3);
+    const auto n = static_cast<int>(whole);
+    const char digits[] = {static_cast<char>('0' + n / 100), static_cast<char>('0' + n / 10 % 10),
+                           static_cast<char>('0' + n % 10)};
+    out.append(digits, sizeof digits);
+}
+
 std::string MilesText(double miles)
 {
-    return detail::Fixed(miles, 1);
+    std::string text;
+    AppendMilesText(text, miles);
+    return text;
 }
 
 std::string BearingText(double deg)
 {
-    return detail::Fixed(detail::WrappedBearing(std::round(deg)), 0, 3);
+    std::string text;
+    AppendBearingText(text, deg);
+    return text;
 }
 
 double MilesBetween(Position a, Position b)

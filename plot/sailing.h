@@ -40,6 +40,17 @@ Offset OffsetBetween(Position from, Position to);
 //    The inverse of OffsetBetween: the same mid latitude.
 Position Displaced(Position from, double north, double east);
 
+// Given:
+//    s              a reduced sight
+//    cosZn, sinZn   the cosine and sine of its Zn
+//    line           a line as Lop{} makes it
+// Returned:
+//    line           the sight's line, as LineOfPosition gives it
+// Notes:
+//    The fix, which needs Zn's cosine and sine for its normal matrix too,
+//    works them once and makes each line in its own place.
+void DrawLineOf(const Sight& s, double cosZn, double sinZn, Lop& line);
+
 // A run of finite figures in their ranges: directions 0 to 360, speeds
 // not negative.
 bool RunKnown(const Run& run);

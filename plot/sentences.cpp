@@ -40,10 +40,24 @@ std::string Duration(double hours)
 
 }  // namespace
 
+void AppendTrustText(std::string& out, const Fix& fix)
+{
+    if (fix.lines == 2) {
+        out += "cut ";
+        detail::AppendFixed(out, std::round(fix.cut), 0);
+        out += "°";
+        return;
+    }
+    out += "largest ";
+    detail::AppendFixed(out, fix.largest, 1);
+    out += " miles";
+}
+
 std::string TrustText(const Fix& fix)
 {
-    if (fix.lines == 2) return "cut " + detail::Fixed(std::round(fix.cut), 0) + "°";
-    return "largest " + detail::Fixed(fix.largest, 1) + " miles";
+    std::string text;
+    AppendTrustText(text, fix);
+    return text;
 }
 
 std::string FixSentence(const Fix& fix)

@@ -20,15 +20,44 @@ int16_t SaturatedInt16(double v)
 
 }  // namespace
 
+EntryValues ReadEntryValues(const Entries& e)
+{
+    return {FieldValue(e.txtGHADeg), FieldValue(e.txtGHAMin), FieldValue(e.txtDecDeg),
+            FieldValue(e.txtDecMin), FieldValue(e.txtHoDeg),  FieldValue(e.txtHoMin),
+            FieldValue(e.txtLDeg),   FieldValue(e.txtLMin),   FieldValue(e.txtLoDeg),
+            FieldValue(e.txtLoMin)};
+}
+
+double EntryValues::*ValueOf(std::string Entries::*text)
+{
+    static const struct {
+        std::string Entries::*text;
+        double EntryValues::*value;
+    } kValues[] = {
+        {&Entries::txtGHADeg, &EntryValues::GHADeg}, {&Entries::txtGHAMin, &EntryValues::GHAMin},
+        {&Entries::txtDecDeg, &EntryValues::DecDeg}, {&Entries::txtDecMin, &EntryValues::DecMin},
+        {&Entries::txtHoDeg, &EntryValues::HoDeg},   {&Entries::txtHoMin, &EntryValues::HoMin},
+        {&Entries::txtLDeg, &EntryValues::LDeg},     {&Entries::txtLMin, &EntryValues::LMin},
+        {&Entries::txtLoDeg, &EntryValues::LoDeg},   {&Entries::txtLoMin, &EntryValues::LoMin}};
+    for (const auto& v : kValues)
+        if (v.text == text) return v.value;
+    return nullptr;
+}
+
 void DecimalDegrees(Record& r, const Entries& e)
 {
-    r.GHA = FieldValue(e.txtGHADeg) + FieldValue(e.txtGHAMin) / 60;
+    DecimalDegrees(r, e, ReadEntryValues(e));
+}
 
-    r.DecAbs = FieldValue(e.txtDecDeg) + FieldValue(e.txtDecMin) / 60;
+void DecimalDegrees(Record& r, const Entries& e, const EntryValues& v)
+{
+    r.GHA = v.GHADeg + v.GHAMin / 60;
+
+    r.DecAbs = v.DecDeg + v.DecMin / 60;
     r.Dec = r.DecAbs;
     if (e.cboDec == "S ") r.Dec = -r.DecAbs;
 
-    r.Ho = FieldValue(e.txtHoDeg) + FieldValue(e.txtHoMin) / 60;
+    r.Ho = v.HoDeg + v.HoMin / 60;
     r.HoTotalMin = r.Ho * 60;
     // The one value truncated toward zero: -0.2 degrees keeps 0 degrees and
     // negative minutes. Typed or pasted texts of at most five characters
@@ -43,11 +72,11 @@ void DecimalDegrees(Record& r, const Entries& e)
         r.HoDeg = SaturatedInt16(r.HoDeg + 1.0);
     }
 
-    r.L = FieldValue(e.txtLDeg) + std::floor(FieldValue(e.txtLMin) + 0.5) / 60;
+    r.L = v.LDeg + std::floor(v.LMin + 0.5) / 60;
     r.L = std::floor(r.L * 100000 + 0.5) / 100000;
     if (e.cboL == "S ") r.L = -r.L;
 
-    r.Lo = FieldValue(e.txtLoDeg) + FieldValue(e.txtLoMin) / 60;
+    r.Lo = v.LoDeg + v.LoMin / 60;
     if (e.cboLo == "E ") r.Lo = -r.Lo;
 }
 

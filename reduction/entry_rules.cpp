@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "reduction/field_value.h"
+
 namespace tohlu {
 
 namespace {
@@ -241,6 +243,34 @@ TextFault FaultOfText(const FieldRule& rule, std::string_view utf8)
     }
     if (utf8.size() > static_cast<std::size_t>(rule.maxLength)) return TextFault::TooLong;
     return TextFault::None;
+}
+
+TextFault FaultOfText(const FieldRule& rule, std::string_view utf8, double& value)
+{
+    // Digits with at most one point, no longer than the field holds nor than
+    // fifteen characters: every filter takes a digit wherever it stands, and
+    // the point where it takes one at all.
+    if (utf8.size() <= static_cast<std::size_t>(rule.maxLength) && utf8.size() <= 15) {
+        unsigned long long digits = 0;
+        std::size_t i = 0, point = utf8.size();
+        for (; i < utf8.size(); ++i) {
+            const auto d = static_cast<unsigned>(utf8[i] - '0');
+            if (d < 10)
+                digits = digits * 10 + d;
+            else if (utf8[i] == '.' && point == utf8.size())
+                point = i;
+            else
+                break;
+        }
+        if (i == utf8.size() &&
+            (point == utf8.size() || KeyFilterAccepts(rule.filter, '.', false, 0))) {
+            value = ShortDecimalValue(digits, point == utf8.size() ? 0 : utf8.size() - point - 1);
+            return TextFault::None;
+        }
+    }
+    const TextFault fault = FaultOfText(rule, utf8);
+    if (fault == TextFault::None) value = FieldValue(utf8);
+    return fault;
 }
 
 std::string DescribeFault(const FieldRule& rule, TextFault fault)

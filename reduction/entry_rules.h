@@ -131,6 +131,10 @@ std::size_t DecodeUtf8(std::string_view text, char32_t& c);
 // stands (a second point among them), or more characters than it holds.
 enum class TextFault { None, NotUtf8, Character, DecimalComma, TooLong };
 TextFault FaultOfText(const FieldRule& rule, std::string_view utf8);
+// The same and, when there is no fault, the text's number as FieldValue
+// reads it (value is left alone otherwise): a text of digits and a point,
+// as most fields hold, is read and checked in one pass.
+TextFault FaultOfText(const FieldRule& rule, std::string_view utf8, double& value);
 
 // The fault in words, as "the field takes digits and one point".
 std::string DescribeFault(const FieldRule& rule, TextFault fault);

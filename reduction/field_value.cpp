@@ -34,34 +34,28 @@ double FieldValue(std::string_view text)
         ++p;
     }
     // The leading number is one run of the text: digits and at most one
-    // point, read as a whole number and its decimals on the way.
+    // point, read as a whole number and its decimals on the way, the whole
+    // digits and the decimals each in a loop of its own.
     const char* const start = p;
     std::uint64_t digits = 0;  // wraps past 19 digits, and is then not used
+    for (unsigned d; p < end && (d = static_cast<unsigned>(*p - '0')) < 10; ++p)
+        digits = digits * 10 + d;
+    bool seenDigit = p != start;
     std::size_t decimals = 0;
-    bool seenPoint = false, seenDigit = false;
-    for (; p < end; ++p) {
-        const auto d = static_cast<unsigned>(*p - '0');
-        if (d < 10) {
+    if (p < end && *p == '.') {
+        const char* const point = ++p;
+        for (unsigned d; p < end && (d = static_cast<unsigned>(*p - '0')) < 10; ++p)
             digits = digits * 10 + d;
-            decimals += seenPoint ? 1 : 0;
-            seenDigit = true;
-        } else if (*p == '.' && !seenPoint) {
-            seenPoint = true;
-        } else {
-            break;
-        }
+        decimals = static_cast<std::size_t>(p - point);
+        seenDigit = seenDigit || decimals > 0;
     }
     if (!seenDigit) return 0;
 
     double value = 0;
     const auto length = static_cast<std::size_t>(p - start);
     if (length <= 15) {
-        // A field holds a few digits: as a whole number below 2^53 and a
-        // power of ten, both exact, one correctly rounded division gives the
-        // double nearest the decimal, which is what from_chars gives too.
-        static constexpr double kTens[] = {1,   10,  100,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-        value = static_cast<double>(digits) / kTens[decimals];
+        // A field holds a few digits.
+        value = ShortDecimalValue(digits, decimals);
     } else {
         value = LongValue(start, p);
     }

@@ -8,8 +8,11 @@
 # tohlu-sheet --batch and --summary as whole processes on files of
 # realistic sights (batch_bench --write) against the floor program
 # (batch_bench --floor); a fix of three lines in --summary, its three
-# sights with it (batch_bench --write-fixes, --floor-fixes); and a fix
-# beside two sights reduced, in process (plot_bench --count). The windows:
+# sights with it (batch_bench --write-fixes, --floor-fixes), and the fix's
+# own part of that row: the same file less its three sights, given without
+# the Fix column, on either side (a share of the row above, with no target
+# of its own); and a fix beside two sights reduced, in process (plot_bench
+# --count). The windows:
 # F2's and F3's windows opened from the main window after a press, to
 # their first paint, each beside a bare copy with the same widgets showing
 # the same drawing (window_open_bench; the copy's count is less the reading
@@ -43,13 +46,14 @@ per_item() {
     echo $(((b - a) / ($3 - $2)))
 }
 
+# row WHAT NOW FLOOR TARGET: TARGET "-" for a row that has none
 row() {
     awk -v w="$1" -v a="$2" -v b="$3" -v t="$4" 'function group(n,  s, out) {
             s = sprintf("%d", n)
             while (length(s) > 3) { out = "," substr(s, length(s) - 2) out; s = substr(s, 1, length(s) - 3) }
             return s out }
-        BEGIN { r = a / b; printf "| %s | %s | %s | %.2f | %s: %s |\n", w, group(a), group(b), r, t,
-                (r <= t + 0 ? "met" : "not met") }'
+        BEGIN { r = a / b; printf "| %s | %s | %s | %.2f | %s |\n", w, group(a), group(b), r,
+                (t == "-" ? "none (a share of the row above)" : t ": " (r <= t + 0 ? "met" : "not met")) }'
 }
 
 # The windows' rows (run on a virtual X server of their own unless one is
@@ -80,6 +84,8 @@ fi
 "$build/bench/batch_bench" --write "$large" >"$work/$large.csv"
 "$build/bench/batch_bench" --write-fixes "$fixes" >"$work/f$fixes.csv"
 "$build/bench/batch_bench" --write-fixes $((2 * fixes)) >"$work/f$((2 * fixes)).csv"
+# The same sights without their Fix column: no fix is made of them.
+for n in "$fixes" $((2 * fixes)); do cut -d, -f2- "$work/f$n.csv" >"$work/n$n.csv"; done
 
 echo "| Instructions | Now | Floor | Ratio | Target |"
 echo "|---|---|---|---|---|"
@@ -92,9 +98,12 @@ row "\`tohlu-sheet --batch\`, whole process, a sight" \
 row "\`tohlu-sheet --batch --summary\`, sights given by GHA, Dec and Ho, a sight" \
     "$(per_item "$build/sheet/tohlu-sheet --batch $work/@N@.csv --summary" "$small" "$large")" \
     "$(per_item "$build/bench/batch_bench --floor $work/@N@.csv --summary" "$small" "$large")" 3
-row "A fix of three lines in \`--summary\`, its three sights with it, a fix" \
-    "$(per_item "$build/sheet/tohlu-sheet --batch $work/f@N@.csv --summary" "$fixes" $((2 * fixes)))" \
-    "$(per_item "$build/bench/batch_bench --floor-fixes $work/f@N@.csv" "$fixes" $((2 * fixes)))" 1.5
+fix="$(per_item "$build/sheet/tohlu-sheet --batch $work/f@N@.csv --summary" "$fixes" $((2 * fixes)))"
+fix_floor="$(per_item "$build/bench/batch_bench --floor-fixes $work/f@N@.csv" "$fixes" $((2 * fixes)))"
+row "A fix of three lines in \`--summary\`, its three sights with it, a fix" "$fix" "$fix_floor" 1.5
+row "The fix's own part of it: less the same three sights without the Fix column, a fix" \
+    $((fix - $(per_item "$build/sheet/tohlu-sheet --batch $work/n@N@.csv --summary" "$fixes" $((2 * fixes))))) \
+    $((fix_floor - $(per_item "$build/bench/batch_bench --floor $work/n@N@.csv --summary" "$fixes" $((2 * fixes))))) -
 row "A fix of three lines and its row beside two sights reduced (\`plot_bench --count\`), in process" \
     "$(per_item "$build/bench/plot_bench --count fix @N@" "$small" "$large")" \
     "$(per_item "$build/bench/plot_bench --count sights @N@" "$small" "$large")" 1

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "reduction/entries.h"
@@ -36,6 +37,14 @@ std::optional<std::size_t> FieldNamed(std::string_view name)
     for (std::size_t f = 0; f < kEntryCount; ++f)
         if (SameInAnyCase(name, EntryTable()[f].column)) return f;
     return std::nullopt;
+}
+
+// A whole number appended, as to_string writes it.
+void AppendWhole(std::string& out, long n)
+{
+    char digits[24];
+    out.append(digits, static_cast<std::size_t>(
+                           std::to_chars(digits, digits + sizeof digits, n).ptr - digits));
 }
 
 bool SkippedLine(std::string_view line)
@@ -178,16 +187,37 @@ public:
                                                " fields, found " + std::to_string(fields_.size()));
         }
         std::array<std::string_view, kEntryCount> texts;
-        sight::FormTexts form;
+        // Every form column the header names is set on each line; the texts
+        // keep their room from line to line.
+        sight::FormTexts& form = form_;
         given_ = {};
         fixText_ = {};
-        for (std::size_t column = 0; column < columns_.size(); ++column) {
+        // The thirteen entries side by side in their own order, as most files
+        // give them, are taken at once; only the other columns one by one.
+        if (entriesAt_ != kNoRun)
+            std::copy_n(fields_.begin() + static_cast<std::ptrdiff_t>(entriesAt_), kEntryCount,
+                        texts.begin());
+        for (const std::size_t column : spread_) {
             const Column& c = columns_[column];
-            if (c.kind == Column::Entry) texts[c.index] = fields_[column];
-            if (c.kind == Column::Student) givenText_[c.index] = fields_[column];
-            if (c.kind == Column::Name) name_ = fields_[column];
-            if (c.kind == Column::Form) form.*sight::FormColumns()[c.index].text = fields_[column];
-            if (c.kind == Column::FixData) fixText_[c.index] = fields_[column];
+            switch (c.kind) {
+                case Column::Entry:
+                    texts[c.index] = fields_[column];
+                    break;
+                case Column::Student:
+                    givenText_[c.index] = fields_[column];
+                    break;
+                case Column::Name:
+                    name_ = fields_[column];
+                    break;
+                case Column::Form:
+                    form.*sight::FormColumns()[c.index].text = fields_[column];
+                    break;
+                case Column::FixData:
+                    fixText_[c.index] = fields_[column];
+                    break;
+                case Column::Other:
+                    break;
+            }
         }
         // A sight from the sextant and the clock is worked first; its GHA,
         // Dec and Ho then go into the entries as the window's fields take them.
@@ -203,6 +233,7 @@ public:
         if (check.refusal) return NotASight(number, *check.refusal);
         for (const Figure f : kFigures) {
             const auto i = static_cast<std::size_t>(f);
+            if (!studentColumns_) break;
             if (!studentColumn_[i] || givenText_[i].empty()) continue;
             given_[i] = ReadFigure(f, givenText_[i]);
             if (!given_[i])
@@ -211,8 +242,8 @@ public:
         }
         if (const auto why = ReadFixTexts(form.ut, form.date)) return NotASight(number, *why);
         const std::string_view group = fixText_[static_cast<std::size_t>(FixColumn::Fix)];
-        if (!group.empty() && group == group_.name &&
-            group_.sights.size() == FixGroup::kMostSights) {
+        if (group_.sights.size() == FixGroup::kMostSights && !group.empty() &&
+            group == group_.name) {
             // Its fix is refused with it: the fix of some of its sights is
             // not the one asked for.
             sawContent_ = true;
@@ -233,8 +264,8 @@ public:
         Initialize(r);
         // The summary needs the record alone: no worksheet is printed for it.
         const SightResult result = options_.output == BatchOutput::Summary
-                                       ? ReduceSight(r, entries_, surface_)
-                                       : WorkSight(r, entries_, surface_);
+                                       ? ReduceSight(r, entries_, check.values, surface_)
+                                       : WorkSight(r, entries_, check.values, surface_);
         ++counts_.sights;
         ++(result.Stopped() ? stopped_ : reduced_);
         MarkStudent(r, result);
@@ -255,18 +286,22 @@ public:
     std::optional<std::string> ReadFixTexts(std::string_view ut, std::string_view date)
     {
         sightTime_.reset();
+        sightDay_.reset();
+        run_ = {};
+        studentFix_.reset();
+        halfFix_.reset();
+        // Most files have none of these columns: nothing to read.
+        if (!fixColumns_ && ut.empty() && date.empty()) return std::nullopt;
         if (!ut.empty()) {
             sightTime_ = plot::ParseTime(ut);
             // The form's own words for a time, as its UT is read by the same rule.
             if (!sightTime_)
                 return "UT " + Quoted(ut) + ": " + sight::FormColumns()[*FormColumnNamed("UT")].how;
         }
-        sightDay_.reset();
         if (!date.empty()) {
             sightDay_ = ReadDay(date);
             if (!sightDay_) return "Date " + Quoted(date) + ": write it as 2026-12-26";
         }
-        run_ = {};
         const struct {
             FixColumn column;
             std::optional<double> plot::GivenRun::*field;
@@ -285,8 +320,6 @@ public:
                                   : ": write it in knots, as 6 or 6.5");
             run_.*r.field = *value;
         }
-        studentFix_.reset();
-        halfFix_.reset();
         const std::string_view lat = fixText_[static_cast<std::size_t>(FixColumn::FixLat)];
         const std::string_view lon = fixText_[static_cast<std::size_t>(FixColumn::FixLon)];
         // Most sights are given no fix: nothing to read.
@@ -306,8 +339,40 @@ public:
     // run alone; or a lone line plotted.
     void AddToGroup(long number, const Record& r, std::string_view group, const SightResult& result)
     {
+        // A lone line is only plotted, and a lone sight the method stopped on
+        // gives no line.
+        if (group.empty()) {
+            if (options_.plotFolder.empty() || result.Stopped()) return;
+            plot::Sight sight;
+            FillSight(sight, r, result);
+            WritePlot(
+                "line-" + std::to_string(number),
+                plot::DrawLine(plot::LineOfPosition(sight), "Line " + std::to_string(number)));
+            return;
+        }
+        if (group_.sights.empty()) {
+            group_.name = std::string(group);
+            group_.firstLine = number;
+        }
+        // Made in its place in the group, which keeps its room from fix to fix.
+        FillSight(group_.sights.emplace_back(), r, result);
+        if (!result.Stopped()) group_.errors.push_back(LineErrorOf(r.L, r.Hc));
+        group_.lines.push_back(number);
+        if (halfFix_)
+            Tell(number, "warning: " + std::string(*halfFix_) +
+                             " is empty: the student's fix is taken as not given");
+        if (studentFix_) {
+            group_.student = studentFix_;
+            group_.studentLat = fixText_[static_cast<std::size_t>(FixColumn::FixLat)];
+            group_.studentLon = fixText_[static_cast<std::size_t>(FixColumn::FixLon)];
+        }
+    }
+
+    // The line's sight as the plot takes it: its line or, the method stopped,
+    // its time and its run until the next, which still count.
+    void FillSight(plot::Sight& sight, const Record& r, const SightResult& result) const
+    {
         const std::vector<Warning>& warnings = result.warnings;
-        plot::Sight sight;
         sight.dr = plot::DrOfRecord(r.L, r.Lo);
         sight.zn = r.ZN;
         sight.intercept = r.Intercept;
@@ -319,32 +384,7 @@ public:
             return w.kind == WarningKind::LongIntercept;
         });
         if (worked_) sight.body = worked_->almanac.body->name;
-        // A sight the method stopped on gives no line, but its time and its
-        // run until the next still count.
         sight.timeOnly = result.Stopped();
-        if (group.empty() && sight.timeOnly) return;
-        if (group.empty()) {
-            if (!options_.plotFolder.empty())
-                WritePlot(
-                    "line-" + std::to_string(number),
-                    plot::DrawLine(plot::LineOfPosition(sight), "Line " + std::to_string(number)));
-            return;
-        }
-        if (group_.sights.empty()) {
-            group_.name = std::string(group);
-            group_.firstLine = number;
-        }
-        group_.sights.push_back(sight);
-        group_.lines.push_back(number);
-        if (!sight.timeOnly) group_.errors.push_back(LineErrorOf(r.L, r.Hc));
-        if (halfFix_)
-            Tell(number, "warning: " + std::string(*halfFix_) +
-                             " is empty: the student's fix is taken as not given");
-        if (studentFix_) {
-            group_.student = studentFix_;
-            group_.studentLat = fixText_[static_cast<std::size_t>(FixColumn::FixLat)];
-            group_.studentLon = fixText_[static_cast<std::size_t>(FixColumn::FixLon)];
-        }
     }
 
     // The fix of the group that has ended: its row or block, its plot, and
@@ -370,18 +410,28 @@ public:
         }
         if (options_.output == BatchOutput::Summary) {
             SummaryHeader();
-            std::string row = "fix,";
+            // The sights' buffer: their rows are written by now.
+            std::string& row = text_;
+            row.assign("fix,");
             AppendCsvField(row, Visible(group_.name));
             if (!refused) {
+                // The fix's own texts: no comma or quote in them to put in quotes.
                 row += ',';
-                AppendCsvField(row, plot::LatitudeText(fix.position.lat));
+                plot::AppendLatitudeText(row, fix.position.lat);
                 row += ',';
-                AppendCsvField(row, plot::LongitudeText(fix.position.lon));
-                row += ',' + plot::MilesText(fix.distance) + ',' + plot::BearingText(fix.bearing) +
-                       ',' + std::to_string(fix.lines) + ',';
-                AppendCsvField(row, plot::TrustText(fix));
+                plot::AppendLongitudeText(row, fix.position.lon);
+                row += ',';
+                plot::AppendMilesText(row, fix.distance);
+                row += ',';
+                plot::AppendBearingText(row, fix.bearing);
+                row += ',';
+                AppendWhole(row, fix.lines);
+                row += ',';
+                plot::AppendTrustText(row, fix);
             } else {
-                row += ",,,,," + std::to_string(fix.lines) + ',';
+                row += ",,,,,";
+                AppendWhole(row, fix.lines);
+                row += ',';
             }
             row += ',';
             AppendCsvField(row, plot::FixMessage(fix));
@@ -397,7 +447,8 @@ public:
                 row += ',';
                 if (marked.studentMiles) row += FixVerdictText(marked.verdict);
             }
-            out_.Write(row + "\n");
+            row += '\n';
+            out_.Write(row);
         } else {
             std::string text = "fix " + Visible(group_.name) + "\n" + plot::FixSentence(fix) + "\n";
             if (marked.studentMiles && marked.verdict != FixVerdict::Agrees)
@@ -678,6 +729,26 @@ private:
                               ? almanac::ExactPlace::ForTablesOnly
                               : almanac::ExactPlace::Column;
         columns_ = std::move(columns);
+        // A form column this header does not name stays empty.
+        form_ = {};
+        // What each line then needs read.
+        studentColumns_ =
+            std::any_of(studentColumn_.begin(), studentColumn_.end(), [](bool b) { return b; });
+        fixColumns_ = std::any_of(columns_.begin(), columns_.end(),
+                                  [](const Column& c) { return c.kind == Column::FixData; });
+        entriesAt_ = kNoRun;
+        for (std::size_t at = 0; at + kEntryCount <= columns_.size() && entriesAt_ == kNoRun;
+             ++at) {
+            std::size_t k = 0;
+            while (k < kEntryCount && columns_[at + k].kind == Column::Entry &&
+                   columns_[at + k].index == k)
+                ++k;
+            if (k == kEntryCount) entriesAt_ = at;
+        }
+        spread_.clear();
+        for (std::size_t column = 0; column < columns_.size(); ++column)
+            if (entriesAt_ == kNoRun || column < entriesAt_ || column >= entriesAt_ + kEntryCount)
+                spread_.push_back(column);
         return std::nullopt;
     }
 
@@ -720,6 +791,7 @@ private:
     // reduction's only when the method reduced the sight.
     void MarkStudent(const Record& r, const SightResult& result)
     {
+        if (!studentColumns_) return;
         for (const Figure f : kFigures) {
             const auto i = static_cast<std::size_t>(f);
             if (!studentColumn_[i]) continue;
@@ -833,6 +905,7 @@ private:
             bool saidSlip = false;
             for (const Figure f : kFigures) {
                 const auto i = static_cast<std::size_t>(f);
+                if (!studentColumns_) break;
                 if (!given_[i] || marks_[i].verdict == Verdict::Agrees) continue;
                 // The slip, said once, on the first line it shows on.
                 text += HandBackLine(f, givenText_[i], marks_[i],
@@ -870,11 +943,9 @@ private:
             row += ',';
         } else {
             // Figures: no comma or quote in them to put in quotes.
-            const SightFigures& s = result.figures;
-            for (const std::string& cell : {s.Hc(), s.Zn(), s.Intercept(), s.Direction()}) {
-                row += ',';
-                row += cell;
-            }
+            char cells[SightFigures::kMostCells];
+            row += ',';
+            row.append(cells, result.figures.CellsTo(cells));
             row += ",,";
             std::string warnings;
             for (const Warning& warning : result.warnings)
@@ -883,6 +954,7 @@ private:
         }
         for (const Figure f : kFigures) {
             const auto i = static_cast<std::size_t>(f);
+            if (!studentColumns_) break;
             if (!studentColumn_[i]) continue;
             row += ',';
             AppendCsvField(row, givenText_[i]);
@@ -907,6 +979,14 @@ private:
     Output& err_;
     std::vector<Column> columns_;
     std::array<bool, std::size(kFigures)> studentColumn_{};
+    // Of the columns: any student's figure, any fix column, and the
+    // thirteen entries alone in their own order (the order with no header).
+    bool studentColumns_ = false, fixColumns_ = false;
+    // Where the thirteen entries stand side by side in their own order, if
+    // they do, and the columns outside that run.
+    static constexpr std::size_t kNoRun = static_cast<std::size_t>(-1);
+    std::size_t entriesAt_ = 0;
+    std::vector<std::size_t> spread_;
     bool nameColumn_ = false;
     bool sawContent_ = false;
     bool formMode_ = false;          // sights given by body, time and Hs
@@ -924,6 +1004,7 @@ private:
     FixGroup group_;
     FigureTotals fixTotals_;
     std::optional<sight::WholeSight> worked_;  // the line's form, when so
+    sight::FormTexts form_;                    // the line's form texts
     FormMemo formMemo_;
     bool wroteSummaryHeader_ = false;
     bool saidNotUtf8_ = false;  // the file's bytes that are no UTF-8, once

@@ -94,10 +94,44 @@ LineReader::Got LineReader::Next(std::string_view& line)
     }
 }
 
+namespace {
+
+// Whether the line holds a quote, a blank or a tab, eight bytes at a time: a
+// line of numbers, as most are, holds none, and splits at its commas alone.
+bool PlainFields(std::string_view line)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+    // A zero byte of x ^ (c in each byte) is a byte c of the word.
+    const auto holds = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+    std::size_t i = 0;
+    for (std::uint64_t word; i + 8 <= line.size(); i += 8) {
+        std::memcpy(&word, line.data() + i, 8);
+        if (holds(word ^ (kOnes * '"')) | holds(word ^ (kOnes * ' ')) |
+            holds(word ^ (kOnes * '\t')))
+            return false;
+    }
+    for (; i < line.size(); ++i)
+        if (line[i] == '"' || Blank(line[i])) return false;
+    return true;
+}
+
+}  // namespace
+
 std::optional<std::string> SplitFields(std::string_view line, std::deque<std::string>& store,
                                        std::vector<std::string_view>& fields)
 {
     fields.clear();
+    if (PlainFields(line)) {
+        const char* p = line.data();
+        const char* const end = p + line.size();
+        for (;;) {
+            const char* comma = p;
+            while (comma < end && *comma != ',') ++comma;
+            fields.emplace_back(p, static_cast<std::size_t>(comma - p));
+            if (comma == end) return std::nullopt;
+            p = comma + 1;
+        }
+    }
     std::size_t quoted = 0;
     std::size_t at = 0;
     for (;;) {

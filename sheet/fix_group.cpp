@@ -69,16 +69,15 @@ const double kWrittenMiles = std::hypot(0.05, 0.05);
 plot::LineError LineErrorOf(double latitude, double hcDegrees)
 {
     double hc = accuracy::kHcMinutesMax, zn = accuracy::kZnDegreesMax;
-    // Past the realistic sights' domain the bands' own largest differences.
-    for (const auto& [value, trusted, band] :
-         {std::tuple{std::fabs(latitude), accuracy::kTrustedLatitude,
-                     &BandOf(accuracy::kLatitudeBands, std::fabs(latitude))},
-          std::tuple{hcDegrees, accuracy::kTrustedAltitude,
-                     &BandOf(accuracy::kAltitudeBands, hcDegrees)}})
-        if (value > trusted) {
-            hc = std::fmax(hc, band->hcMinutesMax);
-            zn = std::fmax(zn, band->znDegreesMax);
-        }
+    // Past the realistic sights' domain the bands' own largest differences
+    // (a band is looked for only there: every sight of a fix is marked).
+    const auto widen = [&hc, &zn](const accuracy::Band& band) {
+        hc = std::fmax(hc, band.hcMinutesMax);
+        zn = std::fmax(zn, band.znDegreesMax);
+    };
+    const double magnitude = std::fabs(latitude);
+    if (magnitude > accuracy::kTrustedLatitude) widen(BandOf(accuracy::kLatitudeBands, magnitude));
+    if (hcDegrees > accuracy::kTrustedAltitude) widen(BandOf(accuracy::kAltitudeBands, hcDegrees));
     // A minute of arc is a mile.
     return {hc + kHoRoundingMinutes, zn};
 }

@@ -49,6 +49,10 @@ namespace {
 // as escapes; in quotes, with its quotes and backslashes escaped too.
 std::string Escaped(std::string_view text, bool quote)
 {
+    // Most names are plain printable ASCII, shown as they stand.
+    if (!quote &&
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
+        return std::string(text);
     std::string shown = quote ? "\"" : "";
     char escape[16];
     for (std::size_t i = 0; i < text.size();) {
@@ -113,12 +117,11 @@ FieldCheck FillEntries(const std::array<std::string_view, kEntryCount>& texts, E
     for (std::size_t i = 0; i < kFields; ++i) {
         const FieldRule& rule = table[i];
         const std::string_view text = texts[fieldAt[i]];
-        if (const TextFault fault = FaultOfText(rule, text); fault != TextFault::None) {
+        if (const TextFault fault = FaultOfText(rule, text, values[i]); fault != TextFault::None) {
             check.refusal =
                 std::string(rule.name) + ' ' + Quoted(text) + ": " + DescribeFault(rule, fault);
             return check;
         }
-        values[i] = FieldValue(text);
         if (HoldsTheFocus(rule, values[i])) {
             const double limit = values[i] > rule.leaveAbove ? rule.leaveAbove : rule.leaveBelow;
             check.refusal =
@@ -152,7 +155,14 @@ FieldCheck FillEntries(const std::array<std::string_view, kEntryCount>& texts, E
                         ": the window empties Ho degrees while the minutes are negative";
         return check;
     }
+    // Where each field's number is kept for the reduction.
+    static const auto valueAt = [&table] {
+        std::array<double EntryValues::*, kFields> at{};
+        for (std::size_t i = 0; i < at.size(); ++i) at[i] = ValueOf(table[i].text);
+        return at;
+    }();
     for (std::size_t i = 0; i < values.size(); ++i) {
+        check.values.*valueAt[i] = values[i];
         const FieldRule& rule = table[i];
         const FieldRule& partner = table[partners[i]];
         if (!OutOfRange(rule, values[i], values[partners[i]])) continue;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "reduction/conversion.h"
 #include "reduction/entries.h"
 #include "reduction/entry_rules.h"
 
@@ -22,6 +23,9 @@ struct FieldCheck {
     // Values the window paints out of range but lets the focus leave, so
     // that it reduces them: the sight is reduced, and the user told.
     std::vector<std::string> warnings;
+    // The fields' numbers, read to check them: the reduction's own, once
+    // the sight is taken.
+    EntryValues values;
 };
 
 // Fills the entries from the thirteen texts: ten field texts, each one the

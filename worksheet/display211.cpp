@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "worksheet/display211.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "reduction/field_value.h"
@@ -30,16 +34,102 @@ constexpr std::string_view kZnPicture = "000.0";
 // minutes and the minute sign.
 constexpr std::size_t kMostAngle = 1 + 2 * DecimalForm::kMostFormatted + kDegree.size() + 1;
 
+// A number of the sheet, measured and written as DecimalForm measures and
+// writes it. Most are whole, from 0 to some thousands (degrees, minutes,
+// most table values): those are written from their digits, the same text,
+// and only the others are given a decimal form.
+class Number {
+public:
+    explicit Number(double v) : v_(v)
+    {
+        // In range before the conversion, which gives back v when it is whole.
+        if (v >= 0 && v < kWholeBelow && static_cast<std::uint32_t>(v) == v) {
+            whole_ = static_cast<std::uint32_t>(v);
+            digits_ = 1;
+            for (std::uint32_t m = whole_; m >= 10; m /= 10) ++digits_;
+        } else {
+            form_.emplace(v);
+        }
+    }
+
+    // DecimalForm's Length: a blank, then the digits.
+    int Length() const { return form_ ? form_->Length() : 1 + digits_; }
+
+    // At out (room for DecimalForm::kMostFormatted bytes); returns the length.
+    // Inline, so that the picture, a literal, is read when compiled.
+    [[gnu::always_inline]] std::size_t FormatTo(char* out, std::string_view picture) const
+    {
+        if (form_) return form_->FormatTo(out, picture);
+        std::size_t point = 0;
+        while (point < picture.size() && picture[point] != '.') ++point;
+        // A picture with a point is rare for a whole number.
+        if (point < picture.size()) return DecimalForm(v_).FormatTo(out, picture);
+        return DigitsTo(out, point);
+    }
+
+private:
+    static constexpr double kWholeBelow = 1e9;
+
+    // The digits, with zeros before them to make at least least of them.
+    std::size_t DigitsTo(char* out, std::size_t least) const
+    {
+        static constexpr char kPairs[] =
+            "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+            "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+            "8081828384858687888990919293949596979899";
+        const std::size_t count = std::max(static_cast<std::size_t>(digits_), least);
+        char* at = out + count;
+        std::uint32_t m = whole_;
+        // Two digits at a time, then the first alone, then the zeros.
+        for (; m >= 10; m /= 100) {
+            at -= 2;
+            std::memcpy(at, kPairs + 2 * (m % 100), 2);
+            if (m < 100) {
+                m = 0;
+                break;
+            }
+        }
+        if (m > 0) *--at = static_cast<char>('0' + m);
+        while (at > out) *--at = '0';
+        return count;
+    }
+
+    double v_;
+    std::uint32_t whole_ = 0;
+    int digits_ = 0;
+    std::optional<DecimalForm> form_;
+};
+
+// Zn to the tenth in the picture 000.0, written at out (room for
+// DecimalForm::kMostFormatted bytes); returns the length. Zn is the double
+// nearest a number of tenths, which DecimalForm proves as r / 10 giving
+// back the very same double: its digits are then written as they stand.
+std::size_t ZnTenthsTo(char* out, double zn)
+{
+    if (zn > 0 && zn < 1000) {
+        const auto tenths = static_cast<std::uint32_t>(zn * 10 + 0.5);
+        if (tenths != 0 && static_cast<double>(tenths) / 10 == zn) {
+            out[0] = static_cast<char>('0' + tenths / 1000);
+            out[1] = static_cast<char>('0' + tenths / 100 % 10);
+            out[2] = static_cast<char>('0' + tenths / 10 % 10);
+            out[3] = '.';
+            out[4] = static_cast<char>('0' + tenths % 10);
+            return 5;
+        }
+    }
+    return Number(zn).FormatTo(out, kZnPicture);
+}
+
 // Degrees and minutes as "18°30'", written at out (room for kMostAngle
 // bytes); minusBefore marks an angle whose degrees are 0 but which is
 // itself negative. Returns the length in bytes, one more than in columns.
-std::size_t AngleTo(char* const start, const DecimalForm& degrees, double minutes, bool minusBefore)
+std::size_t AngleTo(char* const start, const Number& degrees, double minutes, bool minusBefore)
 {
     char* out = start;
     if (minusBefore) *out++ = '-';
     out += degrees.FormatTo(out, "0");
     for (const char c : kDegree) *out++ = c;
-    out += DecimalForm(minutes).FormatTo(out, "00");
+    out += Number(minutes).FormatTo(out, "00");
     *out++ = '\'';
     return static_cast<std::size_t>(out - start);
 }
@@ -69,7 +159,15 @@ public:
         return *this;
     }
     // A number in a picture of zeros, right after the previous item.
-    Sheet& Next(double v, std::string_view picture) { return Put(DecimalForm(v), picture); }
+    Sheet& Next(double v, std::string_view picture) { return Put(Number(v), picture); }
+    // Zn in its picture 000.0.
+    Sheet& Zn(int column, double zn)
+    {
+        s_.Tab(column);
+        const std::size_t bytes = ZnTenthsTo(s_.Room(DecimalForm::kMostFormatted), zn);
+        s_.Printed(bytes, static_cast<int>(bytes));
+        return *this;
+    }
     Sheet& At(int column, double v, std::string_view picture)
     {
         s_.Tab(column);
@@ -81,7 +179,7 @@ public:
     Sheet& Edge(int edge, double v)
     {
         const bool whole = v - std::floor(v) == 0;
-        const DecimalForm form(v);
+        const Number form(v);
         int n = form.Length();
         // A whole value is printed without the point and tenth that a value
         // with a tenth shows: two more columns keep the units digits aligned.
@@ -96,7 +194,7 @@ public:
     // are 0 but which is itself negative.
     Sheet& Degrees(int column, double degrees, double minutes, bool minusBefore = false)
     {
-        const DecimalForm whole(degrees);
+        const Number whole(degrees);
         s_.Tab(column - whole.Length() - (minusBefore ? 1 : 0));
         const std::size_t bytes = AngleTo(s_.Room(kMostAngle), whole, minutes, minusBefore);
         // The degree sign is two bytes and one column.
@@ -107,7 +205,7 @@ public:
     // A whole number measured back from the column as degrees are.
     Sheet& Units(int column, double v)
     {
-        const DecimalForm whole(v);
+        const Number whole(v);
         s_.Tab(column - whole.Length());
         return Put(whole, "0");
     }
@@ -117,7 +215,7 @@ public:
     // negative angle ends one column further right.
     Sheet& Altitude(int column, const SignedAngle& angle)
     {
-        const DecimalForm whole(angle.degrees);
+        const Number whole(angle.degrees);
         s_.Tab(column - whole.Length());
         const std::size_t bytes =
             AngleTo(s_.Room(kMostAngle), whole, angle.minutes, angle.negative);
@@ -131,7 +229,7 @@ public:
     int16_t NumLen() const { return numLen_; }
 
 private:
-    Sheet& Put(const DecimalForm& form, std::string_view picture)
+    Sheet& Put(const Number& form, std::string_view picture)
     {
         const std::size_t bytes = form.FormatTo(s_.Room(DecimalForm::kMostFormatted), picture);
         s_.Printed(bytes, static_cast<int>(bytes));
@@ -196,7 +294,7 @@ int16_t Display211(const Record& r, const Entries& e, PrintSurface& surface)
     s.At(1, "Ho").Degrees(10, r.HoDeg, std::fabs(r.HoMin), hoNegative).EndLine();
     s.At(1, "a").Units(13, r.Intercept).Next(" miles ").Next(direction)
         .Next("  If t is W Zn=360-Z, else Zn=Z").EndLine();
-    s.At(35, "Zn").At(38, r.ZN, kZnPicture).Next("\u00b0").Next(" <------ ")
+    s.At(35, "Zn").Zn(38, r.ZN).Next("\u00b0").Next(" <------ ")
         .At(53, "Z N ").Next(r.ZDeg, "0").Next("\u00b0").Next(r.ZMin, "00").Next("'")
         .Next(west ? Literal(" W") : Literal(" E")).Next(" <------- A=").Edge(87, r.AZ)
         .EndLine();
@@ -213,21 +311,40 @@ SignedAngle SignAndMagnitude(double floorDegrees, double minutes)
     return {degrees, magnitude - degrees * 60, total < 0};
 }
 
-std::string HcText(double hcDeg, double hcMin)
+static_assert(kMostAngle <= kMostFootText && DecimalForm::kMostFormatted <= kMostFootText);
+
+std::size_t HcTo(char* out, double hcDeg, double hcMin)
 {
     const SignedAngle hc = SignAndMagnitude(hcDeg, hcMin);
-    char text[kMostAngle];
-    return std::string(text, AngleTo(text, DecimalForm(hc.degrees), hc.minutes, hc.negative));
+    return AngleTo(out, Number(hc.degrees), hc.minutes, hc.negative);
+}
+
+std::size_t ZnTo(char* out, double zn)
+{
+    return ZnTenthsTo(out, zn);
+}
+
+std::size_t InterceptTo(char* out, double intercept)
+{
+    return Number(intercept).FormatTo(out, "0");
+}
+
+std::string HcText(double hcDeg, double hcMin)
+{
+    char text[kMostFootText];
+    return std::string(text, HcTo(text, hcDeg, hcMin));
 }
 
 std::string ZnText(double zn)
 {
-    return DecimalForm(zn).Format(kZnPicture);
+    char text[kMostFootText];
+    return std::string(text, ZnTo(text, zn));
 }
 
 std::string InterceptText(double intercept)
 {
-    return DecimalForm(intercept).Format("0");
+    char text[kMostFootText];
+    return std::string(text, InterceptTo(text, intercept));
 }
 
 char Direction(double ho, double hc)

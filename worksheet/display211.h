@@ -2,6 +2,7 @@
 // The fifteen-line worksheet of a reduced sight.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -42,5 +43,12 @@ std::string HcText(double hcDeg, double hcMin);
 std::string ZnText(double zn);
 std::string InterceptText(double intercept);
 char Direction(double ho, double hc);
+
+// The same three texts written at out, which has room for kMostFootText
+// bytes; each returns the length written.
+inline constexpr std::size_t kMostFootText = 640;
+std::size_t HcTo(char* out, double hcDeg, double hcMin);
+std::size_t ZnTo(char* out, double zn);
+std::size_t InterceptTo(char* out, double intercept);
 
 }  // namespace tohlu

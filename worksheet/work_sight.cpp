@@ -33,9 +33,33 @@ std::string SightFigures::Direction() const
     return direction ? std::string(1, direction) : std::string();
 }
 
+std::size_t SightFigures::CellsTo(char* const out) const
+{
+    char* at = out;
+    at += HcTo(at, hcDeg_, hcMin_);
+    *at++ = ',';
+    at += ZnTo(at, zn_);
+    *at++ = ',';
+    at += InterceptTo(at, intercept_);
+    *at++ = ',';
+    if (const char direction = tohlu::Direction(ho_, hc_)) *at++ = direction;
+    return static_cast<std::size_t>(at - out);
+}
+
 SightResult ReduceSight(Record& r, const Entries& e, PrintSurface& surface)
 {
-    DecimalDegrees(r, e);
+    return ReduceSight(r, e, ReadEntryValues(e), surface);
+}
+
+SightResult WorkSight(Record& r, const Entries& e, PrintSurface& surface)
+{
+    return WorkSight(r, e, ReadEntryValues(e), surface);
+}
+
+SightResult ReduceSight(Record& r, const Entries& e, const EntryValues& values,
+                        PrintSurface& surface)
+{
+    DecimalDegrees(r, e, values);
     SightResult result;
     result.message = HO211(r, e, surface);
     if (result.Stopped()) return result;
@@ -44,9 +68,9 @@ SightResult ReduceSight(Record& r, const Entries& e, PrintSurface& surface)
     return result;
 }
 
-SightResult WorkSight(Record& r, const Entries& e, PrintSurface& surface)
+SightResult WorkSight(Record& r, const Entries& e, const EntryValues& values, PrintSurface& surface)
 {
-    SightResult result = ReduceSight(r, e, surface);
+    SightResult result = ReduceSight(r, e, values, surface);
     // The record keeps the length the sheet measured last, as it always has.
     if (!result.Stopped()) r.NumLen = Display211(r, e, surface);
     return result;

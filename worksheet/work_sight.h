@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "reduction/conversion.h"
 #include "reduction/entries.h"
 #include "reduction/record.h"
 #include "surface/print_surface.h"
+#include "worksheet/display211.h"
 #include "worksheet/sight_warnings.h"
 
 namespace tohlu {
@@ -25,6 +27,12 @@ public:
     std::string Zn() const;         // "089.1"
     std::string Intercept() const;  // whole miles, "5"
     std::string Direction() const;  // "T", "A", or empty when Ho equals Hc
+
+    // The four as a summary row's cells, a comma between them
+    // ("18°30',089.1,5,A"), written at out, which has room for kMostCells
+    // bytes; returns the length written.
+    std::size_t CellsTo(char* out) const;
+    static constexpr std::size_t kMostCells = 3 * kMostFootText + 4;
 
 private:
     double hcDeg_ = 0, hcMin_ = 0, zn_ = 0, intercept_ = 0, ho_ = 0, hc_ = 0;
@@ -50,5 +58,12 @@ SightResult WorkSight(Record& r, const Entries& e, PrintSurface& surface);
 // The same road without the printing: the record as WorkSight leaves it but
 // for NumLen, and the surface cleared.
 SightResult ReduceSight(Record& r, const Entries& e, PrintSurface& surface);
+
+// Both from the fields' numbers already read from the entries
+// (ReadEntryValues), as a batch reads them to check each line's fields.
+SightResult WorkSight(Record& r, const Entries& e, const EntryValues& values,
+                      PrintSurface& surface);
+SightResult ReduceSight(Record& r, const Entries& e, const EntryValues& values,
+                        PrintSurface& surface);
 
 }  // namespace tohlu

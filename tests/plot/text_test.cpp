@@ -99,6 +99,10 @@ TEST(PositionText, MilesAndBearings)
     EXPECT_EQ(BearingText(359.6), "000");
     EXPECT_EQ(BearingText(-0.4), "000");
     EXPECT_EQ(BearingText(5), "005");
+    // Past a turn either way, and a bearing that is no number.
+    EXPECT_EQ(BearingText(725.2), "005");
+    EXPECT_EQ(BearingText(-1.2), "359");
+    EXPECT_EQ(BearingText(NAN), "-");
     // Between two places as the sheet measures: a minute of latitude is a
     // mile, a minute of longitude cos L of one, across 180° the short way.
     EXPECT_NEAR(MilesBetween({10, 20}, {10.5, 20}), 30, 1e-9);

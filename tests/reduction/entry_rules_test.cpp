@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
@@ -12,6 +14,7 @@
 
 #include "reduction/entries.h"
 #include "reduction/entry_rules.h"
+#include "reduction/field_value.h"
 
 namespace {
 
@@ -138,6 +141,37 @@ TEST(FaultOfText, TakesExactlyWhatTheKeysCanType)
             EXPECT_EQ(ok, typeable.count(text) == 1) << rule.field << " \"" << text << '"';
         }
         EXPECT_EQ(taken, typeable.size()) << rule.field;
+    }
+}
+
+// Reading a field and checking it in one pass gives the check's fault and,
+// when there is none, FieldValue's very number: over every short text of
+// the characters that matter, for each filter, and texts as long as the
+// quick reading takes and one longer.
+TEST(FaultOfText, ReadsTheValueOfWhatItTakes)
+{
+    const std::string_view keys = "05.-+'%,x";
+    std::vector<std::string> texts;
+    std::string scratch;
+    AllStrings(keys, 5, scratch, texts);
+    for (const char* const text : {"123456789012345", "1234567890123456", "12345678.9012345",
+                                   "0.000000000000001", "9007199254740993", "..", "1.2.3"})
+        texts.push_back(text);
+    for (const tohlu::FieldRule& rule : tohlu::FieldRuleTable()) {
+        tohlu::FieldRule longer = rule;
+        longer.maxLength = 20;
+        for (const tohlu::FieldRule* r : {&rule, static_cast<const tohlu::FieldRule*>(&longer)})
+            for (const std::string& text : texts) {
+                double value = -7;
+                const TextFault fault = FaultOfText(*r, text, value);
+                ASSERT_EQ(fault, FaultOfText(*r, text)) << r->field << " \"" << text << '"';
+                if (fault == TextFault::None)
+                    ASSERT_EQ(std::bit_cast<std::uint64_t>(value),
+                              std::bit_cast<std::uint64_t>(tohlu::FieldValue(text)))
+                        << r->field << " \"" << text << '"';
+                else
+                    ASSERT_EQ(value, -7) << r->field << " \"" << text << '"';
+            }
     }
 }
 

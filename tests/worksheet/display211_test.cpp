@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -15,6 +16,7 @@
 #include "surface/text_surface.h"
 #include "tools/sight_sample.h"
 #include "worksheet/display211.h"
+#include "worksheet/number_format.h"
 #include "worksheet/work_sight.h"
 
 namespace tohlu {
@@ -380,12 +382,48 @@ TEST(Display211, FootFiguresOfSampledSightsAreThePrintedOnes)
         if (worked.Stopped()) continue;
         ASSERT_EQ(FootOf(printed), PrintedFoot(s.Lines())) << "sight " << i;
         ASSERT_EQ(FootOf(worked.figures), FootOf(printed)) << "sight " << i;
+        // The summary's cells are the same figures, a comma between them.
+        const SightFigures& f = worked.figures;
+        char cells[SightFigures::kMostCells];
+        ASSERT_EQ(std::string(cells, f.CellsTo(cells)),
+                  f.Hc() + ',' + f.Zn() + ',' + f.Intercept() + ',' + f.Direction())
+            << "sight " << i;
         const SightResult redone = ReduceSight(reduced, e, s);
         ASSERT_FALSE(redone.Stopped());
         ASSERT_EQ(FootOf(redone.figures), FootOf(printed)) << "sight " << i;
         ASSERT_EQ(FootOf(reduced), FootOf(printed)) << "sight " << i;
         ASSERT_TRUE(s.Empty());
     }
+}
+
+// Whole figures are written from their digits, the rest by the general
+// format: the same text either way, at every digit count, at zero of either
+// sign, and past the whole numbers written from digits.
+TEST(Display211, FootFiguresAreWrittenAsTheGeneralFormatWritesThem)
+{
+    for (const double v :
+         {0.0,     -0.0,       1.0,         9.0,         10.0,   11.0,    99.0,
+          100.0,   101.0,      999.0,       1000.0,      1001.0, 9999.0,  10000.0,
+          65536.0, 99999999.0, 100000000.0, 999999999.0, 1e9,    1e9 + 1, 12345678901.0,
+          0.5,     2.5,        59.96,       -1.0,        -100.0, 1e300})
+        EXPECT_EQ(InterceptText(v), Format(v, "0")) << v;
+    struct Angle {
+        double degrees, minutes;
+        const char* text;
+    };
+    for (const Angle& a : {Angle{0, 0, "0°00'"}, Angle{0, 5, "0°05'"}, Angle{9, 10, "9°10'"},
+                           Angle{89, 59, "89°59'"}, Angle{-1, 59, "-0°01'"},
+                           Angle{-13, 30, "-12°30'"}, Angle{100, 0, "100°00'"}})
+        EXPECT_EQ(HcText(a.degrees, a.minutes), a.text) << a.degrees << " " << a.minutes;
+    // Zn: every tenth of the compass as the reduction rounds it, and values
+    // that are no tenth, past the compass or no number.
+    for (int tenths = 0; tenths <= 3600; ++tenths) {
+        const double zn = std::floor(tenths / 10.0 * 10 + 0.5) / 10;
+        ASSERT_EQ(ZnText(zn), Format(zn, "000.0")) << zn;
+    }
+    for (const double zn : {0.04, 0.05, 89.12345, 359.96, 999.9, 999.95, 1000.5, 12345.6, -0.0,
+                            -12.3, double(NAN), double(INFINITY)})
+        EXPECT_EQ(ZnText(zn), Format(zn, "000.0")) << zn;
 }
 
 }  // namespace

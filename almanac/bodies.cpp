@@ -185,8 +185,7 @@ BodyLookup FindBody(std::string_view name)
         for (std::size_t i = 0; i < std::size(kSpellings); ++i)
             if (known.spellings[i] == key) almanacName = kSpellings[i].second;
         for (std::size_t i = 0; i < kBodies.size(); ++i)
-            if (known.bodies[i] == key || kBodies[i].name == almanacName)
-                return {&kBodies[i], {}};
+            if (known.bodies[i] == key || kBodies[i].name == almanacName) return {&kBodies[i], {}};
     }
     if (wanted.empty()) return {nullptr, "no body named"};
     // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) of the

@@ -205,6 +205,10 @@ void SetEphemerisPath(std::string path);
 // window leave it unset.
 void SetFilesCheckedByLoader(bool checked);
 
+// Whether places are worked on several threads at once: Swiss Ephemeris
+// keeps a state for each thread (else every thread waits its turn).
+bool PlacesWorkedAtOnce();
+
 // The first and last UT dates whose pages the ephemeris files cover, read
 // from them (a day or two inside the files' own ends: a page needs the
 // places of the days around it).

@@ -29,9 +29,12 @@
 // 4) SD and HP: the Sun's 15'59.63" and 8.794" at 1 au; the Moon's HP from
 //    the Earth's equatorial radius 6378.137 km and its SD with k = 0.2725076;
 //    a planet's from its equatorial radius.
-// 5) Swiss Ephemeris keeps its state in globals: every call is made under
-//    one lock. Its interpolated nutation (swe_set_interpolate_nut) is not
-//    used: it would make a place depend on the places asked for before it.
+// 5) Where Swiss Ephemeris keeps its state in globals (see kStatePerThread)
+//    every call is made under one lock; where each thread has its own, the
+//    lock covers only this file's own state (the folder, the range, the
+//    places kept), and threads work places at once. Its interpolated
+//    nutation (swe_set_interpolate_nut) is not used: it would make a place
+//    depend on the places asked for before it.
 // 6) One place costs Swiss Ephemeris some 10 microseconds (its nutation is
 //    worked once an instant: the body's place first, then the nutation of
 //    the same instant, which the library keeps). The pages ask only for
@@ -230,6 +233,11 @@ void SetEphemerisPath(std::string path)
     kept_places.clear();  // other files may give other places
 }
 
+bool PlacesWorkedAtOnce()
+{
+    return kStatePerThread;
+}
+
 EphemerisRange FilesRange()
 {
     std::lock_guard lock(ephemeris_lock);
@@ -273,7 +281,14 @@ double PhaseAngleLocked(int planet, double jd_tt, double distance_au, char* erro
     return std::acos(std::clamp(cosine, -1.0, 1.0)) * RADTODEG;
 }
 
-Place PlaceLocked(const Body& body, double jd_utc)
+// The library's work for a place the files cover: in this thread's state of
+// the library, or under the lock where the state is shared.
+Place PlaceFromLibrary(const Body& body, double jd_utc);
+
+// A place: the files' range and the stars' catalogue checked under the
+// lock (the caller's), the library's work done after it is let go where
+// each thread has a state of its own, so that threads work places at once.
+Place PlaceOf(std::unique_lock<std::mutex>& lock, const Body& body, double jd_utc)
 {
     const EphemerisRange range = RangeLocked();
     if (range.status != Status::Ok) return Refused(range.status, range.message);
@@ -281,7 +296,16 @@ Place PlaceLocked(const Body& body, double jd_utc)
         return Refused(Status::OutsideEphemeris,
                        OutsideMessage(DateOf(std::floor(jd_utc - 0.5) + 0.5), range));
     }
+    if (body.kind == BodyKind::Star) {
+        if (!catalogue_problem) catalogue_problem = FilesProblem(ephemeris_path, true);
+        if (*catalogue_problem) return Refused(Status::EphemerisError, **catalogue_problem);
+    }
+    if (kStatePerThread) lock.unlock();
+    return PlaceFromLibrary(body, jd_utc);
+}
 
+Place PlaceFromLibrary(const Body& body, double jd_utc)
+{
     const double jd_tt = jd_utc + TtMinusUt(jd_utc) / 86400.0;
     char error[AS_MAXCH] = {};
     auto failed = [&](const char* what) {
@@ -314,8 +338,6 @@ Place PlaceLocked(const Body& body, double jd_utc)
 
     double xx[6];
     if (body.kind == BodyKind::Star) {
-        if (!catalogue_problem) catalogue_problem = FilesProblem(ephemeris_path, true);
-        if (*catalogue_problem) return Refused(Status::EphemerisError, **catalogue_problem);
         // The library writes the name it found back into the buffer.
         char name[AS_MAXCH] = {};
         body.catalogue_name.copy(name, std::min(body.catalogue_name.size(), sizeof name - 1));
@@ -381,17 +403,11 @@ int BodyIndex(const Body& body)
     return static_cast<int>(&body - Bodies().data());
 }
 
-Place HourPlaceLocked(const Body& body, long hour)
+KeptPlace& SlotLocked(int index, long hour)
 {
     if (kept_places.empty()) kept_places.resize(kKeptHours);
-    const int index = BodyIndex(body);
-    KeptPlace& slot =
-        kept_places[(static_cast<std::size_t>(hour) * 67 + static_cast<std::size_t>(index)) %
-                    kKeptHours];
-    if (slot.body == index && slot.hour == hour) return slot.place;
-    Place place = PlaceLocked(body, JulianDateOfHour(hour));
-    if (place.status == Status::Ok) slot = {index, hour, place};
-    return place;
+    return kept_places[(static_cast<std::size_t>(hour) * 67 + static_cast<std::size_t>(index)) %
+                       kKeptHours];
 }
 
 }  // namespace
@@ -408,14 +424,23 @@ double JulianDateOfHour(long hour)
 
 Place ApparentPlace(const Body& body, double jd_utc)
 {
-    std::lock_guard lock(ephemeris_lock);
-    return PlaceLocked(body, jd_utc);
+    std::unique_lock lock(ephemeris_lock);
+    return PlaceOf(lock, body, jd_utc);
 }
 
 Place HourPlace(const Body& body, long hour)
 {
-    std::lock_guard lock(ephemeris_lock);
-    return HourPlaceLocked(body, hour);
+    std::unique_lock lock(ephemeris_lock);
+    const int index = BodyIndex(body);
+    if (const KeptPlace& slot = SlotLocked(index, hour); slot.body == index && slot.hour == hour)
+        return slot.place;
+    const int generation = path_generation;
+    Place place = PlaceOf(lock, body, JulianDateOfHour(hour));
+    if (!lock.owns_lock()) lock.lock();
+    // Kept only from the folder of now: another may have been set meanwhile.
+    if (place.status == Status::Ok && generation == path_generation)
+        SlotLocked(index, hour) = {index, hour, place};
+    return place;
 }
 
 }  // namespace tohlu::almanac

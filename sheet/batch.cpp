@@ -14,6 +14,7 @@
 #include "reduction/entries.h"
 #include "reduction/record.h"
 #include "sheet/fix_group.h"
+#include "sheet/forms_ahead.h"
 #include "sheet/marking.h"
 #include "sheet/report.h"
 #include "sheet/sight_fields.h"
@@ -482,6 +483,38 @@ public:
 
     BatchCounts& Counts() { return counts_; }
 
+    // Whether the lines give sights by body, time and Hs.
+    bool FormMode() const { return formMode_; }
+    // Counts the headers read: a new one orders the lines after it anew.
+    long Headers() const { return headers_; }
+
+    // Where the forms of the lines read ahead are worked.
+    void WorkAhead(FormsAhead* ahead) { formMemo_.ahead = ahead_ = ahead; }
+
+    // A line read ahead of the one being reduced: its form, as the columns
+    // now in force give it, put to be worked on the threads. A line that
+    // turns out to be no sight (or a header that orders the columns anew)
+    // only leaves a form worked that no line takes.
+    void Ahead(std::string_view line)
+    {
+        if (!formMode_ || !ahead_) return;
+        if (line.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+            line.remove_prefix(kByteOrderMark.size());
+        if (SkippedLine(line) || SplitFields(line, aheadStore_, aheadFields_)) return;
+        while (aheadFields_.size() > columns_.size() && aheadFields_.back().empty())
+            aheadFields_.pop_back();
+        if (aheadFields_.size() != columns_.size()) return;
+        sight::FormTexts form;
+        for (std::size_t column = 0; column < columns_.size(); ++column)
+            if (columns_[column].kind == Column::Form)
+                form.*sight::FormColumns()[columns_[column].index].text = aheadFields_[column];
+        std::string key = FormKey(form);
+        // A class's students give the same sight, line after line.
+        if (key == aheadKey_ || formMemo_.Holds(key)) return;
+        aheadKey_ = key;
+        ahead_->Add(std::move(key), form, formMemo_.exact);
+    }
+
     // The class's slips, the commonest first (what to teach next), and the
     // sights no slip explains: "slips: 3 IE sign, 1 T/A, 2 none found".
     std::string SlipLine() const
@@ -583,6 +616,7 @@ private:
                        "the header marks other figures than the one before it: reduce the "
                        "files one at a time");
         counts_.headerLine = number;
+        ++headers_;
         return true;
     }
 
@@ -925,6 +959,12 @@ private:
     FigureTotals fixTotals_;
     std::optional<sight::WholeSight> worked_;  // the line's form, when so
     FormMemo formMemo_;
+    long headers_ = 0;
+    FormsAhead* ahead_ = nullptr;
+    // The line read ahead, split, and the last form put to be worked.
+    std::deque<std::string> aheadStore_;
+    std::vector<std::string_view> aheadFields_;
+    std::string aheadKey_;
     bool wroteSummaryHeader_ = false;
     bool saidNotUtf8_ = false;  // the file's bytes that are no UTF-8, once
     std::deque<std::string> store_;
@@ -948,12 +988,84 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The lines after the one being reduced that are read already: their forms
+// are worked on the threads meanwhile. A line is never waited for while
+// one read is left to reduce, so a line typed or piped in is answered at
+// once.
+struct LineAhead {
+    long number = 0;
+    LineReader::Got got = LineReader::Got::Line;
+    std::string text;
+};
+
+// Reduces the rest of the stream, from line number on, with the forms of
+// the lines read ahead worked on threads. False when the run ended early.
+bool RunAhead(LineReader& in, Batch& batch, long number, unsigned threads)
+{
+    // Beyond four the lines reduced in turn are what the run waits for, and
+    // each thread's state of the ephemeris takes half a megabyte.
+    threads = std::min(threads, 4u);
+    FormsAhead forms(threads - 1);
+    batch.WorkAhead(&forms);
+    const std::size_t most = 32 * static_cast<std::size_t>(threads);
+    std::deque<LineAhead> ahead;
+    std::vector<std::string> spare;  // the texts of lines reduced, their room kept
+    LineReader::Got last = LineReader::Got::Line;
+    bool going = true;
+    for (;;) {
+        while (last != LineReader::Got::End && last != LineReader::Got::Failed &&
+               ahead.size() < most && (ahead.empty() || in.Ready())) {
+            std::string_view line;
+            last = in.Next(line);
+            if (last == LineReader::Got::End || last == LineReader::Got::Failed) break;
+            LineAhead& a = ahead.emplace_back();
+            a.number = number++;
+            a.got = last;
+            if (!spare.empty()) {
+                a.text = std::move(spare.back());
+                spare.pop_back();
+            }
+            a.text.assign(line);
+            if (last == LineReader::Got::Line) batch.Ahead(a.text);
+        }
+        if (ahead.empty()) break;
+        const long headers = batch.Headers();
+        LineAhead& a = ahead.front();
+        going = batch.Line(a.number, a.got, a.text);
+        spare.push_back(std::move(a.text));
+        ahead.pop_front();
+        if (!going) break;
+        if (batch.Headers() != headers) {
+            // The columns are ordered anew: the lines ahead are read again.
+            forms.Clear();
+            for (const LineAhead& next : ahead)
+                if (next.got == LineReader::Got::Line) batch.Ahead(next.text);
+        }
+    }
+    batch.WorkAhead(nullptr);
+    if (!going) return false;
+    if (last == LineReader::Got::Failed) {
+        batch.Counts().readError = in.Error();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 BatchCounts RunBatch(LineReader& in, const BatchOptions& options, Output& out, Output& err)
 {
     Batch batch(options, out, err);
     std::string_view line;
     long number = 1;
     for (;; ++number) {
+        // Sights by body, time and Hs: the lines ahead worked on threads.
+        if (options.threads > 1 && batch.FormMode()) {
+            if (!RunAhead(in, batch, number, options.threads)) batch.Counts().endedEarly = true;
+            break;
+        }
         const LineReader::Got got = in.Next(line);
         if (got == LineReader::Got::End) break;
         if (got == LineReader::Got::Failed) {

@@ -15,6 +15,7 @@
 #include "reduction/record.h"
 #include "sheet/fix_group.h"
 #include "sheet/forms_ahead.h"
+#include "sheet/lines_ahead.h"
 #include "sheet/marking.h"
 #include "sheet/report.h"
 #include "sheet/sight_fields.h"
@@ -98,6 +99,12 @@ std::optional<std::string> WideText(std::string_view line)
                        line.substr(0, 4) == std::string_view("\0\0\xFE\xFF", 4) ||
                        line.find(std::string_view("\0\0\0", 3)) != std::string_view::npos;
     return std::string("the file is ") + (utf32 ? "UTF-32" : "UTF-16") + " text: " + kSaveAsCsv;
+}
+
+// A line's number, counted from 1, as to_chars writes it without a sign.
+unsigned long LineNumber(long number)
+{
+    return static_cast<unsigned long>(number);
 }
 
 // What a column of the file holds.
@@ -500,7 +507,8 @@ public:
         if (!formMode_ || !ahead_) return;
         if (line.substr(0, kByteOrderMark.size()) == kByteOrderMark)
             line.remove_prefix(kByteOrderMark.size());
-        if (SkippedLine(line) || SplitFields(line, aheadStore_, aheadFields_)) return;
+        // A blank line or a comment is one field, or no sight: no form.
+        if (SplitFields(line, aheadStore_, aheadFields_)) return;
         while (aheadFields_.size() > columns_.size() && aheadFields_.back().empty())
             aheadFields_.pop_back();
         if (aheadFields_.size() != columns_.size()) return;
@@ -840,9 +848,10 @@ private:
         std::string& text = text_;
         char digits[24];
         text.assign("sight ");
-        text.append(digits,
-                    static_cast<std::size_t>(
-                        std::to_chars(digits, digits + sizeof digits, number).ptr - digits));
+        text.append(
+            digits,
+            static_cast<std::size_t>(
+                std::to_chars(digits, digits + sizeof digits, LineNumber(number)).ptr - digits));
         if (!name_.empty()) {
             text += " (";
             text += Visible(name_);
@@ -885,8 +894,10 @@ private:
         SummaryHeader();
         std::string& row = text_;
         char digits[24];
-        row.assign(digits, static_cast<std::size_t>(
-                               std::to_chars(digits, digits + sizeof digits, number).ptr - digits));
+        row.assign(
+            digits,
+            static_cast<std::size_t>(
+                std::to_chars(digits, digits + sizeof digits, LineNumber(number)).ptr - digits));
         if (nameColumn_) {
             row += ',';
             AppendCsvField(row, Visible(name_));
@@ -988,85 +999,21 @@ private:
 
 }  // namespace
 
-namespace {
-
-// The lines after the one being reduced that are read already: their forms
-// are worked on the threads meanwhile. A line is never waited for while
-// one read is left to reduce, so a line typed or piped in is answered at
-// once.
-struct LineAhead {
-    long number = 0;
-    LineReader::Got got = LineReader::Got::Line;
-    std::string text;
-};
-
-// Reduces the rest of the stream, from line number on, with the forms of
-// the lines read ahead worked on threads. False when the run ended early.
-bool RunAhead(LineReader& in, Batch& batch, long number, unsigned threads)
-{
-    // Beyond four the lines reduced in turn are what the run waits for, and
-    // each thread's state of the ephemeris takes half a megabyte.
-    threads = std::min(threads, 4u);
-    FormsAhead forms(threads - 1);
-    batch.WorkAhead(&forms);
-    const std::size_t most = 32 * static_cast<std::size_t>(threads);
-    std::deque<LineAhead> ahead;
-    std::vector<std::string> spare;  // the texts of lines reduced, their room kept
-    LineReader::Got last = LineReader::Got::Line;
-    bool going = true;
-    for (;;) {
-        while (last != LineReader::Got::End && last != LineReader::Got::Failed &&
-               ahead.size() < most && (ahead.empty() || in.Ready())) {
-            std::string_view line;
-            last = in.Next(line);
-            if (last == LineReader::Got::End || last == LineReader::Got::Failed) break;
-            LineAhead& a = ahead.emplace_back();
-            a.number = number++;
-            a.got = last;
-            if (!spare.empty()) {
-                a.text = std::move(spare.back());
-                spare.pop_back();
-            }
-            a.text.assign(line);
-            if (last == LineReader::Got::Line) batch.Ahead(a.text);
-        }
-        if (ahead.empty()) break;
-        const long headers = batch.Headers();
-        LineAhead& a = ahead.front();
-        going = batch.Line(a.number, a.got, a.text);
-        spare.push_back(std::move(a.text));
-        ahead.pop_front();
-        if (!going) break;
-        if (batch.Headers() != headers) {
-            // The columns are ordered anew: the lines ahead are read again.
-            forms.Clear();
-            for (const LineAhead& next : ahead)
-                if (next.got == LineReader::Got::Line) batch.Ahead(next.text);
-        }
-    }
-    batch.WorkAhead(nullptr);
-    if (!going) return false;
-    if (last == LineReader::Got::Failed) {
-        batch.Counts().readError = in.Error();
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 BatchCounts RunBatch(LineReader& in, const BatchOptions& options, Output& out, Output& err)
 {
     Batch batch(options, out, err);
+    // Sights by body, time and Hs: the forms of the lines read ahead are
+    // worked on threads while the one before them is reduced. Beyond four
+    // threads the lines reduced in turn are what the run waits for, and each
+    // thread's state of the ephemeris takes half a megabyte.
+    const unsigned threads = std::min(options.threads, 4u);
+    std::optional<FormsAhead> forms;
+    std::optional<LinesAhead> ahead;
+    long headers = 0;
     std::string_view line;
     long number = 1;
     for (;; ++number) {
-        // Sights by body, time and Hs: the lines ahead worked on threads.
-        if (options.threads > 1 && batch.FormMode()) {
-            if (!RunAhead(in, batch, number, options.threads)) batch.Counts().endedEarly = true;
-            break;
-        }
-        const LineReader::Got got = in.Next(line);
+        const LineReader::Got got = ahead ? ahead->Next(line) : in.Next(line);
         if (got == LineReader::Got::End) break;
         if (got == LineReader::Got::Failed) {
             batch.Counts().readError = in.Error();
@@ -1077,7 +1024,23 @@ BatchCounts RunBatch(LineReader& in, const BatchOptions& options, Output& out, O
             batch.Counts().endedEarly = true;
             break;
         }
+        if (batch.Headers() != headers) {
+            headers = batch.Headers();
+            if (ahead) {
+                // The columns are ordered anew: the lines ahead are read again.
+                forms->Clear();
+                ahead->Again();
+            } else if (threads > 1 && batch.FormMode()) {
+                forms.emplace(threads - 1);
+                batch.WorkAhead(&*forms);
+                ahead.emplace(in, 32 * static_cast<std::size_t>(threads),
+                              [&batch](std::string_view text) { batch.Ahead(text); });
+            }
+        }
     }
+    batch.WorkAhead(nullptr);
+    ahead.reset();
+    forms.reset();
     batch.Finish();
     out.Flush();
     return batch.Counts();

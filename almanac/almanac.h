@@ -154,15 +154,16 @@ struct SightAlmanac {
 
     // The exact apparent values at the instant, and the worked figures
     // less them, in minutes of arc (the GHA's taken the short way round).
-    // All zero when worked with ExactPlace::ForTablesOnly, but for Venus
-    // and Mars, whose HP the additional correction's table takes.
+    // All zero when worked with ExactPlace::ForTablesOnly.
     double exact_gha_deg = 0;
     double exact_dec_deg = 0;
     double gha_difference_arcmin = 0;
     double dec_difference_arcmin = 0;
 
     // The exact semi-diameter (Sun, Moon, planets) and horizontal parallax
-    // (Moon, planets) at the instant, in minutes of arc; zero for the others.
+    // (Moon, planets) at the instant, in minutes of arc; zero for the others
+    // and, with ExactPlace::ForTablesOnly, but for Venus and Mars, whose HP
+    // the additional correction's table takes.
     double exact_sd_arcmin = 0;
     double exact_hp_arcmin = 0;
 };

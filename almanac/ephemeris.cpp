@@ -10,6 +10,7 @@
 //    ApparentPlace   GHA and Dec of the apparent place, with SD and HP, or
 //                    the status and message of a refusal
 //    HourPlace       the same at a whole hour, kept for the next asking
+//    SemiDiameterAndParallax   the SD and HP alone, from the same place
 //    FilesRange      the dates the ephemeris files cover
 //
 // Notes:
@@ -262,7 +263,7 @@ namespace {
 // heliocentric one a light time before, the angle between them. Its
 // magnitude and the rest are not needed; NaN when the library fails. The
 // planet's place at jd_tt must be the last asked for (its distance given).
-double PhaseAngleLocked(int planet, double jd_tt, double distance_au, char* error)
+double PhaseAngle(int planet, double jd_tt, double distance_au, char* error)
 {
     double geocentric[6], heliocentric[6];
     if (swe_calc(jd_tt, planet, SEFLG_SWIEPH | SEFLG_XYZ, geocentric, error) < 0) return NAN;
@@ -282,13 +283,15 @@ double PhaseAngleLocked(int planet, double jd_tt, double distance_au, char* erro
 }
 
 // The library's work for a place the files cover: in this thread's state of
-// the library, or under the lock where the state is shared.
-Place PlaceFromLibrary(const Body& body, double jd_utc);
+// the library, or under the lock where the state is shared. With
+// parallax_only, the SD and HP alone (see SemiDiameterAndParallax).
+Place PlaceFromLibrary(const Body& body, double jd_utc, bool parallax_only);
 
 // A place: the files' range and the stars' catalogue checked under the
 // lock (the caller's), the library's work done after it is let go where
 // each thread has a state of its own, so that threads work places at once.
-Place PlaceOf(std::unique_lock<std::mutex>& lock, const Body& body, double jd_utc)
+Place PlaceOf(std::unique_lock<std::mutex>& lock, const Body& body, double jd_utc,
+              bool parallax_only = false)
 {
     const EphemerisRange range = RangeLocked();
     if (range.status != Status::Ok) return Refused(range.status, range.message);
@@ -301,10 +304,10 @@ Place PlaceOf(std::unique_lock<std::mutex>& lock, const Body& body, double jd_ut
         if (*catalogue_problem) return Refused(Status::EphemerisError, **catalogue_problem);
     }
     if (kStatePerThread) lock.unlock();
-    return PlaceFromLibrary(body, jd_utc);
+    return PlaceFromLibrary(body, jd_utc, parallax_only);
 }
 
-Place PlaceFromLibrary(const Body& body, double jd_utc)
+Place PlaceFromLibrary(const Body& body, double jd_utc, bool parallax_only)
 {
     const double jd_tt = jd_utc + TtMinusUt(jd_utc) / 86400.0;
     char error[AS_MAXCH] = {};
@@ -357,12 +360,7 @@ Place PlaceFromLibrary(const Body& body, double jd_utc)
 
     const int ret = swe_calc(jd_tt, body.ephemeris_number, kFlags, xx, error);
     if (ret < 0 || !(ret & SEFLG_SWIEPH)) return failed(std::string(body.name).c_str());
-    // Before the phase's heliocentric place, a light time earlier, takes
-    // the library's nutation to another instant.
-    if (!sidereal(gast_deg)) return failed("the nutation");
-    EquatorialPoint point{xx[0], xx[1]};
     const double distance_km = xx[2] * kAuKm;
-
     switch (body.kind) {
         case BodyKind::Sun:
             place.sd_arcmin = kSunSdArcsecAt1Au / xx[2] / 60.0;
@@ -374,21 +372,26 @@ Place PlaceFromLibrary(const Body& body, double jd_utc)
             place.sd_arcmin = std::asin(kMoonRadiusRatio * sin_hp) / kRad * 60.0;
             break;
         }
-        default: {
+        default:
             place.hp_arcmin = std::asin(kEarthRadiusKm / distance_km) / kRad * 60.0;
             place.sd_arcmin =
                 std::asin(PlanetRadiusKm(body.ephemeris_number) / distance_km) / kRad * 60.0;
-            if (Phased(body) && jd_utc >= kCentreOfLightFrom) {
-                // The Sun first: it shares the Earth of the instant with the
-                // planet's place, which the heliocentric place would replace.
-                double sun[6];
-                if (swe_calc(jd_tt, SE_SUN, kFlags, sun, error) < 0) return failed("the Sun");
-                const double phase = PhaseAngleLocked(body.ephemeris_number, jd_tt, xx[2], error);
-                if (std::isnan(phase)) return failed("the phase");
-                point = CentreOfLight(point, {sun[0], sun[1]}, phase, place.sd_arcmin);
-            }
             break;
-        }
+    }
+    if (parallax_only) return place;
+
+    // Before the phase's heliocentric place, a light time earlier, takes
+    // the library's nutation to another instant.
+    if (!sidereal(gast_deg)) return failed("the nutation");
+    EquatorialPoint point{xx[0], xx[1]};
+    if (Phased(body) && jd_utc >= kCentreOfLightFrom) {
+        // The Sun first: it shares the Earth of the instant with the
+        // planet's place, which the heliocentric place would replace.
+        double sun[6];
+        if (swe_calc(jd_tt, SE_SUN, kFlags, sun, error) < 0) return failed("the Sun");
+        const double phase = PhaseAngle(body.ephemeris_number, jd_tt, xx[2], error);
+        if (std::isnan(phase)) return failed("the phase");
+        point = CentreOfLight(point, {sun[0], sun[1]}, phase, place.sd_arcmin);
     }
     place.gha_deg = Normalized(gast_deg - point.ra_deg);
     place.dec_deg = point.dec_deg;
@@ -426,6 +429,12 @@ Place ApparentPlace(const Body& body, double jd_utc)
 {
     std::unique_lock lock(ephemeris_lock);
     return PlaceOf(lock, body, jd_utc);
+}
+
+Place SemiDiameterAndParallax(const Body& body, double jd_utc)
+{
+    std::unique_lock lock(ephemeris_lock);
+    return PlaceOf(lock, body, jd_utc, true);
 }
 
 Place HourPlace(const Body& body, long hour)

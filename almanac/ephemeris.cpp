@@ -33,7 +33,10 @@
 // 5) Where Swiss Ephemeris keeps its state in globals (see kStatePerThread)
 //    every call is made under one lock; where each thread has its own, the
 //    lock covers only this file's own state (the folder, the range, the
-//    places kept), and threads work places at once. Its interpolated
+//    places kept), and threads work places at once. (Delta T before 1972
+//    is the library's, with the tidal acceleration of the Moon's file, or
+//    before a thread opens it the library's default: the same, DE431's, for
+//    the files this almanac takes.) Its interpolated
 //    nutation (swe_set_interpolate_nut) is not used: it would make a place
 //    depend on the places asked for before it.
 // 6) One place costs Swiss Ephemeris some 10 microseconds (its nutation is

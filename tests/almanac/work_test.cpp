@@ -147,15 +147,17 @@ TEST(WorkAlmanac, EveryBodyToTheEndsOfTheFiles)
     }
 }
 
-// Instants spread over 1990-2040, to the second, the same every run.
-std::vector<std::pair<UtDate, UtTime>> SampleInstants(int count, unsigned seed)
+// Instants spread over 1990-2040 (or the years from another date), to the
+// second, the same every run.
+std::vector<std::pair<UtDate, UtTime>> SampleInstants(int count, unsigned seed,
+                                                      UtDate from = {1990, 1, 1}, long years = 51)
 {
     std::mt19937_64 random(seed);
-    std::uniform_int_distribution<long> second(0, 51L * 365 * 86400);
+    std::uniform_int_distribution<long> second(0, years * 365 * 86400);
     std::vector<std::pair<UtDate, UtTime>> instants;
     for (int i = 0; i < count; ++i) {
         const long s = second(random);
-        const UtDate date = DateOf(JulianDate({1990, 1, 1}) + s / 86400);
+        const UtDate date = DateOf(JulianDate(from) + s / 86400);
         const int in_day = static_cast<int>(s % 86400);
         instants.push_back({date, {in_day / 3600, in_day / 60 % 60, in_day % 60}});
     }
@@ -202,10 +204,14 @@ TEST(WorkAlmanac, WithinTheAlmanacsOwnInterpolation)
 // Threads work their places at once, each in a state of the library of its
 // own: the figures are the ones worked in turn, to the bit, whatever order
 // each thread asks in, the places of whole hours dropped before (so that
-// the threads work them, not read them kept).
+// the threads work them, not read them kept). Every other instant is before
+// 1972, where Delta T is the library's, taken with the tidal acceleration of
+// the Moon's file: a thread's first place comes before it opens the file.
 TEST(WorkAlmanac, TheSameFromManyThreads)
 {
-    const auto instants = SampleInstants(200, 11);
+    auto instants = SampleInstants(200, 11);
+    const auto early = SampleInstants(200, 12, {1800, 2, 1}, 170);
+    for (std::size_t i = 0; i < instants.size(); i += 2) instants[i] = early[i];
     const char* names[] = {"Moon", "Venus", "Canopus", "Sun", "Mars", "Polaris"};
     std::vector<std::pair<const char*, std::pair<UtDate, UtTime>>> sights;
     for (const auto& instant : instants)

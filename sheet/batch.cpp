@@ -1003,9 +1003,9 @@ BatchCounts RunBatch(LineReader& in, const BatchOptions& options, Output& out, O
 {
     Batch batch(options, out, err);
     // Sights by body, time and Hs: the forms of the lines read ahead are
-    // worked on threads while the one before them is reduced. Beyond four
-    // threads the lines reduced in turn are what the run waits for, and each
-    // thread's state of the ephemeris takes half a megabyte.
+    // worked on threads while the one before them is reduced. Four at most:
+    // more save less and less (and past eight they wait on each other), and
+    // each thread's state of the ephemeris takes half a megabyte.
     const unsigned threads = std::min(options.threads, 4u);
     std::optional<FormsAhead> forms;
     std::optional<LinesAhead> ahead;

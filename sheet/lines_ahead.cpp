@@ -25,8 +25,14 @@ LineReader::Got LinesAhead::Next(std::string_view& line)
             l.text = std::move(spare_.back());
             spare_.pop_back();
         }
-        l.text.assign(read);
-        if (l.got == LineReader::Got::Line) ahead_(l.text);
+        // A line too long to be a sight is refused by its length alone: its
+        // text (what is left of it in the reader) is not kept.
+        if (l.got == LineReader::Got::Line) {
+            l.text.assign(read);
+            ahead_(l.text);
+        } else {
+            l.text.clear();
+        }
     }
     if (lines_.empty()) return last_;
     spare_.push_back(std::move(current_));

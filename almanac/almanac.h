@@ -154,15 +154,16 @@ struct SightAlmanac {
 
     // The exact apparent values at the instant, and the worked figures
     // less them, in minutes of arc (the GHA's taken the short way round).
-    // All zero when worked with ExactPlace::ForTablesOnly, but for Venus
-    // and Mars, whose HP the additional correction's table takes.
+    // All zero when worked with ExactPlace::ForTablesOnly.
     double exact_gha_deg = 0;
     double exact_dec_deg = 0;
     double gha_difference_arcmin = 0;
     double dec_difference_arcmin = 0;
 
     // The exact semi-diameter (Sun, Moon, planets) and horizontal parallax
-    // (Moon, planets) at the instant, in minutes of arc; zero for the others.
+    // (Moon, planets) at the instant, in minutes of arc; zero for the others
+    // and, with ExactPlace::ForTablesOnly, but for Venus and Mars, whose HP
+    // the additional correction's table takes.
     double exact_sd_arcmin = 0;
     double exact_hp_arcmin = 0;
 };
@@ -204,6 +205,10 @@ void SetEphemerisPath(std::string path);
 // ephemeris_files.cpp). Set before the first place; the tool and the
 // window leave it unset.
 void SetFilesCheckedByLoader(bool checked);
+
+// Whether places are worked on several threads at once: Swiss Ephemeris
+// keeps a state for each thread (else every thread waits its turn).
+bool PlacesWorkedAtOnce();
 
 // The first and last UT dates whose pages the ephemeris files cover, read
 // from them (a day or two inside the files' own ends: a page needs the

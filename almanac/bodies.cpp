@@ -2,6 +2,7 @@
 // The almanac's bodies and their lookup by name.
 #include <array>
 #include <cctype>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -148,6 +149,25 @@ std::string_view Trimmed(std::string_view s)
     return s;
 }
 
+// The keys of the bodies' names and of the other spellings, in the tables'
+// order: made once, as every sight's body is looked up.
+struct KnownKeys {
+    std::array<std::string, kBodies.size()> bodies;
+    std::array<std::string, std::size(kSpellings)> spellings;
+};
+
+const KnownKeys& Known()
+{
+    static const KnownKeys known = [] {
+        KnownKeys k;
+        for (std::size_t i = 0; i < kBodies.size(); ++i) k.bodies[i] = Key(kBodies[i].name);
+        for (std::size_t i = 0; i < std::size(kSpellings); ++i)
+            k.spellings[i] = Key(kSpellings[i].first);
+        return k;
+    }();
+    return known;
+}
+
 }  // namespace
 
 std::span<const Body> Bodies()
@@ -160,11 +180,12 @@ BodyLookup FindBody(std::string_view name)
     const std::string_view wanted = Trimmed(name);
     const std::string key = Key(wanted);
     if (!key.empty()) {
+        const KnownKeys& known = Known();
         std::string_view almanacName;
-        for (const auto& [spelling, star] : kSpellings)
-            if (Key(spelling) == key) almanacName = star;
-        for (const Body& body : kBodies)
-            if (Key(body.name) == key || body.name == almanacName) return {&body, {}};
+        for (std::size_t i = 0; i < std::size(kSpellings); ++i)
+            if (known.spellings[i] == key) almanacName = kSpellings[i].second;
+        for (std::size_t i = 0; i < kBodies.size(); ++i)
+            if (known.bodies[i] == key || kBodies[i].name == almanacName) return {&kBodies[i], {}};
     }
     if (wanted.empty()) return {nullptr, "no body named"};
     // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) of the

@@ -10,6 +10,7 @@
 //    ApparentPlace   GHA and Dec of the apparent place, with SD and HP, or
 //                    the status and message of a refusal
 //    HourPlace       the same at a whole hour, kept for the next asking
+//    SemiDiameterAndParallax   the SD and HP alone, from the same place
 //    FilesRange      the dates the ephemeris files cover
 //
 // Notes:
@@ -29,9 +30,15 @@
 // 4) SD and HP: the Sun's 15'59.63" and 8.794" at 1 au; the Moon's HP from
 //    the Earth's equatorial radius 6378.137 km and its SD with k = 0.2725076;
 //    a planet's from its equatorial radius.
-// 5) Swiss Ephemeris keeps its state in globals: every call is made under
-//    one lock. Its interpolated nutation (swe_set_interpolate_nut) is not
-//    used: it would make a place depend on the places asked for before it.
+// 5) Where Swiss Ephemeris keeps its state in globals (see kStatePerThread)
+//    every call is made under one lock; where each thread has its own, the
+//    lock covers only this file's own state (the folder, the range, the
+//    places kept), and threads work places at once. (Delta T before 1972
+//    is the library's, with the tidal acceleration of the Moon's file, or
+//    before a thread opens it the library's default: the same, DE431's, for
+//    the files this almanac takes.) Its interpolated
+//    nutation (swe_set_interpolate_nut) is not used: it would make a place
+//    depend on the places asked for before it.
 // 6) One place costs Swiss Ephemeris some 10 microseconds (its nutation is
 //    worked once an instant: the body's place first, then the nutation of
 //    the same instant, which the library keeps). The pages ask only for
@@ -230,6 +237,11 @@ void SetEphemerisPath(std::string path)
     kept_places.clear();  // other files may give other places
 }
 
+bool PlacesWorkedAtOnce()
+{
+    return kStatePerThread;
+}
+
 EphemerisRange FilesRange()
 {
     std::lock_guard lock(ephemeris_lock);
@@ -254,7 +266,7 @@ namespace {
 // heliocentric one a light time before, the angle between them. Its
 // magnitude and the rest are not needed; NaN when the library fails. The
 // planet's place at jd_tt must be the last asked for (its distance given).
-double PhaseAngleLocked(int planet, double jd_tt, double distance_au, char* error)
+double PhaseAngle(int planet, double jd_tt, double distance_au, char* error)
 {
     double geocentric[6], heliocentric[6];
     if (swe_calc(jd_tt, planet, SEFLG_SWIEPH | SEFLG_XYZ, geocentric, error) < 0) return NAN;
@@ -273,7 +285,16 @@ double PhaseAngleLocked(int planet, double jd_tt, double distance_au, char* erro
     return std::acos(std::clamp(cosine, -1.0, 1.0)) * RADTODEG;
 }
 
-Place PlaceLocked(const Body& body, double jd_utc)
+// The library's work for a place the files cover: in this thread's state of
+// the library, or under the lock where the state is shared. With
+// parallax_only, the SD and HP alone (see SemiDiameterAndParallax).
+Place PlaceFromLibrary(const Body& body, double jd_utc, bool parallax_only);
+
+// A place: the files' range and the stars' catalogue checked under the
+// lock (the caller's), the library's work done after it is let go where
+// each thread has a state of its own, so that threads work places at once.
+Place PlaceOf(std::unique_lock<std::mutex>& lock, const Body& body, double jd_utc,
+              bool parallax_only = false)
 {
     const EphemerisRange range = RangeLocked();
     if (range.status != Status::Ok) return Refused(range.status, range.message);
@@ -281,7 +302,16 @@ Place PlaceLocked(const Body& body, double jd_utc)
         return Refused(Status::OutsideEphemeris,
                        OutsideMessage(DateOf(std::floor(jd_utc - 0.5) + 0.5), range));
     }
+    if (body.kind == BodyKind::Star) {
+        if (!catalogue_problem) catalogue_problem = FilesProblem(ephemeris_path, true);
+        if (*catalogue_problem) return Refused(Status::EphemerisError, **catalogue_problem);
+    }
+    if (kStatePerThread) lock.unlock();
+    return PlaceFromLibrary(body, jd_utc, parallax_only);
+}
 
+Place PlaceFromLibrary(const Body& body, double jd_utc, bool parallax_only)
+{
     const double jd_tt = jd_utc + TtMinusUt(jd_utc) / 86400.0;
     char error[AS_MAXCH] = {};
     auto failed = [&](const char* what) {
@@ -314,8 +344,6 @@ Place PlaceLocked(const Body& body, double jd_utc)
 
     double xx[6];
     if (body.kind == BodyKind::Star) {
-        if (!catalogue_problem) catalogue_problem = FilesProblem(ephemeris_path, true);
-        if (*catalogue_problem) return Refused(Status::EphemerisError, **catalogue_problem);
         // The library writes the name it found back into the buffer.
         char name[AS_MAXCH] = {};
         body.catalogue_name.copy(name, std::min(body.catalogue_name.size(), sizeof name - 1));
@@ -335,12 +363,7 @@ Place PlaceLocked(const Body& body, double jd_utc)
 
     const int ret = swe_calc(jd_tt, body.ephemeris_number, kFlags, xx, error);
     if (ret < 0 || !(ret & SEFLG_SWIEPH)) return failed(std::string(body.name).c_str());
-    // Before the phase's heliocentric place, a light time earlier, takes
-    // the library's nutation to another instant.
-    if (!sidereal(gast_deg)) return failed("the nutation");
-    EquatorialPoint point{xx[0], xx[1]};
     const double distance_km = xx[2] * kAuKm;
-
     switch (body.kind) {
         case BodyKind::Sun:
             place.sd_arcmin = kSunSdArcsecAt1Au / xx[2] / 60.0;
@@ -352,21 +375,26 @@ Place PlaceLocked(const Body& body, double jd_utc)
             place.sd_arcmin = std::asin(kMoonRadiusRatio * sin_hp) / kRad * 60.0;
             break;
         }
-        default: {
+        default:
             place.hp_arcmin = std::asin(kEarthRadiusKm / distance_km) / kRad * 60.0;
             place.sd_arcmin =
                 std::asin(PlanetRadiusKm(body.ephemeris_number) / distance_km) / kRad * 60.0;
-            if (Phased(body) && jd_utc >= kCentreOfLightFrom) {
-                // The Sun first: it shares the Earth of the instant with the
-                // planet's place, which the heliocentric place would replace.
-                double sun[6];
-                if (swe_calc(jd_tt, SE_SUN, kFlags, sun, error) < 0) return failed("the Sun");
-                const double phase = PhaseAngleLocked(body.ephemeris_number, jd_tt, xx[2], error);
-                if (std::isnan(phase)) return failed("the phase");
-                point = CentreOfLight(point, {sun[0], sun[1]}, phase, place.sd_arcmin);
-            }
             break;
-        }
+    }
+    if (parallax_only) return place;
+
+    // Before the phase's heliocentric place, a light time earlier, takes
+    // the library's nutation to another instant.
+    if (!sidereal(gast_deg)) return failed("the nutation");
+    EquatorialPoint point{xx[0], xx[1]};
+    if (Phased(body) && jd_utc >= kCentreOfLightFrom) {
+        // The Sun first: it shares the Earth of the instant with the
+        // planet's place, which the heliocentric place would replace.
+        double sun[6];
+        if (swe_calc(jd_tt, SE_SUN, kFlags, sun, error) < 0) return failed("the Sun");
+        const double phase = PhaseAngle(body.ephemeris_number, jd_tt, xx[2], error);
+        if (std::isnan(phase)) return failed("the phase");
+        point = CentreOfLight(point, {sun[0], sun[1]}, phase, place.sd_arcmin);
     }
     place.gha_deg = Normalized(gast_deg - point.ra_deg);
     place.dec_deg = point.dec_deg;
@@ -381,17 +409,11 @@ int BodyIndex(const Body& body)
     return static_cast<int>(&body - Bodies().data());
 }
 
-Place HourPlaceLocked(const Body& body, long hour)
+KeptPlace& SlotLocked(int index, long hour)
 {
     if (kept_places.empty()) kept_places.resize(kKeptHours);
-    const int index = BodyIndex(body);
-    KeptPlace& slot =
-        kept_places[(static_cast<std::size_t>(hour) * 67 + static_cast<std::size_t>(index)) %
-                    kKeptHours];
-    if (slot.body == index && slot.hour == hour) return slot.place;
-    Place place = PlaceLocked(body, JulianDateOfHour(hour));
-    if (place.status == Status::Ok) slot = {index, hour, place};
-    return place;
+    return kept_places[(static_cast<std::size_t>(hour) * 67 + static_cast<std::size_t>(index)) %
+                       kKeptHours];
 }
 
 }  // namespace
@@ -408,14 +430,29 @@ double JulianDateOfHour(long hour)
 
 Place ApparentPlace(const Body& body, double jd_utc)
 {
-    std::lock_guard lock(ephemeris_lock);
-    return PlaceLocked(body, jd_utc);
+    std::unique_lock lock(ephemeris_lock);
+    return PlaceOf(lock, body, jd_utc);
+}
+
+Place SemiDiameterAndParallax(const Body& body, double jd_utc)
+{
+    std::unique_lock lock(ephemeris_lock);
+    return PlaceOf(lock, body, jd_utc, true);
 }
 
 Place HourPlace(const Body& body, long hour)
 {
-    std::lock_guard lock(ephemeris_lock);
-    return HourPlaceLocked(body, hour);
+    std::unique_lock lock(ephemeris_lock);
+    const int index = BodyIndex(body);
+    if (const KeptPlace& slot = SlotLocked(index, hour); slot.body == index && slot.hour == hour)
+        return slot.place;
+    const int generation = path_generation;
+    Place place = PlaceOf(lock, body, JulianDateOfHour(hour));
+    if (!lock.owns_lock()) lock.lock();
+    // Kept only from the folder of now: another may have been set meanwhile.
+    if (place.status == Status::Ok && generation == path_generation)
+        SlotLocked(index, hour) = {index, hour, place};
+    return place;
 }
 
 }  // namespace tohlu::almanac

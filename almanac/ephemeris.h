@@ -24,6 +24,12 @@ struct Place {
 
 Place ApparentPlace(const Body& body, double jd_utc);
 
+// The SD and HP alone of the Sun, the Moon or a planet, those ApparentPlace
+// gives to the bit (from the same place of the library's), without the
+// sidereal time or the centre of light the GHA and Dec would take: GHA and
+// Dec zero.
+Place SemiDiameterAndParallax(const Body& body, double jd_utc);
+
 // Greenwich apparent sidereal time in degrees (0..360): the IAU 2006 mean
 // sidereal time plus the equation of the equinoxes, from the nutation in
 // longitude and the mean obliquity the places were computed with.

@@ -21,8 +21,9 @@
 //    interpolation), not the ephemeris'.
 // 3) A leap second (second 60) is refused: the almanac's UT has none.
 // 4) ExactPlace::ForTablesOnly leaves the exact place unworked where no
-//    table figure takes it: all but Venus and Mars, whose HP at the instant
-//    the additional correction's table is read with.
+//    table figure takes it: all but Venus's and Mars's SD and HP, whose HP
+//    at the instant the additional correction's table is read with (their
+//    GHA and Dec, with the centre of light, are not worked).
 #include <cstdio>
 
 #include "almanac/almanac.h"
@@ -77,6 +78,14 @@ SightAlmanac WorkAlmanac(const Body& body, UtDate date, UtTime time, ExactPlace 
     if (exact_place == ExactPlace::ForTablesOnly && !phased) return sight;
     const double jd =
         JulianDate(date) + (3600.0 * time.hour + 60.0 * time.minute + time.second) / 86400.0;
+    if (exact_place == ExactPlace::ForTablesOnly) {
+        // The HP alone, without the GHA and Dec it would be beside.
+        const Place parallax = SemiDiameterAndParallax(body, jd);
+        if (parallax.status != Status::Ok) return refuse(parallax.status, parallax.message);
+        sight.exact_sd_arcmin = parallax.sd_arcmin;
+        sight.exact_hp_arcmin = parallax.hp_arcmin;
+        return sight;
+    }
     const Place exact = ApparentPlace(body, jd);
     if (exact.status != Status::Ok) return refuse(exact.status, exact.message);
     sight.exact_gha_deg = exact.gha_deg;

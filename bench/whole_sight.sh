@@ -7,7 +7,10 @@
 # instructions a sight (callgrind; (cost at 2N - cost at N) / N, so that
 # start-up is not counted), then in wall time beside a PyEphem script doing
 # the same sights (bench/whole_sight_pyephem.py), runs interleaved, the
-# median of each; and the peak memory at N and 2N sights.
+# median of each; and the peak memory at N and 2N sights. The tool works the
+# almanac of a batch on up to four threads: its time is taken on all the
+# processors it may use and on two alone (taskset -c 0,1, as a CI machine
+# has), and PyEphem's on one, which is all it uses.
 #
 #   bench/whole_sight.sh [N]      (N 20000 by default; the build in build/ or
 #                                  TOHLU_BUILD_DIR)
@@ -54,11 +57,15 @@ seconds() {  # the wall time of a command, in seconds
     tail -1 "$work/time"
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+two=()
+taskset -c 0,1 true 2>/dev/null && two=(taskset -c 0,1)
 : >"$work/ours.t"
+: >"$work/two.t"
 : >"$work/peer.t"
 : >"$work/floor.t"
 for _ in $(seq "$runs"); do
     seconds "$sheet" --batch "$work/n.csv" --summary >>"$work/ours.t"
+    [[ ${#two[@]} -eq 0 ]] || seconds "${two[@]}" "$sheet" --batch "$work/n.csv" --summary >>"$work/two.t"
     seconds "$python" bench/whole_sight_pyephem.py "$work/n.csv" >>"$work/peer.t"
     seconds "$bench" --floor "$work/n.csv" >>"$work/floor.t"
 done
@@ -68,6 +75,11 @@ floor_t="$(median <"$work/floor.t")"
 printf '%-52s %9s %9s %9s\n' "wall time, $n whole sights (median of $runs)" ours PyEphem floor
 printf '%-52s %8ss %8ss %8ss\n' "" "$ours_t" "$peer_t" "$floor_t"
 awk -v a="$ours_t" -v b="$peer_t" 'BEGIN { printf "%-52s %9.2f\n", "PyEphem time / ours (above 1: ours faster)", b / a }'
+if [[ ${#two[@]} -gt 0 ]]; then
+    two_t="$(median <"$work/two.t")"
+    printf '%-52s %8ss\n' "ours on two processors (taskset -c 0,1)" "$two_t"
+    awk -v a="$two_t" -v b="$peer_t" 'BEGIN { printf "%-52s %9.2f\n", "PyEphem time / ours on two", b / a }'
+fi
 
 peak() {
     /usr/bin/time -f "%M" -o "$work/peak" "$sheet" --batch "$1" --summary >/dev/null 2>/dev/null ||

@@ -3,7 +3,8 @@
 // crash; both runs reduce and refuse the same lines; one message a refused
 // line (and one for a line that ends the run); one summary row a sight line;
 // and each sight's worksheet is the one it gets alone (under the same
-// header), so no sight leans on another.
+// header), so no sight leans on another; and the summary with the forms of
+// the lines ahead worked on threads is the same.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -34,13 +35,14 @@ struct Run {
     std::string out, err;
 };
 
-Run RunOn(std::string_view input, BatchOutput output)
+Run RunOn(std::string_view input, BatchOutput output, unsigned threads = 1)
 {
     Run run;
     LineReader in(input);
     Output out(run.out), err(run.err);
     BatchOptions options;
     options.output = output;
+    options.threads = threads;
     run.counts = tohlu::sheet::RunBatch(in, options, out, err);
     return run;
 }
@@ -87,6 +89,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     if (c.sights != summary.counts.sights || c.refused != summary.counts.refused ||
         c.headerLine != summary.counts.headerLine)
         Fail("the two runs differ");
+    // Sights by body, time and Hs have their almanac worked ahead on
+    // threads: the summary is the one of a single thread, byte for byte.
+    const Run ahead = RunOn(input, BatchOutput::Summary, 3);
+    if (ahead.out != summary.out || ahead.err != summary.err ||
+        ahead.counts.sights != summary.counts.sights ||
+        ahead.counts.refused != summary.counts.refused ||
+        ahead.counts.endedEarly != summary.counts.endedEarly)
+        Fail("the summary differs worked on threads", ahead.out + "\n--\n" + summary.out);
 
     long messages = 0;
     for (const std::string_view line : Lines(sheets.err)) {

@@ -15,6 +15,8 @@
 #include "reduction/entries.h"
 #include "reduction/record.h"
 #include "sheet/fix_group.h"
+#include "sheet/forms_ahead.h"
+#include "sheet/lines_ahead.h"
 #include "sheet/marking.h"
 #include "sheet/report.h"
 #include "sheet/sight_fields.h"
@@ -106,6 +108,12 @@ std::optional<std::string> WideText(std::string_view line)
                        line.substr(0, 4) == std::string_view("\0\0\xFE\xFF", 4) ||
                        line.find(std::string_view("\0\0\0", 3)) != std::string_view::npos;
     return std::string("the file is ") + (utf32 ? "UTF-32" : "UTF-16") + " text: " + kSaveAsCsv;
+}
+
+// A line's number, counted from 1, as to_chars writes it without a sign.
+unsigned long LineNumber(long number)
+{
+    return static_cast<unsigned long>(number);
 }
 
 // What a column of the file holds.
@@ -533,6 +541,39 @@ public:
 
     BatchCounts& Counts() { return counts_; }
 
+    // Whether the lines give sights by body, time and Hs.
+    bool FormMode() const { return formMode_; }
+    // Counts the headers read: a new one orders the lines after it anew.
+    long Headers() const { return headers_; }
+
+    // Where the forms of the lines read ahead are worked.
+    void WorkAhead(FormsAhead* ahead) { formMemo_.ahead = ahead_ = ahead; }
+
+    // A line read ahead of the one being reduced: its form, as the columns
+    // now in force give it, put to be worked on the threads. A line that
+    // turns out to be no sight (or a header that orders the columns anew)
+    // only leaves a form worked that no line takes.
+    void Ahead(std::string_view line)
+    {
+        if (!formMode_ || !ahead_) return;
+        if (line.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+            line.remove_prefix(kByteOrderMark.size());
+        // A blank line or a comment is one field, or no sight: no form.
+        if (SplitFields(line, aheadStore_, aheadFields_)) return;
+        while (aheadFields_.size() > columns_.size() && aheadFields_.back().empty())
+            aheadFields_.pop_back();
+        if (aheadFields_.size() != columns_.size()) return;
+        sight::FormTexts form;
+        for (std::size_t column = 0; column < columns_.size(); ++column)
+            if (columns_[column].kind == Column::Form)
+                form.*sight::FormColumns()[columns_[column].index].text = aheadFields_[column];
+        std::string key = FormKey(form);
+        // A class's students give the same sight, line after line.
+        if (key == aheadKey_ || formMemo_.Holds(key)) return;
+        aheadKey_ = key;
+        ahead_->Add(std::move(key), form, formMemo_.exact);
+    }
+
     // The class's slips, the commonest first (what to teach next), and the
     // sights no slip explains: "slips: 3 IE sign, 1 T/A, 2 none found".
     std::string SlipLine() const
@@ -634,6 +675,7 @@ private:
                        "the header marks other figures than the one before it: reduce the "
                        "files one at a time");
         counts_.headerLine = number;
+        ++headers_;
         return true;
     }
 
@@ -878,9 +920,10 @@ private:
         std::string& text = text_;
         char digits[24];
         text.assign("sight ");
-        text.append(digits,
-                    static_cast<std::size_t>(
-                        std::to_chars(digits, digits + sizeof digits, number).ptr - digits));
+        text.append(
+            digits,
+            static_cast<std::size_t>(
+                std::to_chars(digits, digits + sizeof digits, LineNumber(number)).ptr - digits));
         if (!name_.empty()) {
             text += " (";
             text += Visible(name_);
@@ -924,8 +967,10 @@ private:
         SummaryHeader();
         std::string& row = text_;
         char digits[24];
-        row.assign(digits, static_cast<std::size_t>(
-                               std::to_chars(digits, digits + sizeof digits, number).ptr - digits));
+        row.assign(
+            digits,
+            static_cast<std::size_t>(
+                std::to_chars(digits, digits + sizeof digits, LineNumber(number)).ptr - digits));
         if (nameColumn_) {
             row += ',';
             AppendCsvField(row, Visible(name_));
@@ -1006,6 +1051,12 @@ private:
     std::optional<sight::WholeSight> worked_;  // the line's form, when so
     sight::FormTexts form_;                    // the line's form texts
     FormMemo formMemo_;
+    long headers_ = 0;
+    FormsAhead* ahead_ = nullptr;
+    // The line read ahead, split, and the last form put to be worked.
+    std::deque<std::string> aheadStore_;
+    std::vector<std::string_view> aheadFields_;
+    std::string aheadKey_;
     bool wroteSummaryHeader_ = false;
     bool saidNotUtf8_ = false;  // the file's bytes that are no UTF-8, once
     std::deque<std::string> store_;
@@ -1032,10 +1083,18 @@ private:
 BatchCounts RunBatch(LineReader& in, const BatchOptions& options, Output& out, Output& err)
 {
     Batch batch(options, out, err);
+    // Sights by body, time and Hs: the forms of the lines read ahead are
+    // worked on threads while the one before them is reduced. Four at most:
+    // more save less and less (and past eight they wait on each other), and
+    // each thread's state of the ephemeris takes half a megabyte.
+    const unsigned threads = std::min(options.threads, 4u);
+    std::optional<FormsAhead> forms;
+    std::optional<LinesAhead> ahead;
+    long headers = 0;
     std::string_view line;
     long number = 1;
     for (;; ++number) {
-        const LineReader::Got got = in.Next(line);
+        const LineReader::Got got = ahead ? ahead->Next(line) : in.Next(line);
         if (got == LineReader::Got::End) break;
         if (got == LineReader::Got::Failed) {
             batch.Counts().readError = in.Error();
@@ -1046,7 +1105,23 @@ BatchCounts RunBatch(LineReader& in, const BatchOptions& options, Output& out, O
             batch.Counts().endedEarly = true;
             break;
         }
+        if (batch.Headers() != headers) {
+            headers = batch.Headers();
+            if (ahead) {
+                // The columns are ordered anew: the lines ahead are read again.
+                forms->Clear();
+                ahead->Again();
+            } else if (threads > 1 && batch.FormMode()) {
+                forms.emplace(threads - 1);
+                batch.WorkAhead(&*forms);
+                ahead.emplace(in, 32 * static_cast<std::size_t>(threads),
+                              [&batch](std::string_view text) { batch.Ahead(text); });
+            }
+        }
     }
+    batch.WorkAhead(nullptr);
+    ahead.reset();
+    forms.reset();
     batch.Finish();
     out.Flush();
     return batch.Counts();

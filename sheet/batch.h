@@ -23,6 +23,10 @@ struct BatchOptions {
     // Where to write an SVG plotting sheet of each fix and each lone
     // sight; none when empty.
     std::string plotFolder;
+    // Threads that work the almanac of sights given by body, time and Hs,
+    // the lines read ahead while the one before is reduced; the output is
+    // the same with any number. 1: each line in turn.
+    unsigned threads = 1;
 };
 
 struct BatchCounts {

@@ -117,6 +117,16 @@ bool PlainFields(std::string_view line)
 
 }  // namespace
 
+bool LineReader::Ready() const
+{
+    if (fd_ < 0 || atEnd_) return true;
+    std::size_t from = begin_;
+    if (afterCr_ && from < end_ && buffer_[from] == '\n') ++from;  // no line of its own
+    const char* at = buffer_.data() + from;
+    const std::size_t size = end_ - from;
+    return std::memchr(at, '\n', size) || std::memchr(at, '\r', size);
+}
+
 std::optional<std::string> SplitFields(std::string_view line, std::deque<std::string>& store,
                                        std::vector<std::string_view>& fields)
 {

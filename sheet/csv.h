@@ -30,6 +30,9 @@ public:
     };
     // The line stays valid until the next call.
     Got Next(std::string_view& line);
+    // Whether Next gives its line (or the end) without waiting for a read:
+    // the whole line is read already.
+    bool Ready() const;
     int Error() const { return error_; }
 
 private:

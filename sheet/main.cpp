@@ -384,6 +384,7 @@ int Batch(Streams& s, const Options& o)
         o.summary ? tohlu::sheet::BatchOutput::Summary : tohlu::sheet::BatchOutput::Worksheets;
     options.withRecord = o.record;
     options.totals = o.totals;
+    if (tohlu::almanac::PlacesWorkedAtOnce()) options.threads = tohlu::sheet::Processors();
     if (o.plot) {
         if (const std::string why = PlotFolder(o.plot, options.plotFolder); !why.empty()) {
             Say(s, why);

@@ -2,6 +2,9 @@
 #include "sheet/system.h"
 
 #include <fcntl.h>
+#ifdef __linux__
+#include <sched.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +16,7 @@
 #include <iterator>
 #include <optional>
 #include <string_view>
+#include <thread>
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
@@ -274,6 +278,19 @@ int WriteWholeFile(const std::string& path, std::string_view bytes)
     if (error) std::remove(temporary.c_str());
 #endif
     return error;
+}
+
+unsigned Processors()
+{
+#ifdef __linux__
+    // taskset and a container's CPU set give fewer than the machine has.
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int count = CPU_COUNT(&set);
+        if (count > 0) return static_cast<unsigned>(count);
+    }
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 std::string EphemerisFolder()

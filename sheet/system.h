@@ -38,6 +38,10 @@ int OpenForReading(const char* path);
 
 // True when the descriptor is a folder.
 bool IsFolder(int fd);
+// How many processors the program may run on (those its affinity allows,
+// where the system tells); at least 1.
+unsigned Processors();
+
 // The folder of the almanac's ephemeris files where the program carries
 // them: "ephe" beside the program on Windows; empty elsewhere, where the
 // system's package puts them where the library looks.

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheet/whole_sight_fields.h"
 
+#include <algorithm>
+
 #include "sheet/csv.h"
+#include "sheet/forms_ahead.h"
 
 namespace tohlu::sheet {
 
@@ -13,10 +16,8 @@ std::optional<std::size_t> FormColumnNamed(std::string_view name)
     return std::nullopt;
 }
 
-namespace {
-
-// The key of a form: its texts, each ended by a byte no text of a line holds.
-std::string Key(const sight::FormTexts& form)
+// Each text ended by a byte no text of a line holds.
+std::string FormKey(const sight::FormTexts& form)
 {
     std::string key;
     for (const sight::FormColumn& c : sight::FormColumns()) {
@@ -26,23 +27,39 @@ std::string Key(const sight::FormTexts& form)
     return key;
 }
 
+namespace {
+
 WholeSightCheck WorkWorked(sight::WholeSight whole,
                            const std::array<std::string_view, kEntryCount>& dr, Entries& e);
 
 }  // namespace
 
+bool FormMemo::Holds(std::string_view key) const
+{
+    return std::any_of(worked_.begin(), worked_.end(),
+                       [key](const auto& kept) { return kept.first == key; });
+}
+
 const sight::WholeSight& FormMemo::Work(const sight::FormTexts& form)
 {
-    std::string key = Key(form);
+    std::string key = FormKey(form);
     for (const auto& [k, worked] : worked_)
         if (k == key) return worked;
+    if (ahead)
+        if (std::optional<sight::WholeSight> worked = ahead->Take(key, exact))
+            return Keep(std::move(key), std::move(*worked));
+    return Keep(std::move(key), sight::WorkWholeSight(form, exact));
+}
+
+const sight::WholeSight& FormMemo::Keep(std::string key, sight::WholeSight worked)
+{
     if (worked_.size() < kMost) {
-        worked_.emplace_back(std::move(key), sight::WorkWholeSight(form, exact));
+        worked_.emplace_back(std::move(key), std::move(worked));
         return worked_.back().second;
     }
     auto& slot = worked_[next_];
     next_ = (next_ + 1) % kMost;
-    slot = {std::move(key), sight::WorkWholeSight(form, exact)};
+    slot = {std::move(key), std::move(worked)};
     return slot.second;
 }
 

@@ -38,16 +38,27 @@ struct WholeSightCheck {
 WholeSightCheck WorkForm(const sight::FormTexts& form,
                          const std::array<std::string_view, kEntryCount>& dr, Entries& e);
 
+// The key a form is known by: its texts.
+std::string FormKey(const sight::FormTexts& form);
+
+class FormsAhead;
+
 // The forms worked lately, by their texts: a class's students work the same
 // sights, and a sight's almanac is worked once for all of them. Holds a few
 // dozen, so memory stays the same however long the file.
 class FormMemo {
 public:
     const sight::WholeSight& Work(const sight::FormTexts& form);
+    // Whether the form of that key is held.
+    bool Holds(std::string_view key) const;
     // Whether the forms' exact column is worked (see WorkWholeSight).
     almanac::ExactPlace exact = almanac::ExactPlace::Column;
+    // Where a form not held may have been worked already, on another thread.
+    FormsAhead* ahead = nullptr;
 
 private:
+    const sight::WholeSight& Keep(std::string key, sight::WholeSight worked);
+
     static constexpr std::size_t kMost = 64;
     std::vector<std::pair<std::string, sight::WholeSight>> worked_;
     std::size_t next_ = 0;  // the one to replace when full

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -14,6 +15,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "almanac/almanac.h"
@@ -145,15 +147,17 @@ TEST(WorkAlmanac, EveryBodyToTheEndsOfTheFiles)
     }
 }
 
-// Instants spread over 1990-2040, to the second, the same every run.
-std::vector<std::pair<UtDate, UtTime>> SampleInstants(int count, unsigned seed)
+// Instants spread over 1990-2040 (or the years from another date), to the
+// second, the same every run.
+std::vector<std::pair<UtDate, UtTime>> SampleInstants(int count, unsigned seed,
+                                                      UtDate from = {1990, 1, 1}, long years = 51)
 {
     std::mt19937_64 random(seed);
-    std::uniform_int_distribution<long> second(0, 51L * 365 * 86400);
+    std::uniform_int_distribution<long> second(0, years * 365 * 86400);
     std::vector<std::pair<UtDate, UtTime>> instants;
     for (int i = 0; i < count; ++i) {
         const long s = second(random);
-        const UtDate date = DateOf(JulianDate({1990, 1, 1}) + s / 86400);
+        const UtDate date = DateOf(JulianDate(from) + s / 86400);
         const int in_day = static_cast<int>(s % 86400);
         instants.push_back({date, {in_day / 3600, in_day / 60 % 60, in_day % 60}});
     }
@@ -197,29 +201,59 @@ TEST(WorkAlmanac, WithinTheAlmanacsOwnInterpolation)
     }
 }
 
+// Threads work their places at once, each in a state of the library of its
+// own: the figures are the ones worked in turn, to the bit, whatever order
+// each thread asks in, the places of whole hours dropped before (so that
+// the threads work them, not read them kept). Every other instant is before
+// 1972, where Delta T is the library's, taken with the tidal acceleration of
+// the Moon's file: a thread's first place comes before it opens the file.
 TEST(WorkAlmanac, TheSameFromManyThreads)
 {
-    const auto instants = SampleInstants(200, 11);
-    const char* names[] = {"Moon", "Venus", "Canopus", "Sun"};
+    auto instants = SampleInstants(200, 11);
+    const auto early = SampleInstants(200, 12, {1800, 2, 1}, 170);
+    for (std::size_t i = 0; i < instants.size(); i += 2) instants[i] = early[i];
+    const char* names[] = {"Moon", "Venus", "Canopus", "Sun", "Mars", "Polaris"};
+    std::vector<std::pair<const char*, std::pair<UtDate, UtTime>>> sights;
+    for (const auto& instant : instants)
+        for (const char* name : names) sights.emplace_back(name, instant);
     std::vector<SightAlmanac> alone;
-    for (const auto& [date, time] : instants)
-        for (const char* name : names) alone.push_back(WorkAlmanac(name, date, time));
+    for (const auto& [name, instant] : sights)
+        alone.push_back(WorkAlmanac(name, instant.first, instant.second));
 
-    std::vector<std::vector<SightAlmanac>> together(4);
+    SetEphemerisPath("");  // the same files, the kept places dropped
+    constexpr std::size_t kThreads = 4;
+    std::vector<std::vector<SightAlmanac>> together(kThreads,
+                                                    std::vector<SightAlmanac>(sights.size()));
     std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t) {
+    for (std::size_t t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
-            for (const auto& [date, time] : instants)
-                for (const char* name : names) together[t].push_back(WorkAlmanac(name, date, time));
+            // Each from its own place in the list, the odd ones backwards.
+            for (std::size_t k = 0; k < sights.size(); ++k) {
+                const std::size_t from = (k + t * sights.size() / kThreads) % sights.size();
+                const std::size_t i = t % 2 ? sights.size() - 1 - from : from;
+                const auto& [name, instant] = sights[i];
+                together[t][i] = WorkAlmanac(name, instant.first, instant.second);
+            }
         });
     }
     for (std::thread& thread : threads) thread.join();
     for (const auto& run : together) {
-        ASSERT_EQ(run.size(), alone.size());
         for (std::size_t i = 0; i < run.size(); ++i) {
-            EXPECT_EQ(run[i].gha, alone[i].gha) << i;
-            EXPECT_EQ(run[i].dec, alone[i].dec) << i;
-            EXPECT_EQ(run[i].exact_gha_deg, alone[i].exact_gha_deg) << i;
+            const SightAlmanac &a = run[i], &b = alone[i];
+            EXPECT_EQ(a.status, b.status) << i;
+            EXPECT_EQ(a.gha, b.gha) << i;
+            EXPECT_EQ(a.dec, b.dec) << i;
+            EXPECT_EQ(a.page.v, b.page.v) << i;
+            EXPECT_EQ(a.page.d, b.page.d) << i;
+            EXPECT_EQ(a.page.sd, b.page.sd) << i;
+            EXPECT_EQ(a.page.hp, b.page.hp) << i;
+            EXPECT_EQ(a.page.sha, b.page.sha) << i;
+            // Bit for bit, not within a rounding.
+            for (const auto field :
+                 {&SightAlmanac::exact_gha_deg, &SightAlmanac::exact_dec_deg,
+                  &SightAlmanac::exact_sd_arcmin, &SightAlmanac::exact_hp_arcmin}) {
+                EXPECT_EQ(std::memcmp(&(a.*field), &(b.*field), sizeof(double)), 0) << i;
+            }
         }
     }
 }

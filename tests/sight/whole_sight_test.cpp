@@ -252,7 +252,8 @@ TEST(WholeSight, IntoTheWindowsEntries)
 // Worked without the exact column, every figure of the tables is the same,
 // for every kind of body, at instants spread over the files (Venus and Mars
 // about their centre of light's first day too); only Venus and Mars keep
-// their exact place, whose HP their additional correction reads.
+// their exact HP, which their additional correction reads, worked alone to
+// the bit the same.
 TEST(WholeSight, FiguresTheSameWithoutTheExactColumn)
 {
     int compared = 0;

@@ -58,14 +58,17 @@ seconds() {  # the wall time of a command, in seconds
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 two=()
-taskset -c 0,1 true 2>/dev/null && two=(taskset -c 0,1)
+one=()
+taskset -c 0,1 true 2>/dev/null && two=(taskset -c 0,1) && one=(taskset -c 0)
 : >"$work/ours.t"
 : >"$work/two.t"
+: >"$work/one.t"
 : >"$work/peer.t"
 : >"$work/floor.t"
 for _ in $(seq "$runs"); do
     seconds "$sheet" --batch "$work/n.csv" --summary >>"$work/ours.t"
     [[ ${#two[@]} -eq 0 ]] || seconds "${two[@]}" "$sheet" --batch "$work/n.csv" --summary >>"$work/two.t"
+    [[ ${#one[@]} -eq 0 ]] || seconds "${one[@]}" "$sheet" --batch "$work/n.csv" --summary >>"$work/one.t"
     seconds "$python" bench/whole_sight_pyephem.py "$work/n.csv" >>"$work/peer.t"
     seconds "$bench" --floor "$work/n.csv" >>"$work/floor.t"
 done
@@ -79,6 +82,9 @@ if [[ ${#two[@]} -gt 0 ]]; then
     two_t="$(median <"$work/two.t")"
     printf '%-52s %8ss\n' "ours on two processors (taskset -c 0,1)" "$two_t"
     awk -v a="$two_t" -v b="$peer_t" 'BEGIN { printf "%-52s %9.2f\n", "PyEphem time / ours on two", b / a }'
+    one_t="$(median <"$work/one.t")"
+    printf '%-52s %8ss\n' "ours on one processor (taskset -c 0)" "$one_t"
+    awk -v a="$one_t" -v b="$peer_t" 'BEGIN { printf "%-52s %9.2f\n", "PyEphem time / ours on one", b / a }'
 fi
 
 peak() {

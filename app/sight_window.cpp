@@ -249,6 +249,14 @@ void SightWindow::BuildControls()
         combo->installEventFilter(this);
         return combo;
     };
+    // A list of the core's table, its words translated as the window's.
+    auto tableList = [&list](const char* name) {
+        const tohlu::SightListRule& rule = *tohlu::SightListNamed(name);
+        QStringList items;
+        for (const char* item : rule.items)
+            items << (rule.translated ? tr(item) : QString::fromUtf8(item));
+        return list(rule.list, rule.name, items);
+    };
     auto label = [this](const QString& caption, QWidget* buddy) {
         auto* l = new QLabel(caption, this);
         l->setBuddy(buddy);
@@ -274,9 +282,9 @@ void SightWindow::BuildControls()
     txtHsDeg = field("txtHsDeg");
     txtHsMin = field("txtHsMin");
     txtIE = field("txtIE");
-    cboIE = list("cboIE", "Index error side", {tr("on the arc"), tr("off the arc")});
+    cboIE = tableList("cboIE");
     txtHE = field("txtHE");
-    cboHE = list("cboHE", "Height of eye unit", {QStringLiteral("m"), QStringLiteral("ft")});
+    cboHE = tableList("cboHE");
     cboLimb = list("cboLimb", "", {tr("Lower"), tr("Upper")});
     txtTemp = field("txtTemp");
     txtPressure = field("txtPressure");

@@ -48,7 +48,10 @@ StudentFiguresGroup::StudentFiguresGroup(QWidget* parent)
     }
     // The lists, their names and items the core's table's, as the page's.
     std::vector<QComboBox*> lists;
-    for (const tohlu::StudentListRule& rule : tohlu::StudentListTable()) {
+    std::vector<const tohlu::SightListRule*> listRules;
+    for (const tohlu::SightListRule& rule : tohlu::SightListTable()) {
+        if (!rule.students) continue;
+        listRules.push_back(&rule);
         auto* list = new QComboBox(this);
         list->setObjectName(QString::fromLatin1(rule.list));
         for (const char* item : rule.items) list->addItem(QString::fromUtf8(item));
@@ -89,7 +92,7 @@ StudentFiguresGroup::StudentFiguresGroup(QWidget* parent)
     // The lists are named by hidden labels, as the window's own are.
     for (std::size_t k = 0; k < lists.size(); ++k) {
         QComboBox* list = lists[k];
-        const QString name = QString::fromUtf8(tohlu::StudentListTable()[k].name);
+        const QString name = QString::fromUtf8(listRules[k]->name);
         list->setAccessibleName(name);
         auto* hidden = new QLabel(name, this);
         hidden->setBuddy(list);

@@ -49,15 +49,6 @@ std::string_view FixVerdictText(FixVerdict verdict)
 
 namespace {
 
-// The measured band holding the value; the last one past its end.
-template <std::size_t N>
-const accuracy::Band& BandOf(const accuracy::Band (&bands)[N], double value)
-{
-    for (const accuracy::Band& band : bands)
-        if (value < band.to) return band;
-    return bands[N - 1];
-}
-
 // Ho is read to the whole minute for the intercept, and is itself the
 // true altitude only to its tenth.
 constexpr double kHoRoundingMinutes = 0.5 + 0.05;
@@ -76,8 +67,10 @@ plot::LineError LineErrorOf(double latitude, double hcDegrees)
         zn = std::fmax(zn, band.znDegreesMax);
     };
     const double magnitude = std::fabs(latitude);
-    if (magnitude > accuracy::kTrustedLatitude) widen(BandOf(accuracy::kLatitudeBands, magnitude));
-    if (hcDegrees > accuracy::kTrustedAltitude) widen(BandOf(accuracy::kAltitudeBands, hcDegrees));
+    if (magnitude > accuracy::kTrustedLatitude)
+        widen(accuracy::BandOf(accuracy::kLatitudeBands, magnitude));
+    if (hcDegrees > accuracy::kTrustedAltitude)
+        widen(accuracy::BandOf(accuracy::kAltitudeBands, hcDegrees));
     // A minute of arc is a mile.
     return {hc + kHoRoundingMinutes, zn};
 }

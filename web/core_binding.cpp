@@ -127,7 +127,7 @@ std::string RulesJson()
 
 // The sight form's, the plot's and the student's fields, as the sight
 // window's table has them, each with its place in the table as its index;
-// then the student's lists with their items.
+// then the sight form's lists and the student's with their items.
 std::string SightRulesJson()
 {
     const auto& fields = tohlu::SightFieldTable();
@@ -153,8 +153,8 @@ std::string SightRulesJson()
         out += tohlu::SightFieldIsStudents(r) ? "true" : "false";
         out += '}';
     }
-    out += "],\"studentLists\":[";
-    const auto& lists = tohlu::StudentListTable();
+    out += "],\"lists\":[";
+    const auto& lists = tohlu::SightListTable();
     for (std::size_t k = 0; k < lists.size(); ++k) {
         if (k) out += ',';
         out += "{\"id\":";
@@ -166,7 +166,9 @@ std::string SightRulesJson()
             if (i) out += ',';
             AppendJsonString(out, lists[k].items[i]);
         }
-        out += "]}";
+        out += "],\"students\":";
+        out += lists[k].students ? "true" : "false";
+        out += '}';
     }
     out += "]}";
     return out;

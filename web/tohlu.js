@@ -557,8 +557,7 @@
 
     // The sight form's fields and the plot's: their names, tooltips,
     // lengths, key filters, ranges and leave rules are the core's table, as
-    // the sight and plot windows'.
-    const sightLists = {cboIE: 'Index error side', cboHE: 'Height of eye unit'};
+    // the sight and plot windows', and so are its lists' names and items.
 
     let sightWorker = null, sightAsked = 0;
     const sightAnswers = new Map();
@@ -843,11 +842,12 @@
         setTimeout(() => URL.revokeObjectURL(url), 60000);
     }
 
-    // The student's lists, named and filled from the core's table before the
-    // main form's: a screen reader tells each list filled, and the last it
-    // tells of must be one before the field the page starts in.
-    function buildStudentLists() {
-        for (const list of core.sightRules().studentLists) {
+    // The sight form's lists and the student's, named and filled from the
+    // core's table before the main form's: a screen reader tells each list
+    // filled, and the last it tells of must be one before the field the page
+    // starts in.
+    function buildSightLists() {
+        for (const list of core.sightRules().lists) {
             $(list.id).setAttribute('aria-label', list.name);
             for (const item of list.items) $(list.id).add(new Option(item, item));
             $(list.id).selectedIndex = 0;
@@ -881,7 +881,6 @@
         // The degrees' partner is the minutes, whose own partner reads back.
         const hsDeg = sightFieldsByName.txtHsDeg;
         if (hsDeg) hsDeg.partner = sightFieldsByName[hsDeg.rule.partner];
-        for (const [id, name] of Object.entries(sightLists)) $(id).setAttribute('aria-label', name);
         $('cboLimb').setAttribute('aria-label', 'Limb');
         $('cboBody').addEventListener('change', bodyChanged);
         $('cboHE').addEventListener('change', () => checkSightRange(sightFieldsByName.txtHE));
@@ -1226,7 +1225,7 @@
         try {
             if (typeof createTohluCore !== 'function') throw new Error('the module did not load');
             core = bindCore(await createTohluCore());
-            buildStudentLists();
+            buildSightLists();
             build();
             buildSight();
             buildPlot();

@@ -5,6 +5,8 @@
 // checks against these (tohlu-accuracy --check).
 #pragma once
 
+#include <span>
+
 namespace tohlu::accuracy {
 
 // Over 100,000 realistic sights: DR latitude to 70 degrees, declination to
@@ -55,6 +57,14 @@ inline constexpr Band kAltitudeBands[] = {
     {89, 90.01,  5.54, 8.57,  24.69, 49.34},
 };
 // clang-format on
+
+// The measured band holding the value, |L| or Hc; the last one past its end.
+constexpr const Band& BandOf(std::span<const Band> bands, double value)
+{
+    for (const Band& band : bands)
+        if (value < band.to) return band;
+    return bands.back();
+}
 
 // The sights drawn for each measurement of the bands (those for the altitude
 // bands are the few high ones among many drawn, and slow to find).

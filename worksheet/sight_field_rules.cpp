@@ -188,13 +188,22 @@ const SightFieldRule* SightFieldNamed(std::string_view field)
     return nullptr;
 }
 
-const std::vector<StudentListRule>& StudentListTable()
+const std::vector<SightListRule>& SightListTable()
 {
-    static const std::vector<StudentListRule> table = {
-        {"cboStudentDecName", "Student's Dec name", {"N", "S"}},
-        {"cboStudentDirection", "Student's direction", {"", "Toward", "Away"}},
+    static const std::vector<SightListRule> table = {
+        {"cboIE", "Index error side", {"on the arc", "off the arc"}, true, false},
+        {"cboHE", "Height of eye unit", {"m", "ft"}, false, false},
+        {"cboStudentDecName", "Student's Dec name", {"N", "S"}, false, true},
+        {"cboStudentDirection", "Student's direction", {"", "Toward", "Away"}, false, true},
     };
     return table;
+}
+
+const SightListRule* SightListNamed(std::string_view list)
+{
+    for (const SightListRule& rule : SightListTable())
+        if (list == rule.list) return &rule;
+    return nullptr;
 }
 
 bool SightFieldIsStudents(const SightFieldRule& rule)
@@ -280,8 +289,12 @@ bool SightFieldOutOfRange(const SightFieldRule& rule, std::string_view text,
         case SightRange::Minutes:
         case SightRange::IndexError:
             return *value > kMinutes;
-        case SightRange::Height:
-            return *value > (Trimmed(partner) == "ft" ? kHighestEye / kMetresToAFoot : kHighestEye);
+        case SightRange::Height: {
+            // The unit's list holds metres, then feet.
+            const SightListRule* unit = SightListNamed(rule.partner);
+            const bool feet = unit && Trimmed(partner) == unit->items[1];
+            return *value > (feet ? kHighestEye / kMetresToAFoot : kHighestEye);
+        }
         case SightRange::Temperature:
             return *value < -90 || *value > 60;
         case SightRange::Pressure:

@@ -53,15 +53,22 @@ const SightFieldRule* SightFieldNamed(std::string_view field);
 // Whether the row is one of the student's figures.
 bool SightFieldIsStudents(const SightFieldRule& rule);
 
-// A list of the student's figures: the control, its name as a screen
-// reader says it, and its items in order.
-struct StudentListRule {
-    const char* list;  // "cboStudentDecName"
-    const char* name;  // "Student's Dec name"
+// A list of the sight form or of the student's figures: the control, its
+// name as a screen reader says it, and its items in order.
+struct SightListRule {
+    const char* list;  // "cboIE"
+    const char* name;  // "Index error side"
     std::vector<const char*> items;
+    // The items are words the window translates (on the arc); else they are
+    // read as written in every language (m, ft; N, S).
+    bool translated;
+    bool students;  // one of the student's figures
 };
-// The Dec's name (N, S), then the direction (none, Toward, Away).
-const std::vector<StudentListRule>& StudentListTable();
+// The index error's side (on the arc, off the arc) and the height of eye's
+// unit (m, ft) in the form's tab order, then the student's Dec name (N, S)
+// and direction (none, Toward, Away).
+const std::vector<SightListRule>& SightListTable();
+const SightListRule* SightListNamed(std::string_view list);
 
 // The range's name as the page reads it: "date", "indexError".
 const char* SightRangeName(SightRange range);

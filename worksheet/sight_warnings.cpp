@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
-#include <iterator>
 
 #include "worksheet/display211.h"
 #include "worksheet/method_accuracy.h"
@@ -13,15 +12,6 @@
 namespace tohlu {
 
 namespace {
-
-// The measured band holding the value; the last one past its end.
-template <std::size_t N>
-const accuracy::Band& BandOf(const accuracy::Band (&bands)[N], double value)
-{
-    const auto band = std::find_if(std::begin(bands), std::end(bands),
-                                   [value](const accuracy::Band& b) { return value < b.to; });
-    return band == std::end(bands) ? bands[N - 1] : *band;
-}
 
 // The compiler checks each format against its numbers.
 [[gnu::format(printf, 1, 2)]] std::string Printed(const char* format, ...)
@@ -48,7 +38,7 @@ std::vector<Warning> SightWarnings(const Record& r)
     // The latitude as the reduction used it, to the whole minute.
     const double latitude = std::fabs(r.L);
     if (latitude > accuracy::kTrustedLatitude) {
-        const accuracy::Band& band = BandOf(accuracy::kLatitudeBands, latitude);
+        const accuracy::Band& band = accuracy::BandOf(accuracy::kLatitudeBands, latitude);
         warnings.push_back(
             {WarningKind::NearThePole,
              Printed("latitude over %.0f\u00b0: so near the pole the method's Zn is less "
@@ -58,7 +48,7 @@ std::vector<Warning> SightWarnings(const Record& r)
                      accuracy::kTrustedLatitude)});
     }
     if (r.Hc > accuracy::kTrustedAltitude) {
-        const accuracy::Band& band = BandOf(accuracy::kAltitudeBands, r.Hc);
+        const accuracy::Band& band = accuracy::BandOf(accuracy::kAltitudeBands, r.Hc);
         warnings.push_back(
             {WarningKind::NearTheZenith,
              Printed("Hc over %.0f\u00b0: so near the zenith the method's Hc and Zn are less "

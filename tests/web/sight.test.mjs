@@ -320,8 +320,9 @@ describe('the form', () => {
             const got = await page.$eval(`#${id}`, (el) => [el.getAttribute('aria-label'), el.title, el.maxLength]);
             assert.deepEqual(got, [name, tooltip, Number(maxLength)], id);
         }
-        // The student's two lists: their names and items.
-        assert.deepEqual(listRows.map((r) => r[0]), ['cboStudentDecName', 'cboStudentDirection']);
+        // The sight form's two lists and the student's two: their names and items.
+        assert.deepEqual(listRows.map((r) => r[0]),
+                         ['cboIE', 'cboHE', 'cboStudentDecName', 'cboStudentDirection']);
         for (const [id, name, ...items] of listRows) {
             const got = await page.$eval(`#${id}`, (el) => [el.getAttribute('aria-label'),
                                                             [...el.options].map((o) => o.text)]);

@@ -2,10 +2,13 @@
 // The warnings of a reduced sight, at each limit and a minute past it.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "reduction/record.h"
+#include "worksheet/method_accuracy.h"
 #include "worksheet/sight_warnings.h"
 
 namespace tohlu {
@@ -68,6 +71,25 @@ TEST(SightWarnings, SayTheFiguresOfTheirBand)
     EXPECT_NE(text(Reduced(80, 30 * 60, 5)).find("against 0.3\u00b0 below 70\u00b0); check Zn"),
               std::string::npos);
     EXPECT_EQ(text(Reduced(20, -12, 5)).rfind("Hc -0\u00b012' is below the horizon", 0), 0u);
+}
+
+// A band holds its start and not its end; a value past the last band's end
+// (or none at all) is given the last, the least accurate.
+TEST(AccuracyBands, HoldTheirStartAndGiveTheLastPastTheEnd)
+{
+    using accuracy::kAltitudeBands, accuracy::kLatitudeBands;
+    const struct {
+        std::span<const accuracy::Band> bands;
+        double value;
+        const accuracy::Band* band;
+    } cases[] = {
+        {kLatitudeBands, 70.5, &kLatitudeBands[0]}, {kLatitudeBands, 79.99, &kLatitudeBands[0]},
+        {kLatitudeBands, 80, &kLatitudeBands[1]},   {kLatitudeBands, 89.5, &kLatitudeBands[5]},
+        {kLatitudeBands, 90, &kLatitudeBands[5]},   {kLatitudeBands, 91, &kLatitudeBands[5]},
+        {kLatitudeBands, NAN, &kLatitudeBands[5]},  {kAltitudeBands, 85.2, &kAltitudeBands[0]},
+        {kAltitudeBands, 88, &kAltitudeBands[3]},   {kAltitudeBands, 89.99, &kAltitudeBands[4]},
+    };
+    for (const auto& c : cases) EXPECT_EQ(&accuracy::BandOf(c.bands, c.value), c.band) << c.value;
 }
 
 TEST(SightWarnings, UntrustedFigures)

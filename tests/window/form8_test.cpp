@@ -871,11 +871,24 @@ void Form8Test::keypadDecimalWithAGermanLayout()
     QVERIFY2(symbols.hasMatch(), "the German layout did not reach the server's keymap");
     QVERIFY(xdotool({QStringLiteral("Num_Lock")}));
     numLock = true;
-    QTest::qWait(300);  // Qt takes up the new keymap
 
     QLineEdit* minutes = Field("txtGHAMin");
-    KeyLog log(minutes);
     minutes->setFocus();
+    // Qt takes up the new keymap and Num Lock as their events reach it,
+    // later on a busy machine: the key is pressed until it gives the comma.
+    {
+        KeyLog probe(minutes);
+        const QString comma = QStringLiteral("keypad ,");
+        for (int i = 0; i < 50 && !probe.keys.contains(comma); ++i) {
+            QVERIFY(xdotool({code.captured(1)}));
+            QTest::qWait(100);
+        }
+        QVERIFY2(probe.keys.contains(comma), "the keypad's decimal key never gave the comma");
+        QTest::qWait(200);  // any press still on its way
+    }
+    minutes->clear();
+    services.beeps = 0;
+    KeyLog log(minutes);
     QVERIFY(
         xdotool({QStringLiteral("4"), QStringLiteral("1"), code.captured(1), QStringLiteral("7")}));
     QTRY_COMPARE(minutes->text(), QStringLiteral("41.7"));

@@ -555,6 +555,13 @@ void DrawLine(Drawer& d, const Sheet& sheet, const std::vector<Lop>& lines, int 
         offsets.push_back(side * far);
         offsets.push_back(-side * far);
     }
+    // Labels drawn larger than printed find less room: the places between
+    // those too, after them.
+    if (d.Measured(std::get<Label>(d.Items()[placed.above])).size > kLabelSize)
+        for (const double far : {4, 8, 16, 20, 24, 32, 40, 48, 56, 67, 77, 82}) {
+            offsets.push_back(side * far);
+            offsets.push_back(-side * far);
+        }
     for (const double o : offsets)
         if (std::fabs(o) + halfWidth <= halfLength)
             placed.moves.push_back({ux.x * (o - offset), ux.y * (o - offset)});
@@ -605,6 +612,13 @@ void DrawFixMark(Drawer& d, const Sheet& sheet, const Fix& fix,
              {Spot{3.4, -3.2, false}, Spot{-3.4, -3.2, true}, Spot{1.5, aboveDy, false},
               Spot{-1.5, aboveDy, true}, Spot{1.5, belowDy, false}, Spot{-1.5, belowDy, true}})
             spots.push_back({s.dx * far, s.dy * far, s.left});
+    // Labels drawn larger than printed go out further, and between.
+    if (grown > 0)
+        for (const double far : {1.5, 2.5, 3.0, 4.0, 4.5, 6.0, 8.5, 10.0, 12.0, 14.0})
+            for (const Spot& s :
+                 {Spot{3.4, -3.2, false}, Spot{-3.4, -3.2, true}, Spot{1.5, aboveDy, false},
+                  Spot{-1.5, aboveDy, true}, Spot{1.5, belowDy, false}, Spot{-1.5, belowDy, true}})
+                spots.push_back({s.dx * far, s.dy * far, s.left});
     auto clear = [&](const Spot& s) {
         const double x0 = s.left ? p.x + s.dx - width : p.x + s.dx, x1 = x0 + width;
         const double y0 = p.y + s.dy - ascent, y1 = p.y + s.dy + lineStep + descent;

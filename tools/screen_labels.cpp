@@ -85,9 +85,9 @@ Faults FaultsOf(const plot::Sheet& sheet, const plot::LabelMeasure& measure)
                               s->a.y + (s->b.y - s->a.y) * t / length,
                               own ? 0 : 0.5 + s->pen.width / 2)) {
                     (own ? f.ownLine : f.crossed) = true;
-                    if (!own && gReport)
-                        std::fprintf(stderr, "crossed %d %s by part %d\n", int(l->part),
-                                     l->text.c_str(), int(s->part));
+                    if (gReport)
+                        std::fprintf(stderr, "crossed %d %s by part %d%s\n", int(l->part),
+                                     l->text.c_str(), int(s->part), own ? " own" : "");
                     break;
                 }
         }
@@ -157,7 +157,7 @@ int main(int argc, char** argv)
         area.resize(size);
         std::mt19937 random(20270104);
         int sheets = 0, before[3] = {}, after[3] = {}, printedFaults = 0, beforeClean = 0,
-            afterClean = 0;
+            afterClean = 0, cleanOf[5] = {}, crossedOf[5] = {};
         for (int i = 0; i < count; ++i) {
             std::optional<plot::Run> run;
             const plot::Fix fix = Generated(random, run);
@@ -179,6 +179,8 @@ int main(int argc, char** argv)
             const bool clean = !p.crossed && !p.onLabel;
             beforeClean += clean && (b.crossed || b.onLabel);
             afterClean += clean && (a.crossed || a.onLabel);
+            if (clean) ++cleanOf[std::min(fix.lines, 4)];
+            if (clean && (a.crossed || a.onLabel)) ++crossedOf[std::min(fix.lines, 4)];
         }
         std::printf("area %dx%d, %.2f px/mm, %d sheets (printed sheet: %d with a fault)\n",
                     size.width(), size.height(), area.Transform().m11(), sheets, printedFaults);
@@ -190,6 +192,8 @@ int main(int argc, char** argv)
             after[0], after[1], after[2]);
         std::printf("  of the sheets clear as printed, crossed on screen: %d before, %d after\n",
                     beforeClean, afterClean);
+        std::printf("  after, by lines: two %d of %d, three %d of %d, four %d of %d\n",
+                    crossedOf[2], cleanOf[2], crossedOf[3], cleanOf[3], crossedOf[4], cleanOf[4]);
     }
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -74,11 +75,23 @@ const QStringList& LabelFamilies()
 // where a font scaled by the painter makes a glyph set for each transform.
 class LabelFonts {
 public:
-    LabelFonts(const QPainter& painter, qreal scale, double leastPixels)
-        : scale_(scale),
-          dpi_(painter.device() ? painter.device()->logicalDpiY() : 96),
-          least_(leastPixels)
+    LabelFonts(const QPaintDevice* device, qreal scale, double leastPixels)
+        : scale_(scale), dpi_(device ? device->logicalDpiY() : 96), least_(leastPixels)
     {
+    }
+
+    // The title and the legend's sentences are set to the page's width, and
+    // said again beside it: they keep their size.
+    static bool KeepsSize(const plot::Label& l)
+    {
+        return l.part == plot::Part::Title || l.part == plot::Part::Legend;
+    }
+    const QFont& Of(const plot::Label& l) { return Of(l.size, l.bold, KeepsSize(l)); }
+    // The em the label is painted at, in pixels.
+    double Pixels(const plot::Label& l) const
+    {
+        const double pixels = l.size * scale_;
+        return KeepsSize(l) ? pixels : std::clamp(least_, pixels, 2 * pixels);
     }
 
     const QFont& Of(double size, bool bold, bool keepsSize)
@@ -141,10 +154,7 @@ void Paint(QPainter& p, const plot::Circle& c)
 
 void Paint(QPainter& p, const plot::Label& l, LabelFonts& fonts)
 {
-    // The title and the legend's sentences are set to the page's width, and
-    // said again beside it: they keep their size.
-    const bool keepsSize = l.part == plot::Part::Title || l.part == plot::Part::Legend;
-    const QFont& font = fonts.Of(l.size, l.bold, keepsSize);
+    const QFont& font = fonts.Of(l);
     const QString text = QString::fromStdString(l.text);
     const qreal x = l.anchor == plot::Anchor::Start
                         ? 0
@@ -171,7 +181,7 @@ void PaintSheet(QPainter& painter, const plot::Sheet& sheet, double leastPixels)
     painter.fillRect(QRectF(0, 0, sheet.width, sheet.height), Qt::white);
     // The page's scale on the device, a millimetre's pixels.
     const QTransform& t = painter.worldTransform();
-    LabelFonts fonts(painter, std::sqrt(std::fabs(t.determinant())), leastPixels);
+    LabelFonts fonts(painter.device(), std::sqrt(std::fabs(t.determinant())), leastPixels);
     for (const plot::Primitive& item : sheet.items) {
         std::visit(
             [&](const auto& primitive) {
@@ -184,6 +194,18 @@ void PaintSheet(QPainter& painter, const plot::Sheet& sheet, double leastPixels)
             item);
     }
     painter.restore();
+}
+
+plot::LabelMeasure PaintedLabels(const QPaintDevice* device, double pixelsPerMm, double leastPixels)
+{
+    if (!(pixelsPerMm > 0)) return plot::PrintedExtent;
+    auto fonts = std::make_shared<LabelFonts>(device, pixelsPerMm, leastPixels);
+    return [fonts, device](const plot::Label& l) {
+        // Measured as Paint sets the label's anchor.
+        const QFontMetricsF metrics(fonts->Of(l), device);
+        const double width = metrics.horizontalAdvance(QString::fromStdString(l.text));
+        return plot::LabelExtent{width / fonts->Scale(), fonts->Pixels(l) / fonts->Scale()};
+    };
 }
 
 QTransform FitSheet(const plot::Sheet& sheet, const QRectF& target)

@@ -11,6 +11,7 @@
 #include "plot/plot.h"
 
 class QPainter;
+class QPaintDevice;
 
 // Paints the whole page, white paper first, in the painter's coordinates
 // taken as millimetres from the page's top left (set the scale first). On
@@ -18,6 +19,11 @@ class QPainter;
 // over twice its size on the page; 0 paints every label at its size on the
 // page, as printed.
 void PaintSheet(QPainter& painter, const tohlu::plot::Sheet& sheet, double leastPixels = 0);
+
+// How PaintSheet paints each label at pixelsPerMm with leastPixels, in the
+// page's millimetres: for placing the labels as they will be painted.
+tohlu::plot::LabelMeasure PaintedLabels(const QPaintDevice* device, double pixelsPerMm,
+                                        double leastPixels);
 
 // The transform that fits the page into target, its shape kept, centred.
 QTransform FitSheet(const tohlu::plot::Sheet& sheet, const QRectF& target);

@@ -123,13 +123,28 @@ PlotArea::PlotArea(QWidget* parent) : QWidget(parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
-void PlotArea::SetSheet(plot::Sheet sheet)
+void PlotArea::SetSheet(plot::Sheet sheet, Redraw redraw)
 {
     // A new sheet of the same page keeps the navigator's view of it.
     const bool samePage = sheet.width == sheet_.width && sheet.height == sheet_.height;
     sheet_ = std::move(sheet);
+    redraw_ = std::move(redraw);
+    shown_.reset();
     if (!samePage) FitToWindow();
     update();
+}
+
+const plot::Sheet& PlotArea::Shown() const
+{
+    if (!redraw_) return sheet_;
+    const double scale = Transform().m11(), least = LeastLabelPixels();
+    // Drawn again only when the labels would come out at other sizes.
+    if (!shown_ || shownScale_ != scale || shownLeast_ != least) {
+        shown_ = redraw_(PaintedLabels(this, scale, least));
+        shownScale_ = scale;
+        shownLeast_ = least;
+    }
+    return *shown_;
 }
 
 QTransform PlotArea::Transform() const
@@ -191,7 +206,7 @@ void PlotArea::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), palette().color(QPalette::Window));
     painter.setTransform(Transform());
     // The paper stays white on a dark desktop: the sheet is drawn as printed.
-    PaintSheet(painter, sheet_, LeastLabelPixels());
+    PaintSheet(painter, Shown(), LeastLabelPixels());
     if (hasFocus()) {
         painter.resetTransform();
         QPen pen(palette().color(QPalette::Highlight));
@@ -442,8 +457,12 @@ void PlotWindow::Refresh()
     const std::optional<plot::Sight> sight = host_.sight();
     QStringList lines;
     plot::Sheet sheet;
+    PlotArea::Redraw redraw;
     if (const std::optional<plot::Fix> fix = Fix()) {
         sheet = plot::DrawFix(*fix, FixTitle(*fix));
+        redraw = [fix = *fix, title = FixTitle(*fix)](const plot::LabelMeasure& measure) {
+            return plot::DrawFix(fix, title, measure);
+        };
         lines << Text(plot::FixSentence(*fix));
         for (const plot::Lop& line : fix->lops) lines << Text(plot::LopSentence(line));
         const bool inFix =
@@ -458,11 +477,14 @@ void PlotWindow::Refresh()
     } else if (sight) {
         const plot::Lop line = plot::LineOfPosition(*sight);
         sheet = plot::DrawLine(line, LineTitle(line));
+        redraw = [line, title = LineTitle(line)](const plot::LabelMeasure& measure) {
+            return plot::DrawLine(line, title, measure);
+        };
         lines << Text(plot::LopSentence(line));
     } else {
         lines << tr("No sight to plot: work a sight with Tohlu, then its line is drawn here.");
     }
-    area_->SetSheet(std::move(sheet));
+    area_->SetSheet(std::move(sheet), std::move(redraw));
     text_->setPlainText(lines.join(QLatin1Char('\n')));
     area_->setAccessibleDescription(lines.join(QLatin1Char(' ')));
     add_->setEnabled(sight.has_value());

@@ -44,8 +44,15 @@ class PlotArea : public QWidget {
 
 public:
     explicit PlotArea(QWidget* parent);
-    void SetSheet(tohlu::plot::Sheet sheet);
+    // The sheet drawn again with its labels placed for measured sizes.
+    using Redraw = std::function<tohlu::plot::Sheet(const tohlu::plot::LabelMeasure&)>;
+    // The sheet as saved and printed, and how to draw it again with its
+    // labels placed as the area paints them; none paints it as it is.
+    void SetSheet(tohlu::plot::Sheet sheet, Redraw redraw = {});
     const tohlu::plot::Sheet& Sheet() const { return sheet_; }
+    // The sheet as the area paints it now: its labels placed for the sizes
+    // they are painted at, at the zoom and the window's text size.
+    const tohlu::plot::Sheet& Shown() const;
     // Where a point of the sheet (mm) is painted in the area.
     QPointF ToWidget(tohlu::plot::Point p) const;
     QTransform Transform() const;
@@ -76,6 +83,9 @@ private:
     void Keep();
 
     tohlu::plot::Sheet sheet_;
+    Redraw redraw_;
+    mutable std::optional<tohlu::plot::Sheet> shown_;
+    mutable double shownScale_ = 0, shownLeast_ = 0;
     double zoom_ = 1;
     tohlu::plot::Point focus_{105, 148.5};  // at the area's centre, mm
     QPointF dragFrom_;

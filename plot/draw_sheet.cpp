@@ -73,7 +73,10 @@ std::string FourDigitTime(double ut)
 
 class Drawer {
 public:
-    explicit Drawer(Sheet& sheet) : s_(sheet) {}
+    Drawer(Sheet& sheet, const LabelMeasure& measure) : s_(sheet), measure_(measure) {}
+
+    // A label as it will be drawn, for placing it.
+    LabelExtent Measured(const Label& l) const { return measure_(l); }
 
     void Add(Segment seg) { s_.items.emplace_back(std::move(seg)); }
     void Add(Polyline line) { s_.items.emplace_back(std::move(line)); }
@@ -141,6 +144,7 @@ public:
 
 private:
     Sheet& s_;
+    const LabelMeasure& measure_;
 };
 
 // The smallest step that is at least least mm apart at mmPerStep a unit.
@@ -345,21 +349,26 @@ struct Box {
     double halfU, halfV;
 };
 
-Box BoxOf(const Label& l)
+Box BoxOf(const Label& l, const LabelExtent& drawn)
 {
-    const double width = detail::TextWidth(detail::WinAnsi(l.text), l.bold) * l.size;
+    const double width = drawn.width, em = drawn.size;
     const double a = l.angle * detail::kRadian;
     const Point u{std::cos(a), -std::sin(a)}, v{u.y, -u.x};
     const double start = l.anchor == Anchor::Start    ? 0
                          : l.anchor == Anchor::Middle ? -width / 2
                                                       : -width;
     // The em from a quarter below the baseline to three quarters above.
-    const double along = start + width / 2, up = 0.25 * l.size;
+    const double along = start + width / 2, up = 0.25 * em;
     return {{l.at.x + u.x * along + v.x * up, l.at.y + u.y * along + v.y * up},
             u,
             v,
             width / 2,
-            l.size / 2};
+            em / 2};
+}
+
+Box BoxOf(const Drawer& d, const Label& l)
+{
+    return BoxOf(l, d.Measured(l));
 }
 
 // Whether the segment a-b comes within margin of the box.
@@ -397,9 +406,9 @@ struct LineLabels {
 };
 
 // The move from where a label is to its box's middle at.
-Point MoveTo(const Label& l, Point at)
+Point MoveTo(const Drawer& d, const Label& l, Point at)
 {
-    const Box b = BoxOf(l);
+    const Box b = BoxOf(d, l);
     return {at.x - b.c.x, at.y - b.c.y};
 }
 
@@ -434,7 +443,7 @@ void DrawLine(Drawer& d, const Sheet& sheet, const std::vector<Lop>& lines, int 
         // past its ends.
         LineLabels placed{index, d.Items().size(), std::string::npos, {{0, 0}}, true};
         const double span = along * sheet.mmPerMile, ahead = span < 0 ? -1 : 1;
-        const Box box = BoxOf(drawn);
+        const Box box = BoxOf(d, drawn);
         const double spots[] = {0.5 * span,
                                 0.3 * span,
                                 0.7 * span,
@@ -449,7 +458,7 @@ void DrawLine(Drawer& d, const Sheet& sheet, const std::vector<Lop>& lines, int 
             const double out = 1.5 + box.halfU * std::fabs(n.x) + box.halfV * std::fabs(n.y);
             for (const double t : spots) {
                 const Point c = Along(dr, s.zn, t);
-                placed.moves.push_back(MoveTo(drawn, {c.x + n.x * out, c.y + n.y * out}));
+                placed.moves.push_back(MoveTo(d, drawn, {c.x + n.x * out, c.y + n.y * out}));
             }
         }
         figures.push_back(std::move(placed));
@@ -521,39 +530,38 @@ void DrawLine(Drawer& d, const Sheet& sheet, const std::vector<Lop>& lines, int 
     else
         above = "LOP " + detail::Fixed(index + 1, 0);
     LineLabels placed{index, d.Items().size(), std::string::npos, {{0, 0}}};
-    d.Add(Label{{base.x + up.x * kLabelGap, base.y + up.y * kLabelGap},
-                above,
-                kLabelSize,
-                Anchor::Middle,
-                angle,
-                false,
-                kInk,
-                Part::LineLabel,
-                index});
+    Label time{{}, above, kLabelSize, Anchor::Middle, angle, false, kInk, Part::LineLabel, index};
+    // Their gap to the line is kept from the letters as drawn: a larger em
+    // reaches further below the baseline.
+    const double gap = kLabelGap + 0.25 * (d.Measured(time).size - kLabelSize);
+    time.at = {base.x + up.x * gap, base.y + up.y * gap};
+    d.Add(std::move(time));
     if (!s.body.empty()) {
-        const double down = kLabelGap + kLabelSize * 0.75;
+        Label body{{},    s.body, kLabelSize,      Anchor::Middle, angle,
+                   false, kInk,   Part::LineLabel, index};
+        const double down = kLabelGap + d.Measured(body).size * 0.75;
+        body.at = {base.x - up.x * down, base.y - up.y * down};
         placed.below = d.Items().size();
-        d.Add(Label{{base.x - up.x * down, base.y - up.y * down},
-                    s.body,
-                    kLabelSize,
-                    Anchor::Middle,
-                    angle,
-                    false,
-                    kInk,
-                    Part::LineLabel,
-                    index});
+        d.Add(std::move(body));
     }
     // Else along the line on the other side, then further out either way,
     // while they stay on the line drawn.
     double halfWidth = 0;
     for (std::size_t i = placed.above; i < d.Items().size(); ++i)
-        halfWidth = std::max(halfWidth, BoxOf(std::get<Label>(d.Items()[i])).halfU);
+        halfWidth = std::max(halfWidth, BoxOf(d, std::get<Label>(d.Items()[i])).halfU);
     const double side = offset < 0 ? -1 : 1;
     std::vector<double> offsets = {-offset};
     for (const double far : {12, 28, 36, 44, 52, 62, 72}) {
         offsets.push_back(side * far);
         offsets.push_back(-side * far);
     }
+    // Labels drawn larger than printed find less room: the places between
+    // those too, after them.
+    if (d.Measured(std::get<Label>(d.Items()[placed.above])).size > kLabelSize)
+        for (const double far : {4, 8, 16, 20, 24, 32, 40, 48, 56, 67, 77, 82}) {
+            offsets.push_back(side * far);
+            offsets.push_back(-side * far);
+        }
     for (const double o : offsets)
         if (std::fabs(o) + halfWidth <= halfLength)
             placed.moves.push_back({ux.x * (o - offset), ux.y * (o - offset)});
@@ -584,10 +592,15 @@ void DrawFixMark(Drawer& d, const Sheet& sheet, const Fix& fix,
     // sit on no DR, intercept or its figure: right, left, above, below,
     // then further out; as near as the first on the right where no place
     // is clear. The lines' times and bodies make way for them after.
-    const double width = std::max(detail::TextWidth(detail::WinAnsi(name), true),
-                                  detail::TextWidth(detail::WinAnsi(place), false)) *
-                         kLabelSize;
-    const double lineStep = 3.6, ascent = kLabelSize * 0.75, descent = kLabelSize * 0.25;
+    const Label nameLabel{{}, name, kLabelSize, Anchor::Start, 0, true, kFixInk, Part::FixLabel};
+    const Label placeLabel{{}, place, kLabelSize, Anchor::Start, 0, false, kFixInk, Part::FixLabel};
+    const LabelExtent nameDrawn = d.Measured(nameLabel);
+    const double width = std::max(nameDrawn.width, d.Measured(placeLabel).width);
+    // The two lines' step and the letters as drawn; a larger em steps
+    // further and stands further off above and below the mark.
+    const double em = nameDrawn.size, grown = em - kLabelSize;
+    const double lineStep = 3.6 * (em / kLabelSize), ascent = em * 0.75, descent = em * 0.25;
+    const double aboveDy = -7.0 - (lineStep - 3.6) - 0.25 * grown, belowDy = 4.8 + 0.75 * grown;
     struct Spot {
         double dx, dy;  // from the mark to the labels' near side and the first baseline
         bool left;
@@ -596,9 +609,16 @@ void DrawFixMark(Drawer& d, const Sheet& sheet, const Fix& fix,
     for (const double far : {1.0, 2.0, 3.5, 5.0, 7.0})
         // Above and below, the labels clear the mark's ring.
         for (const Spot& s :
-             {Spot{3.4, -3.2, false}, Spot{-3.4, -3.2, true}, Spot{1.5, -7.0, false},
-              Spot{-1.5, -7.0, true}, Spot{1.5, 4.8, false}, Spot{-1.5, 4.8, true}})
+             {Spot{3.4, -3.2, false}, Spot{-3.4, -3.2, true}, Spot{1.5, aboveDy, false},
+              Spot{-1.5, aboveDy, true}, Spot{1.5, belowDy, false}, Spot{-1.5, belowDy, true}})
             spots.push_back({s.dx * far, s.dy * far, s.left});
+    // Labels drawn larger than printed go out further, and between.
+    if (grown > 0)
+        for (const double far : {1.5, 2.5, 3.0, 4.0, 4.5, 6.0, 8.5, 10.0, 12.0, 14.0})
+            for (const Spot& s :
+                 {Spot{3.4, -3.2, false}, Spot{-3.4, -3.2, true}, Spot{1.5, aboveDy, false},
+                  Spot{-1.5, aboveDy, true}, Spot{1.5, belowDy, false}, Spot{-1.5, belowDy, true}})
+                spots.push_back({s.dx * far, s.dy * far, s.left});
     auto clear = [&](const Spot& s) {
         const double x0 = s.left ? p.x + s.dx - width : p.x + s.dx, x1 = x0 + width;
         const double y0 = p.y + s.dy - ascent, y1 = p.y + s.dy + lineStep + descent;
@@ -616,7 +636,7 @@ void DrawFixMark(Drawer& d, const Sheet& sheet, const Fix& fix,
                 return false;
             if (const auto* l = std::get_if<Label>(&item);
                 l && (l->part == Part::Dr || l->part == Part::LineLabel) &&
-                !AlongALine(lineLabels, i) && Overlap(box, BoxOf(*l), kLabelClear))
+                !AlongALine(lineLabels, i) && Overlap(box, BoxOf(d, *l), kLabelClear))
                 return false;
             const auto* seg = std::get_if<Segment>(&item);
             if (!seg || (seg->part != Part::Line && seg->part != Part::Before &&
@@ -642,7 +662,7 @@ void DrawFixMark(Drawer& d, const Sheet& sheet, const Fix& fix,
 // line's ink crosses them and no label, DR or fix mark lies under them;
 // where every place has something, the one with least. In order: a later
 // label keeps clear of the earlier ones.
-void PlaceLineLabels(Sheet& sheet, const std::vector<LineLabels>& all)
+void PlaceLineLabels(Sheet& sheet, const Drawer& d, const std::vector<LineLabels>& all)
 {
     // Which of them each item is, if any.
     std::vector<std::size_t> owner(sheet.items.size(), all.size());
@@ -653,7 +673,7 @@ void PlaceLineLabels(Sheet& sheet, const std::vector<LineLabels>& all)
     // The labels' boxes, measured once and kept as they move.
     std::vector<Box> boxOf(sheet.items.size());
     for (std::size_t i = 0; i < sheet.items.size(); ++i)
-        if (const auto* l = std::get_if<Label>(&sheet.items[i])) boxOf[i] = BoxOf(*l);
+        if (const auto* l = std::get_if<Label>(&sheet.items[i])) boxOf[i] = BoxOf(d, *l);
     for (std::size_t n = 0; n < all.size(); ++n) {
         const LineLabels& p = all[n];
         // The labels of this line and of the lines after it are not yet
@@ -736,7 +756,7 @@ void PlaceLineLabels(Sheet& sheet, const std::vector<LineLabels>& all)
             if (i == std::string::npos) continue;
             auto& label = std::get<Label>(sheet.items[i]);
             label.at = {label.at.x + p.moves[best].x, label.at.y + p.moves[best].y};
-            boxOf[i] = BoxOf(label);
+            boxOf[i] = BoxOf(d, label);
         }
     }
 }
@@ -761,7 +781,7 @@ std::string LegendRow(const Lop& line, int index)
 }
 
 Sheet Draw(const std::vector<Lop>& lines, const Fix* fix, std::string_view title,
-           const std::string& summary)
+           const std::string& summary, const LabelMeasure& measure)
 {
     Sheet sheet;
     sheet.width = kPageWidth;
@@ -772,7 +792,7 @@ Sheet Draw(const std::vector<Lop>& lines, const Fix* fix, std::string_view title
     sheet.title = title.empty() ? "Plotting sheet" : std::string(title);
     sheet.description = summary;
     PlaceSheet(sheet, lines, fix);
-    Drawer d(sheet);
+    Drawer d(sheet, measure);
 
     d.Add(Label{
         {kMargin, kTitleBaseline}, sheet.title, 5, Anchor::Start, 0, true, kInk, Part::Title});
@@ -800,7 +820,7 @@ Sheet Draw(const std::vector<Lop>& lines, const Fix* fix, std::string_view title
     for (const auto& [p, times] : drs) DrawDr(d, sheet.At(p), times);
     if (fix) DrawFixMark(d, sheet, *fix, lineLabels);
     figures.insert(figures.end(), lineLabels.begin(), lineLabels.end());
-    PlaceLineLabels(sheet, figures);
+    PlaceLineLabels(sheet, d, figures);
     const double l = sheet.areaLeft, t = sheet.areaTop, z = sheet.areaSize;
     d.Add(Polyline{{{l, t}, {l + z, t}, {l + z, t + z}, {l, t + z}},
                    true,
@@ -840,14 +860,29 @@ Point Sheet::At(Position p) const
     return {areaLeft + areaSize / 2 + east * mmPerMile, areaTop + areaSize / 2 - north * mmPerMile};
 }
 
+LabelExtent PrintedExtent(const Label& label)
+{
+    return {detail::TextWidth(detail::WinAnsi(label.text), label.bold) * label.size, label.size};
+}
+
 Sheet DrawLine(const Lop& line, std::string_view title)
 {
-    return Draw({line}, nullptr, title, LopSentence(line));
+    return DrawLine(line, title, PrintedExtent);
 }
 
 Sheet DrawFix(const Fix& fix, std::string_view title)
 {
-    return Draw(fix.lops, &fix, title, FixSentence(fix));
+    return DrawFix(fix, title, PrintedExtent);
+}
+
+Sheet DrawLine(const Lop& line, std::string_view title, const LabelMeasure& measure)
+{
+    return Draw({line}, nullptr, title, LopSentence(line), measure);
+}
+
+Sheet DrawFix(const Fix& fix, std::string_view title, const LabelMeasure& measure)
+{
+    return Draw(fix.lops, &fix, title, FixSentence(fix), measure);
 }
 
 }  // namespace tohlu::plot

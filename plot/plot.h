@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -311,6 +312,22 @@ struct Sheet {
 // name); the scale is chosen so the DRs, every line and the fix fit.
 Sheet DrawLine(const Lop& line, std::string_view title = {});
 Sheet DrawFix(const Fix& fix, std::string_view title = {});
+
+// A label as it comes out where it is drawn: its advance along the baseline
+// and its em, mm of the page.
+struct LabelExtent {
+    double width = 0;
+    double size = 0;
+};
+using LabelMeasure = std::function<LabelExtent(const Label&)>;
+// The same sheets with the lines' and the fix's labels placed clear for
+// labels drawn as measure measures them (a screen that draws them larger
+// than the page). Each label keeps its size on the page; only where it
+// stands changes. Measured as printed, they are the sheets above.
+Sheet DrawLine(const Lop& line, std::string_view title, const LabelMeasure& measure);
+Sheet DrawFix(const Fix& fix, std::string_view title, const LabelMeasure& measure);
+// The label's extent as printed: Helvetica's widths at its size.
+LabelExtent PrintedExtent(const Label& label);
 
 // The sheet as an SVG document (millimetres as user units, each primitive's
 // part as its class), and as a one-page PDF (vector paths, Helvetica).

@@ -149,6 +149,82 @@ bool FixLabelsClearOfLines(const plot::Sheet& sheet)
     return labels == 2;
 }
 
+// What is wrong with the lines' and the fix's labels as measure has them
+// drawn: one crossed by a line not its own (a time or body by its own line
+// of position too), or sitting on another label or a DR's name. Each box
+// runs from a quarter of the em below the baseline to three quarters above.
+QString PaintedLabelFaults(const plot::Sheet& sheet, const plot::LabelMeasure& measure)
+{
+    struct Box {
+        const plot::Label* label;
+        QPointF c, u, v;
+        double halfU, halfV;
+        bool Holds(QPointF p, double margin) const
+        {
+            const QPointF d = p - c;
+            return std::fabs(QPointF::dotProduct(d, u)) <= halfU + margin &&
+                   std::fabs(QPointF::dotProduct(d, v)) <= halfV + margin;
+        }
+    };
+    std::vector<Box> boxes;
+    for (const plot::Primitive& item : sheet.items)
+        if (const auto* l = std::get_if<plot::Label>(&item);
+            l && (l->part == plot::Part::LineLabel || l->part == plot::Part::FixLabel ||
+                  l->part == plot::Part::Dr)) {
+            const plot::LabelExtent e = measure(*l);
+            const double a = qDegreesToRadians(l->angle);
+            const QPointF u(std::cos(a), -std::sin(a)), v(u.y(), -u.x());
+            const double start = l->anchor == plot::Anchor::Start    ? 0
+                                 : l->anchor == plot::Anchor::Middle ? -e.width / 2
+                                                                     : -e.width;
+            boxes.push_back(
+                {l, QPointF(l->at.x, l->at.y) + u * (start + e.width / 2) + v * (0.25 * e.size), u,
+                 v, e.width / 2, e.size / 2});
+        }
+    QString faults;
+    for (const Box& box : boxes) {
+        const plot::Label& l = *box.label;
+        if (l.part == plot::Part::Dr) continue;  // drawn where the DR is, not placed
+        const QString text = QString::fromStdString(l.text);
+        for (const plot::Primitive& item : sheet.items) {
+            const auto* s = std::get_if<plot::Segment>(&item);
+            if (!s || (s->part != plot::Part::Line && s->part != plot::Part::Before &&
+                       s->part != plot::Part::RunLine && s->part != plot::Part::Azimuth))
+                continue;
+            // The intercept's figure stands by its own azimuth line.
+            const bool own = l.part == plot::Part::LineLabel && s->lop == l.lop;
+            if (own && s->part != plot::Part::Line) continue;
+            const double length = std::hypot(s->b.x - s->a.x, s->b.y - s->a.y);
+            for (double t = 0; t <= length; t += 0.1)
+                if (box.Holds({s->a.x + (s->b.x - s->a.x) * t / length,
+                               s->a.y + (s->b.y - s->a.y) * t / length},
+                              own ? 0 : 0.5 + s->pen.width / 2)) {
+                    faults += text + QStringLiteral(" crossed by line %1; ").arg(s->lop);
+                    break;
+                }
+        }
+        for (const Box& other : boxes) {
+            bool on = false;
+            for (double a = -1; a <= 1 && !on && &other != &box; a += 0.05)
+                for (double b = -1; b <= 1 && !on; b += 0.1)
+                    on = other.Holds(box.c + box.u * (a * box.halfU) + box.v * (b * box.halfV), 0);
+            if (on)
+                faults += text + QStringLiteral(" on ") +
+                          QString::fromStdString(other.label->text) + QStringLiteral("; ");
+        }
+    }
+    return faults;
+}
+
+// The sheet with its labels taken away: what is drawn besides them.
+std::string WithoutLabels(plot::Sheet sheet)
+{
+    std::erase_if(sheet.items, [](const plot::Primitive& item) {
+        return std::holds_alternative<plot::Label>(item);
+    });
+    return plot::Svg(sheet);
+}
+
 // The value of one "Key: value" line of pdfinfo's report.
 QString Info(const QString& report, const QString& key)
 {
@@ -188,6 +264,7 @@ private slots:
     void pictureShowsTheLineWhereTheSheetPutsIt_data();
     void pictureShowsTheLineWhereTheSheetPutsIt();
     void twoSightsGiveTheFix();
+    void labelsPlacedAsPainted();
     void aLongInterceptWarnsTheFix();
     void badEntriesAreRefused_data();
     void badEntriesAreRefused();
@@ -623,6 +700,56 @@ void PlotWindowTest::twoSightsGiveTheFix()
     // The two lines, drawn long enough to cut each other, cross the ring at
     // four of its points.
     QVERIFY2(red >= 12, qPrintable(QString::number(red)));
+}
+
+// On the screen the labels come out larger than printed, up to twice: the
+// window places them at that size, and saves and prints the sheet as placed
+// for the page.
+void PlotWindowTest::labelsPlacedAsPainted()
+{
+    Reduce();
+    PlotWindow* w = OpenByKey();
+    QVERIFY(w);
+    QVERIFY(Add(w, QStringLiteral("10:00")));
+    ReduceSecond();
+    QVERIFY(Add(w, QStringLiteral("10:00")));
+    const std::optional<plot::Fix> fix = w->Fix();
+    QVERIFY(fix && !plot::Refused(fix->status));
+    PlotArea& area = const_cast<PlotArea&>(w->Area());
+    const plot::Sheet& saved = area.Sheet();
+    QCOMPARE(plot::Svg(saved), plot::Svg(plot::DrawFix(*fix, saved.title)));
+    const QString description = area.accessibleDescription();
+
+    struct View {
+        const char* name;
+        double zoom;
+        bool enlarged;  // the labels come out larger than printed
+    };
+    for (const View& view :
+         {View{"fitted", 1, true}, View{"zoomed to the page's size", 8, false}}) {
+        area.FitToWindow();
+        area.ZoomBy(view.zoom);
+        const double scale = area.Transform().m11();
+        const plot::LabelMeasure painted = PaintedLabels(&area, scale, area.LeastLabelPixels());
+        const plot::Sheet& shown = area.Shown();
+        QVERIFY2(PaintedLabelFaults(shown, painted).isEmpty(),
+                 qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(view.name),
+                                                         PaintedLabelFaults(shown, painted))));
+        // Only the labels move; the lines, marks and scales stay.
+        QCOMPARE(WithoutLabels(shown), WithoutLabels(saved));
+        QCOMPARE(shown.items.size(), saved.items.size());
+        if (view.enlarged) {
+            // Placed for the page, the same labels as painted would be crossed.
+            QVERIFY2(!PaintedLabelFaults(saved, painted).isEmpty(), view.name);
+            for (const plot::Primitive& item : saved.items)
+                if (const auto* l = std::get_if<plot::Label>(&item);
+                    l && l->part == plot::Part::FixLabel)
+                    QVERIFY(l->size * scale < area.LeastLabelPixels());
+        }
+    }
+    // What the sheet says is the same however it is drawn.
+    QCOMPARE(area.accessibleDescription(), description);
+    QCOMPARE(plot::Svg(area.Sheet()), plot::Svg(plot::DrawFix(*fix, saved.title)));
 }
 
 void PlotWindowTest::badEntriesAreRefused_data()

@@ -275,7 +275,6 @@ TEST(FixSlip, TheFixAloneNamesTheSlippedSightOrNothing)
     g.forms[2].ie = "5.5";
     const auto right = FixOf(g);
     ASSERT_TRUE(right);
-    std::vector<std::pair<std::string, std::string>> slippedFixes;
     const auto slippedFix = [&](std::size_t sight, const FormSlip& slip) {
         Group s = g;
         const auto form = slip.make(s.forms[sight]);

@@ -15,6 +15,7 @@
 #include "reduction/entries.h"
 #include "reduction/record.h"
 #include "sheet/fix_group.h"
+#include "sheet/fix_slip.h"
 #include "sheet/forms_ahead.h"
 #include "sheet/lines_ahead.h"
 #include "sheet/marking.h"
@@ -369,6 +370,18 @@ public:
         if (halfFix_)
             Tell(number, "warning: " + std::string(*halfFix_) +
                              " is empty: the student's fix is taken as not given");
+        // A sight the student gave no figures of may show its slip on the
+        // fix alone: its form is kept for the fix (only where a student's
+        // fix may be given).
+        if (SlipColumn() && fixStudentColumn_) {
+            const bool gave = std::any_of(given_.begin(), given_.end(),
+                                          [](const std::optional<double>& g) { return g; });
+            groupSlipNamed_ = groupSlipNamed_ || !slip_.slips.empty();
+            if (gave || !worked_ || result.Stopped())
+                groupForms_.emplace_back();
+            else
+                groupForms_.push_back(GroupForm{form_, *worked_, entries_});
+        }
         if (studentFix_) {
             group_.student = studentFix_;
             group_.studentLat = fixText_[static_cast<std::size_t>(FixColumn::FixLat)];
@@ -402,12 +415,13 @@ public:
         // A group whose every sight the method stopped on has no fix.
         if (std::all_of(group_.sights.begin(), group_.sights.end(),
                         [](const plot::Sight& s) { return s.timeOnly; })) {
-            group_.Clear();
+            ClearGroup();
             return;
         }
         const MarkedFix marked = CrossLines(group_);
         const plot::Fix& fix = marked.fix;
         const bool refused = plot::Refused(fix.status);
+        const std::optional<FixSlip> fixSlip = FindFixSlip(marked);
         if (group_.student || fixStudentColumn_) {
             if (!group_.student)
                 ++fixTotals_.notGiven;
@@ -445,7 +459,10 @@ public:
             AppendCsvField(row, plot::FixMessage(fix));
             if (fixStudentColumn_) {
                 // Under the header's names of the student's fix.
-                for (std::size_t cell = kFixRowCells; cell < fixStudentCell_; ++cell) row += ',';
+                for (std::size_t cell = kFixRowCells; cell < fixStudentCell_; ++cell) {
+                    row += ',';
+                    if (cell == slipCell_ && fixSlip) AppendCsvField(row, FixSlipKey(*fixSlip));
+                }
                 row += ',';
                 AppendCsvField(row, group_.studentLat);
                 row += ',';
@@ -465,13 +482,48 @@ public:
                         (marked.verdict == FixVerdict::WithinAccuracy
                              ? " (within the fix's own accuracy)"
                              : "") +
+                        (fixSlip ? ": on line " + std::to_string(group_.lines[fixSlip->sight]) +
+                                       " " + fixSlip->made.words
+                                 : "") +
                         "\n";
             out_.Write(text + "\n");
         }
         if (!options_.plotFolder.empty())
             WritePlot("fix-" + std::to_string(group_.firstLine) + "-" + FileWord(group_.name),
                       plot::DrawFix(fix, "Fix " + group_.name));
+        ClearGroup();
+    }
+
+    void ClearGroup()
+    {
         group_.Clear();
+        groupForms_.clear();
+        groupSlipNamed_ = false;
+    }
+
+    // A student's fix that differs, where no figure of its sights named a
+    // slip: the slip one sight's line shows, if the fix shows one.
+    std::optional<FixSlip> FindFixSlip(const MarkedFix& marked)
+    {
+        if (!marked.studentMiles || marked.verdict != FixVerdict::Differs || groupSlipNamed_ ||
+            groupForms_.size() != group_.sights.size() || plot::Refused(marked.fix.status))
+            return std::nullopt;
+        std::vector<std::vector<slips::SlippedLine>> slipped(groupForms_.size());
+        for (std::size_t i = 0; i < groupForms_.size(); ++i)
+            if (const std::optional<GroupForm>& g = groupForms_[i])
+                slipped[i] = slips::SlippedLines({g->form, g->worked, g->entries}, slipMemo_);
+        std::optional<FixSlip> found = sheet::FindFixSlip(group_.sights, slipped, *group_.student);
+        if (found)
+            for (std::size_t k = 0; k < slips::SlipKinds().size(); ++k)
+                if (slips::SlipKinds()[k].slip == found->made.slip) ++slipTotals_[k];
+        return found;
+    }
+
+    // The fix row's slip: the sight's line in the file, and its slip's key.
+    std::string FixSlipKey(const FixSlip& slip) const
+    {
+        return "line " + std::to_string(group_.lines[slip.sight]) + ": " +
+               std::string(slips::SlipKey(slip.made.slip));
     }
 
     // A name as a file's: letters, digits, - and _ kept, anything else _.
@@ -812,7 +864,10 @@ private:
             header += ',' + name + " verdict";
         }
         // The slip follows the sights' verdicts, before a fix row's own cells.
-        if (SlipColumn()) header += ",slip";
+        if (SlipColumn()) {
+            slipCell_ = static_cast<std::size_t>(std::count(header.begin(), header.end(), ',')) + 1;
+            header += ",slip";
+        }
         if (fixStudentColumn_) {
             // A fix row has cells of its own (fix, name, latitude, longitude,
             // miles, bearing, lines, trust, message); the student's fix
@@ -873,7 +928,8 @@ private:
     bool SlipColumn() const
     {
         return formMode_ &&
-               std::any_of(studentColumn_.begin(), studentColumn_.end(), [](bool b) { return b; });
+               (fixStudentColumn_ || std::any_of(studentColumn_.begin(), studentColumn_.end(),
+                                                 [](bool b) { return b; }));
     }
 
     // Each slip's count, in the table's order, then the sights whose
@@ -1047,6 +1103,17 @@ private:
     static constexpr std::size_t kFixRowCells = 9;
     std::size_t fixStudentCell_ = kFixRowCells;
     FixGroup group_;
+    // Each sight of the group the student gave no figures of, its form as
+    // worked (none for the others), and whether a sight's figures named a slip.
+    struct GroupForm {
+        sight::FormTexts form;
+        sight::WholeSight worked;
+        Entries entries;
+    };
+    std::vector<std::optional<GroupForm>> groupForms_;
+    bool groupSlipNamed_ = false;
+    static constexpr std::size_t kNoCell = static_cast<std::size_t>(-1);
+    std::size_t slipCell_ = kNoCell;  // the slip's cell in a row
     FigureTotals fixTotals_;
     std::optional<sight::WholeSight> worked_;  // the line's form, when so
     sight::FormTexts form_;                    // the line's form texts

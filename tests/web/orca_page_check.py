@@ -51,6 +51,13 @@ def check(orca, site):
                 "--start-maximized", "--password-store=basic", "--user-data-dir=" + profile]
         if os.geteuid() == 0:
             args.append("--no-sandbox")
+        # The pointer in the screen's corner, off the fields: the tooltip of
+        # a field under the pointer shows after a while and Orca speaks it,
+        # in the middle of the names the check listens for.
+        width, height = subprocess.run(["xdotool", "getdisplaygeometry"], check=True,
+                                       capture_output=True, text=True).stdout.split()
+        subprocess.run(["xdotool", "mousemove", str(int(width) - 1), str(int(height) - 1)],
+                       check=True)
         # Its own temporary files inside the profile, removed with it: a
         # browser ended by a signal leaves them behind.
         browser = subprocess.Popen(args + [address], stdout=subprocess.DEVNULL,

@@ -17,6 +17,7 @@
 
 #include "plot_painter.h"
 #include "plot_window.h"
+#include "tests/plot/label_box.h"
 
 namespace plot = tohlu::plot;
 
@@ -24,33 +25,8 @@ namespace {
 
 bool gReport = false;
 
-struct Box {
-    double cx, cy, ux, uy, vx, vy, halfU, halfV;
-    bool Holds(double x, double y, double margin) const
-    {
-        const double dx = x - cx, dy = y - cy;
-        return std::fabs(dx * ux + dy * uy) <= halfU + margin &&
-               std::fabs(dx * vx + dy * vy) <= halfV + margin;
-    }
-};
-
-Box BoxOf(const plot::Label& l, const plot::LabelExtent& e)
-{
-    constexpr double kRad = 3.14159265358979323846 / 180;
-    const double ux = std::cos(l.angle * kRad), uy = -std::sin(l.angle * kRad);
-    const double start = l.anchor == plot::Anchor::Start    ? 0
-                         : l.anchor == plot::Anchor::Middle ? -e.width / 2
-                                                            : -e.width;
-    const double along = start + e.width / 2, across = 0.25 * e.size;
-    return {l.at.x + ux * along + uy * across,
-            l.at.y + uy * along - ux * across,
-            ux,
-            uy,
-            uy,
-            -ux,
-            e.width / 2,
-            e.size / 2};
-}
+using tohlu::plot_test::Box;
+using tohlu::plot_test::BoxOf;
 
 struct Faults {
     bool crossed = false;  // by a line not its own

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "plot/helvetica.h"
 #include "plot/plot.h"
+#include "tests/plot/label_box.h"
 #include "tests/plot/svg_reader.h"
 
 namespace tohlu::plot {
@@ -325,35 +325,7 @@ struct Scratch {
     std::string path;  // empty when it could not be made
 };
 
-// A label's box on the page: its middle, the unit along its baseline and
-// the unit up from it, and its half extents.
-struct Box {
-    double cx, cy, ux, uy, vx, vy, halfU, halfV;
-    bool Holds(double x, double y, double margin) const
-    {
-        const double dx = x - cx, dy = y - cy;
-        return std::fabs(dx * ux + dy * uy) <= halfU + margin &&
-               std::fabs(dx * vx + dy * vy) <= halfV + margin;
-    }
-};
-Box BoxOf(const Label& l)
-{
-    const double width = detail::TextWidth(detail::WinAnsi(l.text), l.bold) * l.size;
-    const double ux = std::cos(l.angle * kRad), uy = -std::sin(l.angle * kRad);
-    const double start = l.anchor == Anchor::Start    ? 0
-                         : l.anchor == Anchor::Middle ? -width / 2
-                                                      : -width;
-    // From the baseline a quarter of the em down and three quarters up.
-    const double along = start + width / 2, across = 0.25 * l.size;
-    return {l.at.x + ux * along + uy * across,
-            l.at.y + uy * along - ux * across,
-            ux,
-            uy,
-            uy,
-            -ux,
-            width / 2,
-            l.size / 2};
-}
+using plot_test::Box;
 
 // What is wrong with the labels of a sheet's lines and fix: one crossed by
 // a line not its own, sitting on another label, or off the plotting area.
@@ -363,7 +335,7 @@ std::string LabelFaults(const Sheet& sheet)
     for (const Primitive& item : sheet.items)
         if (const auto* l = std::get_if<Label>(&item))
             if (l->part == Part::LineLabel || l->part == Part::FixLabel || l->part == Part::Dr) {
-                labels.push_back({l, BoxOf(*l)});
+                labels.push_back({l, plot_test::BoxOf(*l, plot::PrintedExtent(*l))});
                 // A line's time, body and intercept, and the fix's name and place.
                 if (l->part != Part::Dr) placed.push_back(labels.back());
             }

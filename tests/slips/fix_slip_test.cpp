@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "almanac/calendar.h"
+#include "class_making.h"
 #include "plot/plot.h"
 #include "sheet/batch.h"
 #include "sheet/csv.h"
@@ -27,38 +28,7 @@
 namespace {
 
 using namespace tohlu;
-
-class Dice {
-public:
-    explicit Dice(std::uint64_t seed) : state_(seed) {}
-    std::uint32_t Next()
-    {
-        state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<std::uint32_t>(state_ >> 33);
-    }
-    int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint32_t>(n)); }
-    int Between(int low, int high) { return low + Below(high - low + 1); }
-
-private:
-    std::uint64_t state_;
-};
-
-std::string Printed(const char* format, double a, double b = 0, double c = 0)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, a, b, c);
-    return text;
-}
-
-std::string Arc(int tenths)
-{
-    return Printed("%.0f %04.1f", tenths / 600, tenths % 600 / 10.0);
-}
-
-std::string DateText(almanac::UtDate d)
-{
-    return Printed("%04.0f-%02.0f-%02.0f", d.year, d.month, d.day);
-}
+using namespace tohlu::slips_test;
 
 const std::string kHeader =
     "Student,Body,Date,UT,Hs,IE,HE,Limb,LDeg,LMin,LName,LoDeg,LoMin,LoName,Fix,FixLat,FixLon\n";
@@ -128,13 +98,6 @@ std::optional<std::pair<std::string, std::string>> FixOf(const Group& g)
     const std::optional<FixRow> row = FixRowOf(Summary(kHeader + Rows(g)));
     if (!row || row->cells.size() < 4 || row->cells[2].empty()) return std::nullopt;
     return std::pair{row->cells[2], row->cells[3]};
-}
-
-std::optional<sight::WholeSight> Worked(const sight::FormTexts& form)
-{
-    sight::WholeSight w = sight::WorkWholeSight(form);
-    if (w.refusal) return std::nullopt;
-    return w;
 }
 
 constexpr const char* kBodies[] = {"Sun",    "Moon",     "Venus",  "Jupiter", "Sirius",

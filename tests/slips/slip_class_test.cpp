@@ -20,6 +20,7 @@
 #include "almanac/almanac.h"
 #include "almanac/calendar.h"
 #include "altitude/altitude.h"
+#include "class_making.h"
 #include "reduction/record.h"
 #include "sheet/batch.h"
 #include "sheet/csv.h"
@@ -32,35 +33,7 @@
 namespace {
 
 using namespace tohlu;
-
-// The same numbers from every standard library.
-class Dice {
-public:
-    explicit Dice(std::uint64_t seed) : state_(seed) {}
-    std::uint32_t Next()
-    {
-        state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<std::uint32_t>(state_ >> 33);
-    }
-    int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint32_t>(n)); }
-    int Between(int low, int high) { return low + Below(high - low + 1); }
-
-private:
-    std::uint64_t state_;
-};
-
-std::string Printed(const char* format, double a, double b = 0, double c = 0)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, a, b, c);
-    return text;
-}
-
-// Degrees and minutes of an angle in tenths of a minute, as a form has it.
-std::string Arc(int tenths)
-{
-    return Printed("%.0f %04.1f", tenths / 600, tenths % 600 / 10.0);
-}
+using namespace tohlu::slips_test;
 
 struct Dr {
     int lat = 0, lon = 0;  // tenths of a minute, north and west positive
@@ -109,13 +82,6 @@ std::optional<Written> Reduced(const sight::WholeSight& w, const Dr& dr, bool de
                    r.ZN};
 }
 
-std::optional<sight::WholeSight> Worked(const sight::FormTexts& form)
-{
-    sight::WholeSight w = sight::WorkWholeSight(form);
-    if (w.refusal) return std::nullopt;
-    return w;
-}
-
 std::optional<Written> WorkedAndReduced(const ClassSight& s)
 {
     const auto w = Worked(s.form);
@@ -125,13 +91,6 @@ std::optional<Written> WorkedAndReduced(const ClassSight& s)
 int Wrapped(int gha)
 {
     return (gha % 216000 + 216000) % 216000;
-}
-
-std::string DateText(almanac::UtDate d)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
-    return text;
 }
 
 bool SunOrMoon(const ClassSight& s)

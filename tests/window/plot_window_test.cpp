@@ -838,9 +838,6 @@ void PlotWindowTest::badEntriesAreRefused()
     QCOMPARE(w->FixSights().size(), std::size_t(1));
 }
 
-// Two sights hours apart with no run are crossed as if together, and say so;
-// with a course and speed the first line is moved by the run between the two
-// times and drawn where it was as well, and the fix is a running fix.
 void PlotWindowTest::fieldsKeepTheMainWindowsRules_data()
 {
     QTest::addColumn<QString>("field");
@@ -979,6 +976,9 @@ void PlotWindowTest::aLongInterceptWarnsTheFix()
     QCOMPARE(Announced(w), sentence);
 }
 
+// Two sights hours apart with no run are crossed as if together, and say so;
+// with a course and speed the first line is moved by the run between the two
+// times and drawn where it was as well, and the fix is a running fix.
 void PlotWindowTest::runningFixAdvancesTheFirstLine()
 {
     Reduce();
